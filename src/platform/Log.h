@@ -1,0 +1,49 @@
+// The game's log: information and error lines, fanned out to sinks (console, tests, the scenario runner).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    static void Info(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Returns a handle for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int handle);
+
+    // Echo every line to standard error (on by default for programs, off in tests).
+    static void SetEcho(bool on);
+};
+
+// Collects every line written while it lives; tests read it.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines; }
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    bool ContainsError(std::string_view text) const;
+    void Clear() { lines.clear(); }
+
+private:
+    std::vector<LogLine> lines;
+    int handle;
+};
