@@ -1,0 +1,44 @@
+// The load check of the stage list: every rule a record must keep to be played, each broken one
+// reported with its record and field, plus warnings from the solver (unsolvable pairs, endless
+// arrow cycles).
+#pragma once
+
+#include "stage/Stage.h"
+#include "stage/StageData.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+inline constexpr int32_t kMaxMapColumns = 10;
+inline constexpr int32_t kMaxMapRows = 20;
+// After the last record the game carries on from this one.
+inline constexpr int32_t kWrapStageNumber = 31;
+// Keys placed on a key stage, each on its own plain cell.
+inline constexpr int32_t kKeysPerKeyStage = 3;
+
+struct StageCheckReport {
+    std::vector<std::string> errors;   // broken rules: the record cannot be played
+    std::vector<std::string> warnings; // playable, but a designer should look
+    std::set<int32_t> unplayable;      // numbers of the records with errors
+    bool Clean() const { return errors.empty() && warnings.empty(); }
+};
+
+// The rules of one record on its own; each line begins "Stage N: ".
+std::vector<std::string> CheckStageRecord(const Stage& stage, int colorMaterialCount);
+// The solver's findings on one record that passed CheckStageRecord.
+std::vector<std::string> CheckStageSolvable(const Stage& stage);
+// Every record, plus the rules of the list as a whole. Records with errors are not solved.
+StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount);
+
+struct StageListLoad {
+    bool ok = false;             // the file was read and parsed
+    std::string error;           // why not, when not ok
+    StageData data;              // every record, the broken ones too (the editor mends them)
+    StageCheckReport check;      // what the load check found
+};
+
+// Loads the stage list asset, checks it and writes every problem to the error log. The board
+// must treat the numbers in check.unplayable as missing records.
+StageListLoad LoadStageList(const std::string& path, int colorMaterialCount);
