@@ -49,11 +49,11 @@ std::vector<std::string> CheckStageRecord(const Stage& s, int colorMaterialCount
         error("colorCount " + std::to_string(s.colorCount) + " is outside 1 to " +
               std::to_string(colorMaterialCount) + " (the colour materials)");
     if (static_cast<int64_t>(s.powersIndex.size()) != s.colorCount)
-        error("powersIndex has " + std::to_string(s.powersIndex.size()) +
-              " cells but colorCount is " + std::to_string(s.colorCount));
+        error("powersIndex has length " + std::to_string(s.powersIndex.size()) +
+              " but colorCount is " + std::to_string(s.colorCount));
     if (static_cast<int64_t>(s.buildingIndex.size()) != s.colorCount)
-        error("buildingIndex has " + std::to_string(s.buildingIndex.size()) +
-              " cells but colorCount is " + std::to_string(s.colorCount));
+        error("buildingIndex has length " + std::to_string(s.buildingIndex.size()) +
+              " but colorCount is " + std::to_string(s.colorCount));
 
     const bool sizeOk = s.mapSize.x >= 1 && s.mapSize.x <= kMaxMapColumns && s.mapSize.y >= 1 &&
                         s.mapSize.y <= kMaxMapRows;
