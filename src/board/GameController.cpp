@@ -1,0 +1,252 @@
+// Board construction: choosing the record, laying it out on the pre-placed cells, runners and
+// lines, pick-ups, the camera and the slide-in that hands over to the interface.
+#include "board/GameController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "analytics/PlayEvents.h"
+#include "pieces/Player.h"
+#include "pieces/Tile.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "platform/services/Device.h"
+#include "stage/StageCheck.h"
+#include "state/GameManager.h"
+#include "ui/GameUI.h"
+
+namespace {
+constexpr int kGridColumns = 10;
+constexpr int kGridRows = 20;
+constexpr float kRunnerHeight = 2.2f;
+
+void DevLog(const std::string& text) {
+    if (!Device::isHandheld) Log::Info(text);
+}
+} // namespace
+
+void GameController::Awake() {
+    if (!instance) instance = this;
+    openBuildingCount = Prefs::GetInt("OpenBuilding", 1);
+    currentStageNum = Prefs::GetInt("CurrentStageNum", 1);
+    lastStageNum = stageData ? stageData->GetLastStageNum() : -1;
+}
+
+void GameController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameController::Start() {
+    if (GameManager::instance) GameManager::instance->InitValues();
+    InitStage();
+}
+
+bool GameController::LookUpRecord(StagePtr& record) {
+    // A record the load check refused is played as a missing one, never half-built.
+    if (unplayableStages.count(stageNum)) {
+        Log::Error("#### Can't find Stage" + std::to_string(stageNum) + " ####");
+        return false;
+    }
+    record = stageData ? stageData->GetStageInfo(stageNum) : nullptr;
+    if (!record) return false;
+    auto problems = CheckStageRecord(*record, static_cast<int>(prefabs.colors.size()));
+    if (!problems.empty()) {
+        for (auto& p : problems) Log::Error(p);
+        record = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void GameController::InitStage() {
+    GameManager* gm = GameManager::instance;
+    stageNum = gm ? gm->stageNum : 1;
+    if (PlayEvents::instance) PlayEvents::instance->TryStage(stageNum);
+
+    if (lastStageNum < currentStageNum) {
+        int wrap = gm && gm->videoRecordMode ? 1 : kWrapStageNumber;
+        stageNum = wrap;
+        currentStageNum = wrap;
+    } else if (!gm || gm->callStageNum == 0) {
+        stageNum = currentStageNum;
+    } else {
+        currentStageNum = stageNum;
+    }
+    DevLog("Stage Num : " + std::to_string(stageNum));
+
+    StagePtr record;
+    if (!LookUpRecord(record)) {
+        Log::Error("Don't Have Stage Info!!");
+        return;
+    }
+    DevLog("Stage Load Success !!");
+
+    bool lineMode = !gm || gm->lineRedererMode;
+    if (backGround) {
+        if (Material* m = backGround->GetMaterial(0)) {
+            if (lineMode && !prefabs.BG_Color.empty())
+                m->color = prefabs.BG_Color[static_cast<size_t>(
+                    Random::Range(0, static_cast<int>(prefabs.BG_Color.size())))];
+            else
+                m->color = Color::White();
+        }
+    }
+
+    mapSize = record->mapSize;
+    const int columns = mapSize.x, rows = mapSize.y;
+    if (columns < static_cast<int>(cameraSetting.size()) && Camera::main) {
+        const CameraSetting& cs = cameraSetting[static_cast<size_t>(columns)];
+        if (rows < static_cast<int>(cs.cameraPos.size()) &&
+            rows < static_cast<int>(cs.cameraSize.size())) {
+            Camera::main->gameObject->SetPosition(cs.cameraPos[static_cast<size_t>(rows)]);
+            Camera::main->orthographicSize = cs.cameraSize[static_cast<size_t>(rows)];
+        }
+    }
+    winCount = record->colorCount;
+
+    // Fill the grid: children of maps are the cells, ten to a row, row 0 first.
+    int i = 0, j = 0;
+    for (int c = 0; maps && c < maps->ChildCount() && j < kGridRows; ++c) {
+        if (i == kGridColumns) {
+            i = 0;
+            ++j;
+            if (j >= kGridRows) break;
+        }
+        SceneObject* cell = maps->GetChild(c);
+        if (j < rows && i < columns) {
+            if (i == 0) tileList.emplace_back();
+            tileList[static_cast<size_t>(j)].push_back(cell->GetComponent<Tile>());
+        } else {
+            cell->SetActive(false);
+        }
+        ++i;
+    }
+    auto tileAt = [&](CellIndex idx) { return tileList[static_cast<size_t>(idx.y)][static_cast<size_t>(idx.x)]; };
+
+    // Distinct colour numbers, drawn at random for this build.
+    std::vector<int> colorOf;
+    const int n = static_cast<int>(prefabs.colors.size());
+    while (static_cast<int>(colorOf.size()) < record->colorCount) {
+        int draw = Random::Range(0, n);
+        if (std::find(colorOf.begin(), colorOf.end(), draw) == colorOf.end()) colorOf.push_back(draw);
+    }
+
+    for (int k = 0; k < record->colorCount; ++k) {
+        const int c = colorOf[static_cast<size_t>(k)];
+        Tile* T = tileAt(record->powersIndex[static_cast<size_t>(k)]);
+        SceneObject* power = ObjectPool::Get(prefabs.power, T->gameObject);
+        if (auto* r = power->GetComponent<MeshRenderer>()) r->SetMaterial(0, prefabs.colors[static_cast<size_t>(c)]);
+        Vec3 at = T->gameObject->Position();
+        SceneObject* runnerObj = prefabs.player.Instantiate({at.x, kRunnerHeight, at.z},
+                                                            QuatFromEuler({0, 180, 0}), maps);
+        if (auto* body = runnerObj->GetComponentInChildren<SkinnedMeshRenderer>(true))
+            if (c < static_cast<int>(prefabs.playerColors.size()))
+                body->SetMaterial(2, prefabs.playerColors[static_cast<size_t>(c)]);
+        LineRenderer* L = nullptr;
+        if (lineMode) {
+            L = SetNewLineRenderer(T->gameObject, power, runnerObj, c);
+            T->lineRenderer = L;
+        }
+        Player* runner = runnerObj->GetComponent<Player>();
+        if (runner) runner->PlayerInit(k, T, L, c);
+        startTileList.push_back(T);
+        T->InitTile(TileInfo::POWER, k, c, runner, SwapDirection::NONE, {0, 0});
+    }
+
+    for (int k = 0; k < record->colorCount; ++k) {
+        const int c = colorOf[static_cast<size_t>(k)];
+        Tile* T = tileAt(record->buildingIndex[static_cast<size_t>(k)]);
+        int model = k < openBuildingCount ? k : Random::Range(0, openBuildingCount);
+        model = std::clamp(model, 0, static_cast<int>(prefabs.building.size()) - 1);
+        SceneObject* b = ObjectPool::Get(prefabs.building[static_cast<size_t>(model)], T->gameObject);
+        if (auto* r = b->GetComponent<MeshRenderer>()) r->SetMaterial(1, prefabs.colors[static_cast<size_t>(c)]);
+        endTileList.push_back(T);
+        T->InitTile(TileInfo::BUILDING, k, k, nullptr, SwapDirection::NONE, {0, 0});
+    }
+
+    for (CellIndex idx : record->obstacleIndex) {
+        Tile* T = tileAt(idx);
+        if (!prefabs.obstacle.empty()) {
+            int m = Random::Range(0, static_cast<int>(prefabs.obstacle.size()));
+            ObjectPool::Get(prefabs.obstacle[static_cast<size_t>(m)], T->gameObject);
+        }
+        T->InitTile(TileInfo::OBSTACLE, -1, -1, nullptr, SwapDirection::NONE, {0, 0});
+    }
+    for (CellIndex idx : record->emptyIndex) {
+        Tile* T = tileAt(idx);
+        if (auto* r = T->gameObject->GetComponent<MeshRenderer>()) r->enabled = false;
+        T->InitTile(TileInfo::EMPTY, -1, -1, nullptr, SwapDirection::NONE, {0, 0});
+    }
+    for (const DirectionChanger& d : record->directionChangerIndex) {
+        Tile* T = tileAt(d.index);
+        ObjectPool::Get(prefabs.directionChanger, T->gameObject);
+        T->InitTile(TileInfo::DIRECTION_CHANGER, -1, -1, nullptr, d.direction, {0, 0});
+    }
+    for (const Teleport& t : record->teleportIndex) {
+        Tile* T = tileAt(t.index);
+        ObjectPool::Get(prefabs.teleport, T->gameObject);
+        T->InitTile(TileInfo::TELEPORT, -1, -1, nullptr, SwapDirection::NONE, t.exitIndex);
+    }
+    for (CellIndex idx : record->coinIndex) ObjectPool::Get(prefabs.coin, tileAt(idx)->gameObject);
+
+    GameUI* ui = GameUI::instance;
+    keyCells.clear();
+    if (stageNum % 10 == 0) {
+        if (ui) {
+            ui->keyStage = true;
+            ui->coinStage = false;
+        }
+        for (int key = 0; key < kKeysPerKeyStage; ++key) {
+            CellIndex cell;
+            while (true) {
+                int draw = Random::Range(0, columns * rows);
+                cell = {draw % columns, draw / columns};
+                bool chosen = std::find(keyCells.begin(), keyCells.end(), cell) != keyCells.end();
+                if (!chosen && tileAt(cell)->tileInfo == TileInfo::DEFAULT) break;
+            }
+            keyCells.push_back(cell);
+            ObjectPool::Get(prefabs.key, tileAt(cell)->gameObject);
+        }
+    } else if (ui) {
+        ui->keyStage = false;
+        ui->coinStage = !record->coinIndex.empty();
+    }
+
+    if (maps) {
+        auto slide = Tweens::MoveZ(maps, 0, 0.5);
+        slide->SetEase(animCurve);
+        slide->OnComplete([] {
+            if (GameUI::instance) GameUI::instance->InitUI();
+        });
+    }
+    if (gm) gm->callStageNum = 0;
+}
+
+LineRenderer* GameController::SetNewLineRenderer(SceneObject* _tile, SceneObject* _power,
+                                                 SceneObject* _player, int32_t colorNum) {
+    auto* L = _tile->GetComponent<LineRenderer>();
+    if (!L) return nullptr;
+    L->widthMultiplier = 1;
+    L->numCornerVertices = 10;
+    if (colorNum >= 0 && colorNum < static_cast<int>(prefabs.lineColors.size()))
+        L->SetMaterial(0, prefabs.lineColors[static_cast<size_t>(colorNum)]);
+    if (Material* m = L->GetMaterial(0)) m->EnableKeyword("_EMISSION");
+    L->sortingLayerName = "TrailLayer";
+    L->sortingOrder = instance ? instance->TrailLendererLayerCount : TrailLendererLayerCount;
+    Vec3 p = _power->Position();
+    Vec3 r = _player->Position();
+    L->SetPositionCount(2);
+    L->SetPosition(0, {p.x, 1.0f + 0.1f * static_cast<float>(colorNum), p.z});
+    L->SetPosition(1, {r.x, 1.5f + 0.1f * static_cast<float>(colorNum), r.z});
+    return L;
+}
+
+SceneObject* GameController::GetExitTrans(CellIndex index) const {
+    if (index.y < 0 || index.y >= static_cast<int>(tileList.size())) return nullptr;
+    const auto& row = tileList[static_cast<size_t>(index.y)];
+    if (index.x < 0 || index.x >= static_cast<int>(row.size())) return nullptr;
+    return row[static_cast<size_t>(index.x)]->gameObject;
+}

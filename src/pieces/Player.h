@@ -1,0 +1,58 @@
+// The runner of one colour pair: selection pulse, moves, its two stacks and its line.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ObjectPool.h"
+#include "platform/Render.h"
+#include "stage/Stage.h"
+
+class Tile;
+class SceneObject;
+
+class Player : public Component {
+public:
+    CellIndex index;
+    bool isMoving = false;
+    Tile* currentTile = nullptr;
+    int32_t num = 0;
+    int32_t colorNum = 0;
+    bool isSelected = false;
+    std::vector<MaterialPtr> lineMaterial; // scene-author setting
+    Renderer* renderer = nullptr;          // scene-author setting: slot 2 carries colour and glow
+    SceneObject* playerModel = nullptr;    // scene-author setting
+    Material* material = nullptr;
+    Animator* animator = nullptr;
+    std::vector<Tile*> visitedTile;        // a stack: the power cell at the bottom
+    std::vector<SwapDirection> lastDir;    // a stack
+    LineRenderer* lineRenderer = nullptr;
+    SceneObject* line = nullptr;           // scene-author setting: the line's reference height
+    Prefab walkParticle;                   // scene-author setting
+
+    void Awake() override;
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    void PlayerInit(int32_t _num, Tile* tile, LineRenderer* _lineRenderer, int32_t _colorNum);
+    void Move(SceneObject* target, SwapDirection nextDir);
+    bool CheckDirection(SwapDirection nextDir);
+    void SelectePlayer(bool _value);
+    void SettingLineRenderer();
+    void PlayWalkPaticle();
+
+    // Whether the current move goes back along the last segment.
+    bool IsBackMove() const { return isBack; }
+
+private:
+    void Departure(SwapDirection nextDir);
+    void Follow();
+    void Arrival(SceneObject* target, Tile* targetTile, SwapDirection nextDir);
+    void DoTeleport();
+    float LineHeight() const;
+    void SetLastPoint(Vec3 p);
+    void AddPoint(Vec3 p);
+    bool isBack = false;
+};

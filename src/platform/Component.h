@@ -1,0 +1,59 @@
+// Base of every behaviour attached to a scene object, with the lifecycle the engine calls.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class SceneObject;
+class Collider;
+class Routine;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject* gameObject = nullptr;
+    bool enabled = true;
+
+    // Lifecycle, called by the engine.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnDestroy() {}
+
+    // Runs the routine now up to its first wait; it is stopped with this component.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Delayed call of one of this component's own operations by name (registered with
+    // RegisterOperation, since C++ has no reflection to find it).
+    void Invoke(const std::string& operation, double delaySeconds);
+    void CancelInvoke(const std::string& operation);
+    bool IsInvoking(const std::string& operation) const;
+
+    bool isAwake() const { return awoken; }
+    bool isStarted() const { return started; }
+    bool IsActiveAndEnabled() const;
+
+protected:
+    void RegisterOperation(const std::string& name, std::function<void()> op) {
+        operations[name] = std::move(op);
+    }
+
+private:
+    friend class World;
+    friend class SceneObject;
+    bool awoken = false;
+    bool started = false;
+    bool destroyed = false;
+    std::map<std::string, std::function<void()>> operations;
+};

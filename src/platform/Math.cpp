@@ -1,0 +1,58 @@
+// Euler conversions and colour helpers.
+#include "platform/Math.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+Color ColorFromHex(const char* text, bool* ok) {
+    unsigned r = 255, g = 255, b = 255, a = 255;
+    bool good = false;
+    if (text && text[0] == '#') {
+        size_t n = std::strlen(text + 1);
+        if (n == 6) good = std::sscanf(text + 1, "%2x%2x%2x", &r, &g, &b) == 3;
+        else if (n == 8) good = std::sscanf(text + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+    }
+    if (ok) *ok = good;
+    if (!good) return Color::White();
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+Quat QuatFromEuler(Vec3 d) {
+    Vec3 r = glm::radians(d);
+    Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+    Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+    Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+namespace {
+float Wrap360(float deg) {
+    float w = std::fmod(deg, 360.0f);
+    if (w < 0) w += 360.0f;
+    if (w >= 359.9995f) w = 0; // rounding of a full turn
+    return w;
+}
+} // namespace
+
+Vec3 EulerFromQuat(Quat q) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q)); // m[col][row]
+    float r12 = m[2][1];
+    float x, y, z;
+    if (std::fabs(r12) < 0.99999f) {
+        x = std::asin(-r12);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: fold the roll into the yaw.
+        x = r12 < 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}

@@ -1,0 +1,54 @@
+// Material ownership and the small behaviours of the render components.
+#include "platform/Render.h"
+
+#include "platform/Time.h"
+
+MaterialPtr NewMaterial(std::string name, Color color) {
+    auto m = std::make_shared<Material>();
+    m->name = std::move(name);
+    m->color = color;
+    return m;
+}
+
+Material* Renderer::GetMaterial(int slot) const {
+    if (slot < 0 || slot >= MaterialCount()) return nullptr;
+    return materials[static_cast<size_t>(slot)].get();
+}
+
+void Renderer::SetMaterial(int slot, const MaterialPtr& source) {
+    if (slot < 0) return;
+    if (slot >= MaterialCount()) materials.resize(static_cast<size_t>(slot) + 1);
+    materials[static_cast<size_t>(slot)] =
+        source ? std::make_shared<Material>(*source) : std::make_shared<Material>();
+}
+
+void Renderer::SetMaterials(const std::vector<MaterialPtr>& sources) {
+    materials.clear();
+    for (size_t i = 0; i < sources.size(); ++i) SetMaterial(static_cast<int>(i), sources[i]);
+}
+
+void LineRenderer::SetPosition(int i, Vec3 p) {
+    if (i >= 0 && i < positionCount()) points[static_cast<size_t>(i)] = p;
+}
+
+Vec3 LineRenderer::GetPosition(int i) const {
+    if (i >= 0 && i < positionCount()) return points[static_cast<size_t>(i)];
+    return {0, 0, 0};
+}
+
+void ParticleSystem::Play() {
+    ++playCount;
+    lastPlayTime = Time::time;
+}
+
+bool ParticleSystem::IsPlaying() const {
+    return lastPlayTime >= 0 && Time::time - lastPlayTime < duration;
+}
+
+void Camera::Awake() {
+    if (!main) main = this;
+}
+
+void Camera::OnDestroy() {
+    if (main == this) main = nullptr;
+}

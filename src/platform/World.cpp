@@ -1,0 +1,355 @@
+// The frame loop and the lifecycle: starts, physics steps, updates, routines, tweens, scene loads.
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+
+namespace {
+World* gCurrent = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+} // namespace
+
+World::World() : tweens(std::make_unique<TweenManager>()) { gCurrent = this; }
+
+World::~World() {
+    Clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World& World::Current() {
+    assert(gCurrent && "a World must exist before game code runs");
+    return *gCurrent;
+}
+
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    if (parent) return parent->CreateChild(std::move(name));
+    auto obj = std::make_unique<SceneObject>(std::move(name));
+    obj->world = this;
+    roots.push_back(std::move(obj));
+    return roots.back().get();
+}
+
+void World::DontDestroyOnLoad(SceneObject* obj) {
+    if (!obj) return;
+    while (obj->Parent()) obj = obj->Parent(); // the whole root goes along
+    if (!IsKeptAlive(obj)) keptAlive.push_back(obj);
+}
+
+bool World::IsKeptAlive(const SceneObject* obj) const {
+    return std::find(keptAlive.begin(), keptAlive.end(), obj) != keptAlive.end();
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    for (auto& r : roots) {
+        if (!r->ActiveSelf()) continue;
+        if (auto* f = r->Find(name); f && f->ActiveInHierarchy()) return f;
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> stack;
+    for (auto& r : roots) stack.push_back(r.get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->tag == tag && o->ActiveInHierarchy()) return o;
+        for (int i = o->ChildCount() - 1; i >= 0; --i) stack.push_back(o->GetChild(i));
+    }
+    return nullptr;
+}
+
+std::unique_ptr<SceneObject> World::DetachRoot(SceneObject* obj) {
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == obj; });
+    if (it == roots.end()) return nullptr;
+    auto owned = std::move(*it);
+    roots.erase(it);
+    keptAlive.erase(std::remove(keptAlive.begin(), keptAlive.end(), obj), keptAlive.end());
+    return owned;
+}
+
+void World::AdoptRoot(std::unique_ptr<SceneObject> obj) { roots.push_back(std::move(obj)); }
+
+void World::OnComponentAdded(Component* c) {
+    if (auto* col = dynamic_cast<Collider*>(c)) colliders.push_back(col);
+    components.push_back(c);
+    if (constructionDepth > 0) {
+        pendingAwake.push_back(c);
+        return;
+    }
+    if (c->gameObject->ActiveInHierarchy()) {
+        c->awoken = true;
+        c->Awake();
+    }
+}
+
+void World::EndConstruction() {
+    assert(constructionDepth > 0 && "EndConstruction without BeginConstruction");
+    if (--constructionDepth > 0) return;
+    auto batch = std::move(pendingAwake);
+    pendingAwake.clear();
+    for (Component* c : batch) {
+        if (c->destroyed || c->awoken || !c->gameObject->ActiveInHierarchy()) continue;
+        c->awoken = true;
+        c->Awake();
+    }
+}
+
+void World::WakeTree(SceneObject* obj) {
+    if (constructionDepth > 0) return; // the batch wakes them
+    std::vector<Component*> wake;
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveSelf()) continue;
+        for (auto& c : o->components)
+            if (!c->awoken && !c->destroyed) wake.push_back(c.get());
+        for (int i = o->ChildCount() - 1; i >= 0; --i) stack.push_back(o->GetChild(i));
+    }
+    for (Component* c : wake) {
+        if (c->awoken || c->destroyed) continue;
+        c->awoken = true;
+        c->Awake();
+    }
+}
+
+void World::OnComponentDestroyed(Component* c) {
+    std::replace(components.begin(), components.end(), c, static_cast<Component*>(nullptr));
+    if (auto* col = dynamic_cast<Collider*>(c))
+        std::replace(colliders.begin(), colliders.end(), col, static_cast<Collider*>(nullptr));
+    StopRoutines(c);
+    for (auto& inv : invokes)
+        if (inv.owner == c) inv.dead = true;
+}
+
+void World::OnObjectDestroyed(std::unique_ptr<SceneObject> obj) {
+    graveyard.push_back(std::move(obj));
+}
+
+void World::AddRoutine(Component* owner, Routine routine) {
+    routine.Resume(); // runs to its first wait, as a started routine does
+    if (routine.Done() || owner->destroyed) return;
+    routines.push_back({owner, std::move(routine)});
+}
+
+void World::StopRoutines(Component* owner) {
+    for (auto& r : routines)
+        if (r.owner == owner) r.dead = true;
+    // Frames of dead routines are destroyed in Compact, never while one of them runs.
+}
+
+void World::AddInvoke(Component* owner, const std::string& op, double at) {
+    invokes.push_back({owner, op, at});
+}
+
+void World::CancelInvoke(Component* owner, const std::string& op) {
+    for (auto& inv : invokes)
+        if (inv.owner == owner && (op.empty() || inv.op == op)) inv.dead = true;
+}
+
+bool World::IsInvoking(const Component* owner, const std::string& op) const {
+    for (auto& inv : invokes)
+        if (!inv.dead && inv.owner == owner && (op.empty() || inv.op == op)) return true;
+    return false;
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (!c || c->started || !c->awoken || !c->IsActiveAndEnabled()) continue;
+        c->started = true;
+        c->Start();
+    }
+}
+
+void World::RunFixedStep() {
+    Time::inFixedStep = true;
+    if (beforePhysicsStep) beforePhysicsStep();
+    Input::BeginPhysicsStep();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c && c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+    Physics::Step(*this);
+    if (afterPhysicsStep) afterPhysicsStep();
+    Time::inFixedStep = false;
+}
+
+void World::RunInvokes() {
+    for (size_t i = 0; i < invokes.size(); ++i) {
+        if (invokes[i].dead || invokes[i].at > Time::time + kTimeEpsilon) continue;
+        invokes[i].dead = true;
+        Component* owner = invokes[i].owner;
+        std::string op = invokes[i].op;
+        auto it = owner->operations.find(op);
+        if (it != owner->operations.end()) {
+            auto fn = it->second; // the call may register or cancel operations
+            fn();
+        }
+    }
+}
+
+void World::RunRoutines(bool endOfFrame) {
+    for (size_t i = 0; i < routines.size(); ++i) {
+        auto& r = routines[i];
+        if (r.dead) continue;
+        auto& p = r.routine.Promise();
+        bool ready = false;
+        switch (p.wait) {
+        case RoutineWait::EndOfFrame: ready = endOfFrame; break;
+        case RoutineWait::NextFrame: ready = !endOfFrame && Time::frameCount > p.waitFrame; break;
+        case RoutineWait::Seconds: ready = !endOfFrame && p.resumeAt <= Time::time + kTimeEpsilon; break;
+        case RoutineWait::Until: ready = !endOfFrame && p.until && p.until(); break;
+        case RoutineWait::None: ready = !endOfFrame; break;
+        }
+        if (!ready) continue;
+        if (!r.owner->IsActiveAndEnabled() && r.owner->destroyed) continue;
+        // Resuming may start new routines (push_back), so refer by index afterwards.
+        Routine moved = std::move(routines[i].routine);
+        moved.Resume();
+        if (moved.Done() || routines[i].dead) routines[i].dead = true;
+        routines[i].routine = std::move(moved);
+    }
+}
+
+void World::Frame(double dt) {
+    if (dt < 0) dt = 0;
+    Time::unscaledDeltaTime = dt;
+    Time::deltaTime = dt * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::realtimeSinceStartup += dt;
+    Time::frameCount++;
+
+    RunStarts();
+    fixedAccumulator += Time::deltaTime;
+    while (fixedAccumulator + kTimeEpsilon >= Time::fixedDeltaTime) {
+        fixedAccumulator -= Time::fixedDeltaTime;
+        RunFixedStep();
+        RunStarts();
+    }
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c && c->started && c->IsActiveAndEnabled()) c->Update();
+    }
+    RunInvokes();
+    RunRoutines(false);
+    tweens->Update(Time::deltaTime);
+    RunRoutines(true);
+
+    for (auto& a : asyncLoads) {
+        if (a.framesLeft > 0) --a.framesLeft;
+        a.op->progress = a.framesLeft > 0 ? 0.9f * (1.0f - a.framesLeft / 10.0f) : 0.9f;
+    }
+    for (size_t i = 0; i < asyncLoads.size(); ++i) {
+        auto a = asyncLoads[i];
+        if (a.framesLeft == 0 && a.op->allowSceneActivation) {
+            asyncLoads.erase(asyncLoads.begin() + static_cast<long>(i));
+            DoSceneLoad(a.index);
+            a.op->progress = 1;
+            a.op->isDone = true;
+            break;
+        }
+    }
+    if (pendingScene >= 0) {
+        int index = std::exchange(pendingScene, -1);
+        DoSceneLoad(index);
+    }
+    Compact();
+}
+
+void World::Compact() {
+    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), nullptr), colliders.end());
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r.dead; }),
+                   routines.end());
+    invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](auto& i) { return i.dead; }),
+                  invokes.end());
+    graveyard.clear(); // after the routine frames that may still refer to these objects
+}
+
+void World::SetPaused(bool paused) {
+    auto list = components;
+    for (Component* c : list)
+        if (c && c->awoken && !c->destroyed) c->OnApplicationPause(paused);
+}
+
+void World::SetFocus(bool focused) {
+    auto list = components;
+    for (Component* c : list)
+        if (c && c->awoken && !c->destroyed) c->OnApplicationFocus(focused);
+}
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build) {
+    scenes.push_back({buildIndex, std::move(name), std::move(build)});
+}
+
+void World::LoadScene(int buildIndex) { pendingScene = buildIndex; }
+
+void World::LoadScene(std::string_view name) {
+    for (auto& s : scenes)
+        if (s.name == name) pendingScene = s.index;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    asyncLoads.push_back({buildIndex, op, 10});
+    return op;
+}
+
+std::string World::ActiveSceneName() const {
+    for (auto& s : scenes)
+        if (s.index == activeScene) return s.name;
+    return "";
+}
+
+int World::AddSceneLoaded(std::function<void(int, const std::string&)> listener) {
+    sceneLoaded.emplace_back(nextListener, std::move(listener));
+    return nextListener++;
+}
+
+void World::RemoveSceneLoaded(int handle) {
+    sceneLoaded.erase(std::remove_if(sceneLoaded.begin(), sceneLoaded.end(),
+                                     [&](auto& p) { return p.first == handle; }),
+                      sceneLoaded.end());
+}
+
+void World::LoadSceneNow(int buildIndex) { DoSceneLoad(buildIndex); }
+
+void World::DoSceneLoad(int index) {
+    const SceneEntry* entry = nullptr;
+    for (auto& s : scenes)
+        if (s.index == index) entry = &s;
+    if (!entry) return;
+    // Everything that is not kept alive goes with the old scene.
+    std::vector<SceneObject*> doomed;
+    for (auto& r : roots)
+        if (!IsKeptAlive(r.get())) doomed.push_back(r.get());
+    for (SceneObject* o : doomed) SceneObject::Destroy(o);
+    activeScene = index;
+    BeginConstruction();
+    entry->build(*this);
+    EndConstruction();
+    auto listeners = sceneLoaded;
+    for (auto& [h, fn] : listeners) fn(index, entry->name);
+}
+
+void World::Clear() {
+    tweens->KillAll(false);
+    keptAlive.clear();
+    while (!roots.empty()) SceneObject::Destroy(roots.back().get());
+    for (auto& r : routines) r.dead = true;
+    Compact();
+    components.clear();
+    colliders.clear();
+    routines.clear();
+    invokes.clear();
+    pendingAwake.clear();
+}

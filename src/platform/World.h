@@ -1,0 +1,137 @@
+// The running game: scene roots, component lifecycle, the frame loop, routines and scene loading.
+// One World is current at a time; programs and tests create it, the app driver advances it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+
+class Collider;
+class TweenManager;
+
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // Objects.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    void DontDestroyOnLoad(SceneObject* obj);
+    bool IsKeptAlive(const SceneObject* obj) const;
+    SceneObject* Find(std::string_view name) const; // first active object of that name
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots; }
+    SceneObject* FindWithTag(std::string_view tag) const;
+
+    // While a construction scope is open, Awake waits until the outermost scope closes, so
+    // builders can set a component's scene-author fields before it wakes.
+    void BeginConstruction() { ++constructionDepth; }
+    void EndConstruction();
+
+    // The frame loop: one frame of dt real seconds (scaled by Time::timeScale).
+    void Frame(double dt);
+    // Called before each physics step; the headless driver feeds scripted input here.
+    std::function<void()> beforePhysicsStep;
+    // Called after each physics step.
+    std::function<void()> afterPhysicsStep;
+
+    // Application events.
+    void SetPaused(bool paused);
+    void SetFocus(bool focused);
+
+    // Scenes, by build index; a load replaces every object not kept alive at the end of the frame.
+    using SceneBuilder = std::function<void(World&)>;
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    int ActiveSceneIndex() const { return activeScene; }
+    std::string ActiveSceneName() const;
+    int AddSceneLoaded(std::function<void(int index, const std::string& name)> listener);
+    void RemoveSceneLoaded(int handle);
+    // Loads a scene at once (program start-up and tests).
+    void LoadSceneNow(int buildIndex);
+
+    TweenManager& Tweens() { return *tweens; }
+
+    // Internal, used by SceneObject and Component.
+    void OnComponentAdded(Component* c);
+    void OnComponentDestroyed(Component* c);
+    void OnObjectDestroyed(std::unique_ptr<SceneObject> obj);
+    void WakeTree(SceneObject* obj);
+    void AddRoutine(Component* owner, Routine routine);
+    void StopRoutines(Component* owner);
+    void AddInvoke(Component* owner, const std::string& op, double at);
+    void CancelInvoke(Component* owner, const std::string& op);
+    bool IsInvoking(const Component* owner, const std::string& op) const;
+    std::vector<Collider*>& Colliders() { return colliders; }
+    std::unique_ptr<SceneObject> DetachRoot(SceneObject* obj);
+    void AdoptRoot(std::unique_ptr<SceneObject> obj);
+
+    // Every object, including those kept alive; destroys all (used by tests between cases).
+    void Clear();
+
+private:
+    void RunStarts();
+    void RunFixedStep();
+    void RunRoutines(bool endOfFrame);
+    void RunInvokes();
+    void DoSceneLoad(int index);
+    void Compact();
+
+    struct SceneEntry {
+        int index;
+        std::string name;
+        SceneBuilder build;
+    };
+    struct RoutineEntry {
+        Component* owner;
+        Routine routine;
+        bool dead = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::string op;
+        double at;
+        bool dead = false;
+    };
+
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<SceneObject*> keptAlive;
+    std::vector<std::unique_ptr<SceneObject>> graveyard;
+    std::vector<Component*> components; // creation order; null once destroyed
+    std::vector<Component*> pendingAwake;
+    std::vector<Collider*> colliders;
+    std::vector<RoutineEntry> routines;
+    std::vector<InvokeEntry> invokes;
+    std::vector<SceneEntry> scenes;
+    std::vector<std::pair<int, std::function<void(int, const std::string&)>>> sceneLoaded;
+    int nextListener = 1;
+    int activeScene = -1;
+    int pendingScene = -1;
+    struct AsyncLoad {
+        int index;
+        std::shared_ptr<AsyncOperation> op;
+        int framesLeft;
+    };
+    std::vector<AsyncLoad> asyncLoads;
+    int constructionDepth = 0;
+    double fixedAccumulator = 0;
+    bool inRoutines = false;
+    std::unique_ptr<TweenManager> tweens;
+};

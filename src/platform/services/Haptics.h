@@ -1,0 +1,24 @@
+// Haptic feedback patterns, played through the platform's backend.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+enum class HapticPattern { Selection, Success, MediumImpact };
+
+const char* ToString(HapticPattern p);
+
+class HapticsBackend {
+public:
+    virtual ~HapticsBackend() = default;
+    virtual void Play(HapticPattern pattern) = 0;
+};
+
+class Haptics {
+public:
+    static void Play(HapticPattern pattern);
+    // Without a backend nothing vibrates (desktop); listeners still hear every pulse.
+    static void UseBackend(std::unique_ptr<HapticsBackend> backend);
+    static int AddListener(std::function<void(HapticPattern)> listener);
+    static void RemoveListener(int handle);
+};

@@ -1,0 +1,64 @@
+// Start-up shared by every program: the preference store, the stage list, the scene settings,
+// the stand-in services and the game scene. The driver (window, browser or virtual clock)
+// then advances frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/AdRequests.h"
+#include "analytics/PlayEvents.h"
+#include "platform/World.h"
+#include "scenes/GameScene.h"
+
+class GameController;
+class GameManager;
+
+struct GameOptions {
+    std::string assetDir = GRIDGLOW_ASSET_DIR;
+    std::string stagesPath;   // default: assetDir/stages.json
+    std::string settingsPath; // default: assetDir/scenes/game.json
+    std::string dataDir;      // preference folder; empty with memoryPrefs off: the user's folder
+    bool memoryPrefs = false; // keep preferences in memory only
+    bool handheld = false;
+    std::optional<bool> paint; // override of the scene's line/paint switch
+    int callStageNum = 0;      // the designers' start-stage override
+    std::optional<uint64_t> seed;
+};
+
+class GameApp {
+public:
+    explicit GameApp(GameOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    bool Ok() const { return error.empty(); }
+    const std::string& Error() const { return error; }
+
+    // Loads the game scene.
+    void Start();
+    World& GetWorld() { return *world; }
+    const GameSceneContent& Content() const { return content; }
+
+    // One frame of dt seconds.
+    void Frame(double dt);
+    // The virtual clock: a frame at the target frame rate, or frames until seconds have passed.
+    double FrameDuration() const;
+    void Step();
+    void AdvanceSeconds(double seconds);
+
+    GameController* Board() const;
+    GameManager* State() const;
+
+    RecordedPlayEvents events;
+    NoAds ads;
+
+private:
+    GameOptions options;
+    std::string error;
+    GameSceneContent content;
+    std::unique_ptr<World> world;
+};

@@ -1,0 +1,71 @@
+// Scene layout of the game scene. Creation order is the start-up order: game state, interface,
+// board controller.
+#include "scenes/GameScene.h"
+
+#include "board/GameController.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "scenes/GameTemplates.h"
+#include "state/GameManager.h"
+
+void BuildGameScene(World& world, const GameSceneContent& content) {
+    const GameSceneSettings& s = content.settings;
+
+    SceneObject* gmObj = world.CreateObject("GameManager");
+    auto* gm = gmObj->AddComponent<GameManager>();
+    gm->callStageNum = s.gameManager.callStageNum;
+    gm->videoRecordMode = s.gameManager.videoRecordMode;
+    gm->lineRedererMode = s.gameManager.lineRedererMode;
+    gm->usePostProcessing = s.gameManager.usePostProcessing;
+    SceneObject* fps = gmObj->CreateChild("FPSCounter");
+    fps->AddComponent<FPSCounter>();
+    gm->fpsCounter = fps;
+    SceneObject* post = gmObj->CreateChild("PostProcessing");
+    post->SetActive(false);
+    gm->postProcessing = post;
+
+    if (content.buildInterface) content.buildInterface(world);
+
+    SceneObject* camObj = world.CreateObject("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    camObj->SetEulerAngles(s.cameraRotation);
+    camObj->SetPosition({9, 45, -20});
+    cam->orthographicSize = 20;
+
+    SceneObject* bg = world.CreateObject("Background");
+    auto* bgr = bg->AddComponent<MeshRenderer>();
+    bgr->mesh = "background";
+    bgr->SetMaterials({NewMaterial("Background", Color::White())});
+
+    SceneObject* maps = world.CreateObject("Maps");
+    maps->localPosition = {0, 0, s.boardStartZ};
+    for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 10; ++i) MakeCell(maps, i, j, s);
+
+    SceneObject* celebObj = world.CreateObject("Celebration");
+    auto* c0 = celebObj->CreateChild("Confetti Left")->AddComponent<ParticleSystem>();
+    c0->effect = "confetti";
+    c0->duration = 2.0f;
+    auto* c1 = celebObj->CreateChild("Confetti Right")->AddComponent<ParticleSystem>();
+    c1->effect = "confetti";
+    c1->duration = 2.0f;
+
+    SceneObject* next = world.CreateObject("NextButton");
+    next->SetActive(false);
+
+    SceneObject* gcObj = world.CreateObject("GameController");
+    auto* gc = gcObj->AddComponent<GameController>();
+    gc->cameraSetting = s.cameraSetting;
+    gc->maps = maps;
+    gc->stageData = content.stages;
+    gc->unplayableStages = content.unplayable;
+    gc->prefabs = MakeObjectPrefab(s);
+    gc->NextButton = next;
+    gc->backGround = bgr;
+    gc->playerControlMode = s.playerControlMode;
+    gc->TrailLendererLayerCount = s.TrailLendererLayerCount;
+    gc->lakeColor = s.lakeColor;
+    gc->celeb = {c0, c1};
+    gc->animCurve = s.animCurve;
+}

@@ -1,0 +1,41 @@
+// The designers' settings of the game scene, read from assets/scenes/game.json.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/ObjectPrefab.h"
+#include "platform/Ease.h"
+#include "platform/Math.h"
+
+struct GameManagerSettings {
+    int callStageNum = 0;
+    bool videoRecordMode = false;
+    bool lineRedererMode = true;
+    bool usePostProcessing = false;
+};
+
+struct GameSceneSettings {
+    float cellSpacing = 2.0f;
+    float boardStartZ = 40.0f;
+    float runnerScale = 3.0f;
+    Vec3 cameraRotation{55, 0, 0};
+    Color floorColor{0.23f, 0.29f, 0.42f, 1};
+    std::vector<Color> colors, playerColors, lineColors, selectedColors, BG_Color, lakeColor;
+    std::vector<std::string> buildingModels, obstacleModels;
+    float pointerMoveRange = 3.5f;
+    bool playerControlMode = true;
+    int TrailLendererLayerCount = 0;
+    Curve animCurve = Curve::Linear();
+    GameManagerSettings gameManager;
+    std::vector<CameraSetting> cameraSetting;
+};
+
+struct SceneSettingsLoad {
+    bool ok = false;
+    std::string error;
+    GameSceneSettings settings;
+};
+
+SceneSettingsLoad LoadGameSceneSettings(const std::string& path);
+SceneSettingsLoad ParseGameSceneSettings(const std::string& text);

@@ -1,0 +1,116 @@
+// Game-wide state: creation steps, the coin and key flow, and the stored level counter.
+#include "state/GameManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "ads/AdRequests.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/services/Device.h"
+#include "ui/GameUI.h"
+
+const char* ToString(State s) {
+    switch (s) {
+    case State::START: return "START";
+    case State::WAIT: return "WAIT";
+    case State::PLAY: return "PLAY";
+    case State::CLEAR: return "CLEAR";
+    case State::LOBBY: return "LOBBY";
+    }
+    return "?";
+}
+
+void GameManager::Awake() {
+    // A later copy (one brought by a reload of the scene) removes its object but, as the
+    // original did, still runs the rest of its creation steps.
+    if (!instance) {
+        instance = this;
+        gameObject->GetWorld()->DontDestroyOnLoad(gameObject);
+    } else if (instance != this) {
+        SceneObject::Destroy(gameObject);
+    }
+    state = State::LOBBY;
+    Application::targetFrameRate = 60;
+    Input::multiTouchEnabled = false;
+    totalCoin = Prefs::GetInt("Coin", 0);
+    totalKey = Prefs::GetInt("Key", 0);
+    stageNum = Prefs::GetInt("StageNum", 1);
+    if (Device::isHandheld) callStageNum = 0;
+    else if (callStageNum != 0) stageNum = callStageNum;
+    if (videoRecordMode && fpsCounter) fpsCounter->SetActive(false);
+    if (usePostProcessing && postProcessing) postProcessing->SetActive(true);
+    if (!isLoadedIS) {
+        if (AdRequests::instance) AdRequests::instance->LoadInterstitialAtFirst();
+        isLoadedIS = true;
+    }
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::InitValues() {
+    currentCoin = 0;
+    currentKey = 0;
+}
+
+void GameManager::GetCoin() {
+    currentCoin += 1;
+    if (GameUI::instance) GameUI::instance->SetCoin(totalCoin + currentCoin);
+}
+
+void GameManager::GetKey() { currentKey += 1; }
+
+void GameManager::AddCoin() {
+    totalCoin += currentCoin;
+    Prefs::SetInt("Coin", totalCoin);
+}
+
+void GameManager::AddKey() {
+    totalKey += currentKey;
+    Prefs::SetInt("Key", totalKey);
+}
+
+void GameManager::StageClear() {
+    AddCoin();
+    AddKey();
+    stageNum += 1;
+    Prefs::SetInt("StageNum", stageNum);
+}
+
+void GameManager::ClaimCoin(int _value) {
+    totalCoin += _value;
+    Prefs::SetInt("Coin", totalCoin);
+}
+
+void GameManager::SetTotalKey(int _value) {
+    totalKey = _value;
+    Prefs::SetInt("Key", totalKey);
+}
+
+void GameManager::TempPrevStage() {
+    stageNum -= 1;
+    Prefs::SetInt("StageNum", stageNum);
+}
+
+void GameManager::InitPlayerPref() {
+    Log::Info("저장된 데이터를 초기화합니다.");
+    Prefs::DeleteAll();
+}
+
+void FPSCounter::Update() {
+    deltaTime += (static_cast<float>(Time::unscaledDeltaTime) - deltaTime) * 0.1f;
+}
+
+std::string FPSCounter::Text() const {
+    char buf[64];
+    float fps = deltaTime > 0 ? 1.0f / deltaTime : 0.0f;
+    std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", deltaTime * 1000.0f, fps);
+    return buf;
+}
