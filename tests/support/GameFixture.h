@@ -1,0 +1,106 @@
+// Test harness: the headless game on the virtual clock, with a stage list written to a temp
+// file and preferences held in memory (or in a temp folder when a test needs real files).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "board/GameController.h"
+#include "pieces/Player.h"
+#include "pieces/Tile.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "scenes/GameApp.h"
+#include "stage/StageFile.h"
+#include "state/GameManager.h"
+#include "ui/GameUI.h"
+
+namespace testing_support {
+
+inline std::string TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gridglow-test-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    char* made = mkdtemp(buf.data());
+    return made ? std::string(made) : std::string();
+}
+
+// A record with only powers and buildings; tests add what they need.
+inline StagePtr Record(int number, MapSize size, std::vector<CellIndex> powers,
+                       std::vector<CellIndex> buildings) {
+    int pairs = static_cast<int>(powers.size());
+    return std::make_shared<Stage>(number, size, pairs, std::move(powers), std::move(buildings),
+                                   std::vector<CellIndex>{}, std::vector<CellIndex>{},
+                                   std::vector<DirectionChanger>{}, std::vector<Teleport>{},
+                                   std::vector<CellIndex>{});
+}
+
+// A list numbered 0..count-1 of small one-pair boards, with the given records put in place.
+inline std::vector<StagePtr> SimpleList(int count) {
+    std::vector<StagePtr> list;
+    for (int n = 0; n < count; ++n) list.push_back(Record(n, {4, 5}, {{0, 0}}, {{3, 4}}));
+    return list;
+}
+
+class GameFixture : public ::testing::Test {
+protected:
+    std::string dir = TempDir();
+    std::unique_ptr<GameApp> app;
+    LogCapture log;
+
+    void TearDown() override {
+        app.reset();
+        Input::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::string WriteStages(const std::vector<StagePtr>& records) {
+        std::string path = dir + "/stages.json";
+        auto saved = SaveStageFile(path, StageData::FromRecords(records));
+        EXPECT_TRUE(saved.ok) << saved.error;
+        return path;
+    }
+
+    // Makes the game; preferences may be stored before Launch builds the scene.
+    GameApp& Make(const std::vector<StagePtr>& records, GameOptions options = {}) {
+        options.stagesPath = WriteStages(records);
+        if (options.dataDir.empty()) options.memoryPrefs = true;
+        if (!options.seed) options.seed = 7;
+        app = std::make_unique<GameApp>(options);
+        EXPECT_TRUE(app->Ok()) << app->Error();
+        return *app;
+    }
+
+    GameApp& MakeShipped(GameOptions options = {}) {
+        if (options.dataDir.empty()) options.memoryPrefs = true;
+        if (!options.seed) options.seed = 7;
+        app = std::make_unique<GameApp>(options);
+        EXPECT_TRUE(app->Ok()) << app->Error();
+        return *app;
+    }
+
+    void Launch(double seconds = 1.0) {
+        app->Start();
+        app->AdvanceSeconds(seconds);
+    }
+
+    GameController& Board() { return *app->Board(); }
+    GameManager& State() { return *app->State(); }
+    RecordingGameUI& UI() { return *dynamic_cast<RecordingGameUI*>(GameUI::instance); }
+    Tile& TileAt(CellIndex c) {
+        return *Board().tileList[static_cast<size_t>(c.y)][static_cast<size_t>(c.x)];
+    }
+    SceneObject* ContentOf(CellIndex c) { return TileAt(c).gameObject->GetChild(1); }
+};
+
+} // namespace testing_support
