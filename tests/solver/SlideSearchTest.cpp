@@ -16,6 +16,8 @@ struct SlideCase {
     std::optional<CellIndex> stop;
 };
 
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<SlideCase>& Cases() {
     static const std::vector<SlideCase> cases = {
         {"TopRowUpIsNone", {"..a.", "...."}, SwapDirection::UP, std::nullopt},

@@ -32,6 +32,8 @@ struct SolveCase {
     std::vector<bool> trapped; // per pair
 };
 
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<SolveCase>& Cases() {
     static const std::vector<SolveCase> cases = {
         {"TwoSwipesRound", {"...A", "a..."}, {}, {2}, {false}},

@@ -31,6 +31,8 @@ struct ListCase {
     std::vector<LogLine> log;              // every line the ops write, in order
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
 LogLine Info(std::string t) { return {LogLevel::Info, std::move(t)}; }
 LogLine Error(std::string t) { return {LogLevel::Error, std::move(t)}; }
 

@@ -1,0 +1,90 @@
+// The designers' stage tool as a program: its exit codes and what it prints.
+#include "solver/StageSketch.h"
+#include "stage/StageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+    int exit = -1;
+    std::string out;
+};
+
+ToolRun Tool(const std::string& args) {
+    const std::string tool = std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-stages/gridglow-stages";
+    ToolRun r;
+    if (!std::filesystem::exists(tool)) {
+        ADD_FAILURE() << "build the gridglow-stages target first: " << tool;
+        return r;
+    }
+    FILE* p = popen((tool + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Temp(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+TEST(StageTool, ValidatesTheShippedListClean) {
+    ToolRun r = Tool("validate");
+    EXPECT_EQ(r.exit, 0) << r.out;
+    EXPECT_NE(r.out.find("0 errors, 0 warnings"), std::string::npos) << r.out;
+}
+
+TEST(StageTool, ValidatePrintsEachProblemAndExitsOne) {
+    StageData d;
+    d.AddStageInfo(Sketch(0, {"a..A"}));
+    d.AddStageInfo(Sketch(1, {"A#..", "##..", "..a."}));
+    const std::string path = Temp("gridglow_tool_problems.json");
+    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ToolRun r = Tool("validate " + path);
+    std::remove(path.c_str());
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.out.find("error: Stage list: no record numbered 31"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("warning: Stage 1: pair 0 cannot reach its building"), std::string::npos)
+        << r.out;
+}
+
+TEST(StageTool, RefusesBadUsageAndUnreadableFilesWithExitTwo) {
+    for (const char* args : {"", "frobnicate", "render", "render --stage x", "validate a b",
+                             "validate /nonexistent.json", "solve --stage 999", "list --bogus"}) {
+        SCOPED_TRACE(args);
+        ToolRun r = Tool(args);
+        EXPECT_EQ(r.exit, 2) << r.out;
+        EXPECT_NE(r.out.find("gridglow-stages: "), std::string::npos) << r.out;
+    }
+}
+
+TEST(StageTool, SolvesListsAndRendersOneRecord) {
+    StageData d;
+    d.AddStageInfo(Sketch(0, {"#.$A", "a>.."}));
+    const std::string path = Temp("gridglow_tool_one.json");
+    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ToolRun solve = Tool("solve " + path + " --stage 0");
+    ToolRun list = Tool("list " + path);
+    ToolRun render = Tool("render " + path + " --stage 0");
+    std::remove(path.c_str());
+    // Right runs onto the arrow, which sends the runner on to the edge; up reaches the building.
+    EXPECT_NE(solve.out.find("Stage 0 pair 0: 2 swipes: RIGHT UP"), std::string::npos)
+        << solve.out;
+    EXPECT_NE(list.out.find("    0  4x2         1         1      1         0     1       0  key "
+                            "stage"),
+              std::string::npos)
+        << list.out;
+    // Row 1 is drawn above row 0.
+    EXPECT_NE(render.out.find("  1  #  .  .$ A \n  0  a  >  .  . \n"), std::string::npos) << render.out;
+    EXPECT_EQ(render.exit, 0);
+}
+
+} // namespace
