@@ -1,0 +1,267 @@
+// The preference file on disk: atomic replacement, the backup, and recovery from damaged files.
+#include "platform/FilePrefsBackend.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Log.h"
+#include "platform/PrefsFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+enum class ReadStatus { Ok, Missing, Unreadable, Damaged };
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+ReadStatus ReadAll(const std::string& path, std::string& out, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = SystemError("cannot open", path);
+        return ReadStatus::Unreadable;
+    }
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = SystemError("cannot read", path);
+            ::close(fd);
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+// A rename or a new file is only durable once the folder holding it is synced.
+bool SyncFolder(const std::string& folder, std::string& error) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError("cannot open folder", folder);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) error = SystemError("cannot sync folder", folder);
+    ::close(fd);
+    return ok;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Readers see either the old file or the new one, whole: the new bytes are made durable under a
+// temp name in the same folder and only then renamed over the old.
+bool WriteAtomic(const std::string& folder, const std::string& path, const std::string& bytes,
+                 std::string& error) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = SystemError("cannot create", temp);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes);
+    if (!ok) error = SystemError("cannot write", temp);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = SystemError("cannot sync", temp);
+    }
+    // close reports late write errors on some file systems.
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = SystemError("cannot close", temp);
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = SystemError("cannot rename over", path);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return SyncFolder(folder, error);
+}
+
+bool EnsureFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    bool created = fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create folder " + folder + ": " + ec.message();
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        error = folder + " is not a folder";
+        return false;
+    }
+    if (created) {
+        std::string parent = fs::path(folder).parent_path().string();
+        std::string ignored; // the folder exists; a failed sync only weakens power-loss safety
+        SyncFolder(parent.empty() ? "." : parent, ignored);
+    }
+    return true;
+}
+} // namespace
+
+struct FilePrefsBackend::StoreFile {
+    ReadStatus status = ReadStatus::Missing;
+    PrefsData data;
+    std::string bytes;
+    std::string problem; // why it is unreadable or damaged
+};
+
+FilePrefsBackend::FilePrefsBackend(std::string where)
+    : folder(where.empty() ? "." : std::move(where)) {}
+
+std::string FilePrefsBackend::DefaultFolder() {
+    // The base directory rules ignore a relative XDG_DATA_HOME.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "gridglow").string();
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return (fs::path(home) / ".local/share/gridglow").string();
+    return "gridglow-data";
+}
+
+FilePrefsBackend::StoreFile FilePrefsBackend::Read(const std::string& path) const {
+    StoreFile file;
+    file.status = ReadAll(path, file.bytes, file.problem);
+    if (file.status != ReadStatus::Ok) return file;
+    auto data = PrefsFormat::Decode(file.bytes, &file.problem);
+    if (!data) {
+        file.status = ReadStatus::Damaged;
+        return file;
+    }
+    file.data = std::move(*data);
+    return file;
+}
+
+// Renames a damaged file to the first free prefs.json.damaged-<n>. If that fails the file stays
+// where it is, so this run saves nothing rather than overwrite it.
+bool FilePrefsBackend::KeepAside(const std::string& path, const std::string& reason) {
+    std::string error;
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path + ".damaged-" + std::to_string(n);
+        struct stat st;
+        if (::lstat(aside.c_str(), &st) == 0) continue;
+        if (errno != ENOENT) {
+            error = SystemError("cannot look at", aside);
+            break;
+        }
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            error = SystemError("cannot rename", path);
+            break;
+        }
+        SyncFolder(folder, error);
+        Log::Error("Prefs: " + path + " is damaged (" + reason + "); kept as " + aside);
+        return true;
+    }
+    writable = false;
+    Log::Error("Prefs: " + path + " is damaged (" + reason + ") and could not be kept aside (" +
+               error + "); nothing will be saved this run");
+    return false;
+}
+
+void FilePrefsBackend::RefreshBackup(const std::string& bytes) {
+    StoreFile backup = Read(BackupPath());
+    if (backup.status == ReadStatus::Ok && backup.bytes == bytes) return;
+    if (backup.status == ReadStatus::Damaged && !KeepAside(BackupPath(), backup.problem)) return;
+    std::string error;
+    if (!WriteAtomic(folder, BackupPath(), bytes, error))
+        Log::Error("Prefs: could not refresh the backup: " + error);
+}
+
+PrefsData FilePrefsBackend::Load() {
+    writable = true;
+    failing = false;
+    std::string error;
+    if (!EnsureFolder(folder, error)) {
+        Log::Error("Prefs: " + error + "; starting from defaults");
+        return {};
+    }
+    // A crash mid-save leaves these; they never held a completed save.
+    ::unlink((FilePath() + ".tmp").c_str());
+    ::unlink((BackupPath() + ".tmp").c_str());
+
+    StoreFile main = Read(FilePath());
+    if (main.status == ReadStatus::Ok) {
+        // The backup must match what we just read, or a crash between a save's two renames
+        // would leave it one save behind.
+        RefreshBackup(main.bytes);
+        return std::move(main.data);
+    }
+    if (main.status == ReadStatus::Damaged) {
+        KeepAside(FilePath(), main.problem);
+    } else if (main.status == ReadStatus::Unreadable) {
+        // It may be fine once the fault clears: do not replace it with an older copy.
+        writable = false;
+        Log::Error("Prefs: " + main.problem + "; nothing will be saved this run");
+    }
+
+    StoreFile backup = Read(BackupPath());
+    if (backup.status == ReadStatus::Ok) {
+        if (main.status == ReadStatus::Missing)
+            Log::Error("Prefs: " + FilePath() + " is missing; using " + BackupPath());
+        else
+            Log::Error("Prefs: falling back to " + BackupPath());
+        // Put the file back at once, so the folder no longer depends on the backup alone.
+        if (writable && !WriteAtomic(folder, FilePath(), backup.bytes, error))
+            Log::Error("Prefs: could not restore " + FilePath() + ": " + error);
+        return std::move(backup.data);
+    }
+    if (backup.status == ReadStatus::Damaged) {
+        KeepAside(BackupPath(), backup.problem);
+    } else if (backup.status == ReadStatus::Unreadable) {
+        writable = false;
+        Log::Error("Prefs: " + backup.problem + "; nothing will be saved this run");
+    }
+    if (main.status != ReadStatus::Missing || backup.status != ReadStatus::Missing)
+        Log::Error("Prefs: no good copy in " + folder + "; starting from defaults");
+    return {};
+}
+
+void FilePrefsBackend::ReportFailure(const std::string& text) {
+    if (!failing) Log::Error(text);
+    failing = true;
+}
+
+bool FilePrefsBackend::Save(const PrefsData& data) {
+    if (!writable) return false; // logged when the file could not be set aside
+    std::string error;
+    if (!EnsureFolder(folder, error)) {
+        ReportFailure("Prefs: could not save: " + error);
+        return false;
+    }
+    std::string bytes = PrefsFormat::Encode(data);
+    if (!WriteAtomic(folder, FilePath(), bytes, error)) {
+        ReportFailure("Prefs: could not save: " + error);
+        return false;
+    }
+    // The save is complete once the file is in place; the backup follows it, and a crash in
+    // between is repaired by the next Load.
+    if (!WriteAtomic(folder, BackupPath(), bytes, error)) {
+        ReportFailure("Prefs: could not update the backup: " + error);
+        return true;
+    }
+    if (failing) Log::Info("Prefs: saving to " + folder + " works again");
+    failing = false;
+    return true;
+}
