@@ -77,6 +77,7 @@ void Tween::Goto(double time) {
         loop = loops - 1;
         local = duration;
     } else {
+        time = std::max(time, 0.0);
         loop = static_cast<int>(std::floor(time / duration));
         local = time - loop * duration;
     }
@@ -181,7 +182,7 @@ void Sequence::Apply(float, int, double loopTime) {
         }
         if (!t.started) t.Begin();
         double total = t.Duration(true);
-        t.elapsed = std::min(loopTime - item.at, total);
+        t.elapsed = std::clamp(loopTime - item.at, 0.0, total);
         t.Goto(t.elapsed);
         if (t.onUpdate) t.onUpdate();
         if (!t.completed && t.elapsed + 1e-9 >= total) t.Finish();

@@ -1,0 +1,274 @@
+// The engine stand-in: lifecycle order, scene reloads, time, routines, delayed calls, triggers,
+// ray casts and pointer latching.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/ObjectPool.h"
+#include "platform/Physics.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace {
+std::vector<std::string> gCalls;
+
+class Probe : public Component {
+public:
+    std::string id;
+    int fixedSteps = 0, frames = 0;
+    void Awake() override { gCalls.push_back(id + ".Awake"); }
+    void Start() override { gCalls.push_back(id + ".Start"); }
+    void FixedUpdate() override {
+        if (fixedSteps++ == 0) gCalls.push_back(id + ".FixedUpdate");
+    }
+    void Update() override {
+        if (frames++ == 0) gCalls.push_back(id + ".Update");
+    }
+    void OnDestroy() override { gCalls.push_back(id + ".OnDestroy"); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        Input::Reset();
+        gCalls.clear();
+    }
+    World world;
+    Probe* AddProbe(const std::string& id, SceneObject* parent = nullptr) {
+        auto* p = world.CreateObject(id, parent)->AddComponent<Probe>();
+        p->id = id;
+        return p;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0 / 60);
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, AwakeWaitsForTheBuilderAndStartComesBeforeTheFirstStep) {
+    world.BeginConstruction();
+    AddProbe("a");
+    AddProbe("b");
+    EXPECT_TRUE(gCalls.empty()) << "fields are set before anything wakes";
+    world.EndConstruction();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "b.Awake"}));
+    world.Frame(0.02); // a frame as long as one physics step
+    world.Frame(0.02);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "b.Awake", "a.Start", "b.Start",
+                                                "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                                                "b.Update"}));
+}
+
+TEST_F(EngineTest, AnInactiveObjectWakesWhenSwitchedOn) {
+    SceneObject* parent = world.CreateObject("parent");
+    parent->SetActive(false);
+    Probe* p = AddProbe("child", parent);
+    Frames(3);
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_EQ(p->frames, 0);
+    parent->SetActive(true);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"child.Awake"});
+    Frames(1);
+    EXPECT_EQ(p->frames, 1);
+}
+
+TEST_F(EngineTest, DestroyIsImmediateAndKeptAliveObjectsSurviveASceneLoad) {
+    int builds = 0;
+    world.RegisterScene(1, "Game", [&](World& w) {
+        ++builds;
+        w.CreateObject("board");
+        w.CreateObject("state");
+    });
+    world.LoadSceneNow(1);
+    SceneObject* state = world.Find("state");
+    world.DontDestroyOnLoad(state);
+    std::weak_ptr<void> boardLife = world.Find("board")->LifeToken();
+
+    SceneObject* child = state->CreateChild("temp");
+    SceneObject::Destroy(child);
+    EXPECT_EQ(state->ChildCount(), 0) << "gone from its parent at once";
+
+    std::vector<std::string> loaded;
+    world.AddSceneLoaded([&](int index, const std::string& name) {
+        loaded.push_back(name + std::to_string(index));
+    });
+    world.LoadScene(1); // replaces the scene at the end of the frame
+    EXPECT_FALSE(boardLife.expired());
+    Frames(1);
+    EXPECT_TRUE(boardLife.expired());
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Game1"});
+    int states = 0;
+    for (auto& r : world.Roots()) states += r->name == "state";
+    EXPECT_EQ(states, 2) << "the kept one and the new scene's copy";
+    EXPECT_EQ(world.ActiveSceneIndex(), 1);
+}
+
+TEST_F(EngineTest, AsyncLoadWaitsForActivation) {
+    world.RegisterScene(2, "Next", [](World& w) { w.CreateObject("next"); });
+    auto op = world.LoadSceneAsync(2);
+    op->allowSceneActivation = false;
+    Frames(30);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NEAR(op->progress, 0.9f, 1e-6);
+    EXPECT_EQ(world.Find("next"), nullptr);
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(world.Find("next"), nullptr);
+}
+
+TEST_F(EngineTest, FixedStepsRunAtFiftyPerSecondAndStopWithTheTimeScale) {
+    Probe* p = AddProbe("p");
+    Frames(60);
+    EXPECT_EQ(p->fixedSteps, 50);
+    Time::timeScale = 0;
+    Frames(60);
+    EXPECT_EQ(p->fixedSteps, 50);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 2.0, 1e-9);
+}
+
+namespace {
+class Waiter : public Component {
+public:
+    std::vector<double> marks;
+    Routine Run() {
+        marks.push_back(Time::time);
+        co_await WaitSeconds{0.1};
+        marks.push_back(Time::time);
+        co_await NextFrame{};
+        marks.push_back(Time::time);
+        co_await WaitUntil{[this] { return ready; }};
+        marks.push_back(Time::time);
+    }
+    bool ready = false;
+    int invoked = 0;
+    void Awake() override { RegisterOperation("Ping", [this] { ++invoked; }); }
+};
+} // namespace
+
+TEST_F(EngineTest, RoutinesResumeAfterTheirWaitsAndStopWithTheirOwner) {
+    auto* w = world.CreateObject("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->Run());
+    ASSERT_EQ(w->marks.size(), 1u) << "runs at once up to its first wait";
+    Frames(5);
+    EXPECT_EQ(w->marks.size(), 1u);
+    Frames(1); // 6 frames = 0.1 s
+    ASSERT_EQ(w->marks.size(), 2u);
+    EXPECT_NEAR(w->marks[1], 0.1, 1e-9);
+    Frames(1);
+    EXPECT_EQ(w->marks.size(), 3u);
+    Frames(3);
+    EXPECT_EQ(w->marks.size(), 3u);
+    w->ready = true;
+    Frames(1);
+    EXPECT_EQ(w->marks.size(), 4u);
+
+    auto* w2 = world.CreateObject("w2")->AddComponent<Waiter>();
+    w2->StartRoutine(w2->Run());
+    SceneObject::Destroy(w2->gameObject);
+    Frames(10); // the routine and its frame go with the object, without resuming
+}
+
+TEST_F(EngineTest, DelayedCallsByName) {
+    auto* w = world.CreateObject("w")->AddComponent<Waiter>();
+    w->Invoke("Ping", 0.5);
+    w->Invoke("Unknown", 0.1);
+    EXPECT_TRUE(w->IsInvoking("Ping"));
+    Frames(29);
+    EXPECT_EQ(w->invoked, 0);
+    Frames(1);
+    EXPECT_EQ(w->invoked, 1);
+    w->Invoke("Ping", 0.2);
+    w->CancelInvoke("Ping");
+    Frames(30);
+    EXPECT_EQ(w->invoked, 1);
+}
+
+namespace {
+class ContactCounter : public Component {
+public:
+    std::vector<std::string> seen;
+    void OnTriggerEnter(Collider& other) override { seen.push_back(other.gameObject->name); }
+};
+} // namespace
+
+TEST_F(EngineTest, TriggersReportEachNewContactOnceOnBothSides) {
+    SceneObject* mover = world.CreateObject("mover");
+    auto* mc = mover->AddComponent<Collider>();
+    mc->dynamic = true;
+    mc->halfExtents = Vec3(0.4f);
+    auto* moverSeen = mover->AddComponent<ContactCounter>();
+    std::vector<ContactCounter*> cells;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* cell = world.CreateObject("cell" + std::to_string(i));
+        cell->localPosition = {i * 2.0f, 0, 0};
+        cell->AddComponent<Collider>()->halfExtents = {1, 1, 1};
+        cells.push_back(cell->AddComponent<ContactCounter>());
+    }
+    Frames(2);
+    EXPECT_EQ(moverSeen->seen, std::vector<std::string>{"cell0"});
+    for (int step = 0; step <= 40; ++step) {
+        mover->localPosition.x = step * 0.1f;
+        Frames(2);
+    }
+    EXPECT_EQ(moverSeen->seen, (std::vector<std::string>{"cell0", "cell1", "cell2"}));
+    EXPECT_EQ(cells[1]->seen, std::vector<std::string>{"mover"});
+}
+
+TEST_F(EngineTest, RayCastFindsTheFirstVolumeAndIgnoresTheOneItStartsIn) {
+    SceneObject* self = world.CreateObject("self");
+    self->localPosition = {0, 2, 0};
+    self->AddComponent<Collider>();
+    SceneObject* floor = world.CreateObject("floor");
+    floor->tag = "Tile";
+    floor->AddComponent<Collider>()->halfExtents = {1, 0.1f, 1};
+    auto hit = Physics::Raycast(world, {0, 2, 0}, {0, -1, 0}, 30);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject->tag, "Tile");
+    EXPECT_NEAR(hit->point.y, 0.1f, 1e-5);
+    EXPECT_FALSE(Physics::Raycast(world, {0, 2, 0}, {0, -1, 0}, 1.5f)) << "beyond its length";
+}
+
+TEST_F(EngineTest, PointerEdgesAreLatchedPerPhysicsStep) {
+    Input::PointerDown({10, 20});
+    Input::PointerMove({15, 25});
+    Input::BeginPhysicsStep();
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_TRUE(Input::GetMouseButton());
+    EXPECT_EQ(Input::mousePosition(), Vec3(15, 25, 0));
+    Input::BeginPhysicsStep();
+    EXPECT_FALSE(Input::GetMouseButtonDown()) << "only in the step after the press";
+    EXPECT_TRUE(Input::GetMouseButton());
+    Input::PointerUp({30, 40});
+    Input::BeginPhysicsStep();
+    EXPECT_TRUE(Input::GetMouseButtonUp());
+    EXPECT_FALSE(Input::GetMouseButton());
+}
+
+TEST_F(EngineTest, PrefabCopiesKeepTheirPlacementAndPoolsReuseReturnedCopies) {
+    Prefab p("Marker", [](SceneObject& root) {
+        root.localPosition = {0, 0.5f, 0};
+        root.CreateChild("part");
+    });
+    SceneObject* parent = world.CreateObject("cell");
+    parent->localPosition = {4, 0, 6};
+    SceneObject* a = ObjectPool::Get(p, parent);
+    EXPECT_EQ(a->Parent(), parent);
+    EXPECT_EQ(a->Position(), Vec3(4, 0.5f, 6));
+    ObjectPool::Return(a);
+    SceneObject* other = world.CreateObject("other");
+    SceneObject* b = ObjectPool::Get(p, other);
+    EXPECT_EQ(b, a);
+    EXPECT_TRUE(b->ActiveSelf());
+    EXPECT_EQ(b->Parent(), other);
+    SceneObject* c = p.Instantiate({1, 2, 3}, QuatFromEuler({0, 180, 0}));
+    EXPECT_EQ(c->Position(), Vec3(1, 2, 3));
+    EXPECT_NEAR(c->EulerAngles().y, 180.0f, 1e-3);
+    EXPECT_EQ(c->ChildCount(), 1);
+}
