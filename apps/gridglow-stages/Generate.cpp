@@ -25,7 +25,9 @@ struct Recipe {
     int32_t targetSwipes; // the hardest pair should need about this many
 };
 
-bool IsKeyStage(int32_t n) { return n % 10 == 0; }
+bool IsKeyStage(int32_t n) {
+    return n % 10 == 0;
+}
 
 Recipe RecipeFor(int32_t n) {
     Recipe r{};
@@ -68,18 +70,17 @@ Recipe RecipeFor(int32_t n) {
 }
 
 class Rng {
-public:
+  public:
     explicit Rng(uint32_t seed) : engine(seed) {}
     // Uniform in [0, n); mt19937 is the same everywhere, unlike the standard distributions.
     int32_t Below(int32_t n) { return static_cast<int32_t>(engine() % static_cast<uint32_t>(n)); }
 
-private:
+  private:
     std::mt19937 engine;
 };
 
 // Cells a swipe passes over (not the teleport's trip underground), for placing coins.
-std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from,
-                                    const SwipeOutcome& o) {
+std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from, const SwipeOutcome& o) {
     std::vector<CellIndex> out;
     CellIndex at = from;
     for (CellIndex stop : o.stops) {
@@ -117,10 +118,14 @@ Candidate Attempt(int32_t n, const Recipe& r, Rng& rng) {
         }
         return {-1, -1};
     };
-    for (int32_t k = 0; k < r.pairs; ++k) s->powersIndex.push_back(take(false));
-    for (int32_t k = 0; k < r.pairs; ++k) s->buildingIndex.push_back(take(false));
-    for (int32_t i = 0; i < r.missing; ++i) s->emptyIndex.push_back(take(true));
-    for (int32_t i = 0; i < r.obstacles; ++i) s->obstacleIndex.push_back(take(false));
+    for (int32_t k = 0; k < r.pairs; ++k)
+        s->powersIndex.push_back(take(false));
+    for (int32_t k = 0; k < r.pairs; ++k)
+        s->buildingIndex.push_back(take(false));
+    for (int32_t i = 0; i < r.missing; ++i)
+        s->emptyIndex.push_back(take(true));
+    for (int32_t i = 0; i < r.obstacles; ++i)
+        s->obstacleIndex.push_back(take(false));
     for (int32_t i = 0; i < r.arrows; ++i)
         s->directionChangerIndex.emplace_back(static_cast<SwapDirection>(1 + rng.Below(4)),
                                               take(false));
@@ -151,8 +156,10 @@ Candidate Attempt(int32_t n, const Recipe& r, Rng& rng) {
         CellIndex at = s->powersIndex[static_cast<size_t>(p.pair)];
         for (SwapDirection d : p.swipes) {
             SwipeOutcome o = ApplySwipe(grid, at, d, p.pair);
-            for (CellIndex c : o.stops) touched.insert({c.x, c.y});
-            for (CellIndex c : CrossedCells(grid, at, o)) path.push_back(c);
+            for (CellIndex c : o.stops)
+                touched.insert({c.x, c.y});
+            for (CellIndex c : CrossedCells(grid, at, o))
+                path.push_back(c);
             at = o.cell;
         }
     }
@@ -161,8 +168,8 @@ Candidate Attempt(int32_t n, const Recipe& r, Rng& rng) {
         usedFeatures += touched.count({d.index.x, d.index.y}) ? 1 : 0;
     for (const Teleport& t : s->teleportIndex)
         usedFeatures += touched.count({t.index.x, t.index.y}) ? 1 : 0;
-    const int32_t features = static_cast<int32_t>(s->directionChangerIndex.size() +
-                                                  s->teleportIndex.size());
+    const int32_t features =
+        static_cast<int32_t>(s->directionChangerIndex.size() + s->teleportIndex.size());
     // A stage that shows a new mechanic must make the player use it.
     if (features > 0 && usedFeatures == 0) return {};
     if (hardest > r.targetSwipes + 1) return {};

@@ -8,9 +8,9 @@
 
 struct GenerateOptions {
     uint32_t seed = 1;
-    int32_t lastStage = 40;  // records 0 to lastStage
+    int32_t lastStage = 40; // records 0 to lastStage
     int colorMaterialCount = 8;
-    int attempts = 6000;     // random layouts tried per record
+    int attempts = 6000; // random layouts tried per record
 };
 
 StageData GenerateStageList(const GenerateOptions& options);

@@ -9,11 +9,16 @@ namespace {
 
 char ArrowChar(SwapDirection d) {
     switch (d) {
-    case SwapDirection::UP: return '^';
-    case SwapDirection::RIGHT: return '>';
-    case SwapDirection::DOWN: return 'v';
-    case SwapDirection::LEFT: return '<';
-    default: return '+';
+    case SwapDirection::UP:
+        return '^';
+    case SwapDirection::RIGHT:
+        return '>';
+    case SwapDirection::DOWN:
+        return 'v';
+    case SwapDirection::LEFT:
+        return '<';
+    default:
+        return '+';
     }
 }
 
@@ -25,7 +30,8 @@ std::string CellText(CellIndex c) {
 
 std::string SwipesText(const std::vector<SwapDirection>& swipes) {
     std::string out;
-    for (SwapDirection d : swipes) out += (out.empty() ? "" : " ") + std::string(ToString(d));
+    for (SwapDirection d : swipes)
+        out += (out.empty() ? "" : " ") + std::string(ToString(d));
     return out.empty() ? "-" : out;
 }
 
@@ -49,17 +55,28 @@ std::string RenderStage(const Stage& stage) {
             const GridCell& g = grid.At({x, y});
             char ch = '.';
             switch (g.kind) {
-            case TileInfo::POWER: ch = static_cast<char>(g.num < 26 ? 'a' + g.num : '?'); break;
-            case TileInfo::BUILDING: ch = static_cast<char>(g.num < 26 ? 'A' + g.num : '?'); break;
-            case TileInfo::OBSTACLE: ch = '#'; break;
-            case TileInfo::EMPTY: ch = ' '; break;
-            case TileInfo::DIRECTION_CHANGER: ch = ArrowChar(g.arrow); break;
+            case TileInfo::POWER:
+                ch = static_cast<char>(g.num < 26 ? 'a' + g.num : '?');
+                break;
+            case TileInfo::BUILDING:
+                ch = static_cast<char>(g.num < 26 ? 'A' + g.num : '?');
+                break;
+            case TileInfo::OBSTACLE:
+                ch = '#';
+                break;
+            case TileInfo::EMPTY:
+                ch = ' ';
+                break;
+            case TileInfo::DIRECTION_CHANGER:
+                ch = ArrowChar(g.arrow);
+                break;
             case TileInfo::TELEPORT: {
                 const int t = teleportNumber({x, y});
                 ch = t >= 0 && t < 10 ? static_cast<char>('0' + t) : 'T';
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             out += ' ';
             out += ch;

@@ -112,8 +112,10 @@ std::optional<StageListLoad> Load(const Args& a) {
 int Validate(const Args& a) {
     auto load = Load(a);
     if (!load) return kExitUsage;
-    for (const std::string& e : load->check.errors) std::printf("error: %s\n", e.c_str());
-    for (const std::string& w : load->check.warnings) std::printf("warning: %s\n", w.c_str());
+    for (const std::string& e : load->check.errors)
+        std::printf("error: %s\n", e.c_str());
+    for (const std::string& w : load->check.warnings)
+        std::printf("warning: %s\n", w.c_str());
     std::printf("%s: %d records, %zu errors, %zu warnings, %zu records not playable\n",
                 a.file.c_str(), load->data.GetTotalStageCount(), load->check.errors.size(),
                 load->check.warnings.size(), load->check.unplayable.size());
@@ -135,7 +137,8 @@ int Solve(const Args& a) {
         if (!s) return Usage("no record numbered " + std::to_string(*a.stage) + " in " + a.file);
         stages.push_back(s);
     } else {
-        for (const StagePtr& s : load->data.Stages()) stages.push_back(s.get());
+        for (const StagePtr& s : load->data.Stages())
+            stages.push_back(s.get());
     }
     bool clean = true;
     for (const Stage* s : stages) {
@@ -156,8 +159,8 @@ int Solve(const Args& a) {
             if (p.trapped)
                 std::printf("Stage %d pair %d: trapped for ever after %s, arrows through (%d, "
                             "%d)\n",
-                            s->stageNumber, p.pair, SwipesText(p.trapSwipes).c_str(),
-                            p.trapCell.x, p.trapCell.y);
+                            s->stageNumber, p.pair, SwipesText(p.trapSwipes).c_str(), p.trapCell.x,
+                            p.trapCell.y);
             clean = clean && p.solvable && !p.trapped;
         }
     }
@@ -178,8 +181,7 @@ int List(const Args& a) {
         const std::string size = std::to_string(s.mapSize.x) + "x" + std::to_string(s.mapSize.y);
         std::printf("%5d  %-7s %5d %9zu %6zu %9zu %5zu %7zu  %s\n", s.stageNumber, size.c_str(),
                     s.colorCount, s.obstacleIndex.size(), s.directionChangerIndex.size(),
-                    s.teleportIndex.size(), s.coinIndex.size(), s.emptyIndex.size(),
-                    notes.c_str());
+                    s.teleportIndex.size(), s.coinIndex.size(), s.emptyIndex.size(), notes.c_str());
     }
     return kExitClean;
 }
@@ -200,8 +202,10 @@ int Generate(const Args& a) {
     options.colorMaterialCount = a.colors;
     const StageData data = GenerateStageList(options);
     const StageCheckReport report = CheckStageList(data, a.colors);
-    for (const std::string& e : report.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
-    for (const std::string& w : report.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    for (const std::string& e : report.errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    for (const std::string& w : report.warnings)
+        std::fprintf(stderr, "warning: %s\n", w.c_str());
     if (a.out.empty()) {
         std::fputs(FormatStageList(data).c_str(), stdout);
     } else {
@@ -210,8 +214,7 @@ int Generate(const Args& a) {
             std::fprintf(stderr, "gridglow-stages: %s\n", save.error.c_str());
             return kExitUsage;
         }
-        std::fprintf(stderr, "wrote %d records to %s\n", data.GetTotalStageCount(),
-                     a.out.c_str());
+        std::fprintf(stderr, "wrote %d records to %s\n", data.GetTotalStageCount(), a.out.c_str());
     }
     return report.Clean() ? kExitClean : kExitProblems;
 }

@@ -10,13 +10,17 @@
 
 namespace {
 
-std::string Prefix(const Stage& s) { return "Stage " + std::to_string(s.stageNumber) + ": "; }
+std::string Prefix(const Stage& s) {
+    return "Stage " + std::to_string(s.stageNumber) + ": ";
+}
 
 std::string CellText(CellIndex c) {
     return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
 }
 
-std::string SizeText(MapSize m) { return std::to_string(m.x) + " x " + std::to_string(m.y); }
+std::string SizeText(MapSize m) {
+    return std::to_string(m.x) + " x " + std::to_string(m.y);
+}
 
 std::string Named(const char* field, size_t i) {
     return std::string(field) + "[" + std::to_string(i) + "]";
@@ -24,17 +28,23 @@ std::string Named(const char* field, size_t i) {
 
 const char* DirectionName(SwapDirection d) {
     switch (d) {
-    case SwapDirection::UP: return "U";
-    case SwapDirection::RIGHT: return "R";
-    case SwapDirection::DOWN: return "D";
-    case SwapDirection::LEFT: return "L";
-    default: return "?";
+    case SwapDirection::UP:
+        return "U";
+    case SwapDirection::RIGHT:
+        return "R";
+    case SwapDirection::DOWN:
+        return "D";
+    case SwapDirection::LEFT:
+        return "L";
+    default:
+        return "?";
     }
 }
 
 std::string SwipesText(const std::vector<SwapDirection>& swipes) {
     std::string out;
-    for (SwapDirection d : swipes) out += DirectionName(d);
+    for (SwapDirection d : swipes)
+        out += DirectionName(d);
     return out.empty() ? "-" : out;
 }
 
@@ -59,16 +69,15 @@ std::vector<std::string> CheckStageRecord(const Stage& s, int colorMaterialCount
                         s.mapSize.y <= kMaxMapRows;
     if (!sizeOk)
         error("mapSize " + SizeText(s.mapSize) + " is outside 1 to " +
-              std::to_string(kMaxMapColumns) + " columns and 1 to " +
-              std::to_string(kMaxMapRows) + " rows");
+              std::to_string(kMaxMapColumns) + " columns and 1 to " + std::to_string(kMaxMapRows) +
+              " rows");
 
     // Every named cell, with the field that names it; the six kinds share one map so that a
     // cell named twice is caught whichever lists name it.
     std::map<std::pair<int32_t, int32_t>, std::string> owner;
     auto place = [&](CellIndex c, const std::string& field, bool exclusive) {
         if (!InMap(s.mapSize, c)) {
-            error(field + " " + CellText(c) + " lies outside the " + SizeText(s.mapSize) +
-                  " map");
+            error(field + " " + CellText(c) + " lies outside the " + SizeText(s.mapSize) + " map");
             return;
         }
         if (!exclusive) return;
@@ -133,9 +142,9 @@ StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount) {
         auto [it, fresh] = firstAt.emplace(s.stageNumber, pos);
         if (!fresh) {
             // Lookup by number finds the first one only.
-            report.warnings.push_back(Prefix(s) + "the record at position " +
-                                      std::to_string(pos) + " is never played: position " +
-                                      std::to_string(it->second) + " has the same number");
+            report.warnings.push_back(Prefix(s) + "the record at position " + std::to_string(pos) +
+                                      " is never played: position " + std::to_string(it->second) +
+                                      " has the same number");
             continue;
         } else if (s.stageNumber != static_cast<int32_t>(pos)) {
             report.warnings.push_back(Prefix(s) + "stands at position " + std::to_string(pos) +
@@ -168,7 +177,9 @@ StageListLoad LoadStageList(const std::string& path, int colorMaterialCount) {
     out.ok = true;
     out.data = std::move(file.data);
     out.check = CheckStageList(out.data, colorMaterialCount);
-    for (const std::string& e : out.check.errors) Log::Error(e);
-    for (const std::string& w : out.check.warnings) Log::Error("Warning: " + w);
+    for (const std::string& e : out.check.errors)
+        Log::Error(e);
+    for (const std::string& w : out.check.warnings)
+        Log::Error("Warning: " + w);
     return out;
 }

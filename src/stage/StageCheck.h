@@ -33,10 +33,10 @@ std::vector<std::string> CheckStageSolvable(const Stage& stage);
 StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount);
 
 struct StageListLoad {
-    bool ok = false;             // the file was read and parsed
-    std::string error;           // why not, when not ok
-    StageData data;              // every record, the broken ones too (the editor mends them)
-    StageCheckReport check;      // what the load check found
+    bool ok = false;        // the file was read and parsed
+    std::string error;      // why not, when not ok
+    StageData data;         // every record, the broken ones too (the editor mends them)
+    StageCheckReport check; // what the load check found
 };
 
 // Loads the stage list asset, checks it and writes every problem to the error log. The board

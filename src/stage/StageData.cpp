@@ -46,16 +46,21 @@ void StageData::SwapStageInfo(int stageNum1, int stageNum2) {
     }
     StagePtr kept = stages[static_cast<size_t>(stageNum1)];
     stages[static_cast<size_t>(stageNum1)] = stages[static_cast<size_t>(stageNum2)];
-    if (stages[static_cast<size_t>(stageNum1)]) stages[static_cast<size_t>(stageNum1)]->stageNumber = stageNum1;
+    if (stages[static_cast<size_t>(stageNum1)])
+        stages[static_cast<size_t>(stageNum1)]->stageNumber = stageNum1;
     stages[static_cast<size_t>(stageNum2)] = kept;
     if (kept) kept->stageNumber = stageNum2;
     Log::Info("Stage" + std::to_string(stageNum1) + " & Stage" + std::to_string(stageNum2) +
               " Swap Success !!");
 }
 
-int32_t StageData::GetTotalStageCount() const { return static_cast<int32_t>(stages.size()); }
+int32_t StageData::GetTotalStageCount() const {
+    return static_cast<int32_t>(stages.size());
+}
 
-int32_t StageData::GetLastStageNum() const { return GetTotalStageCount() - 1; }
+int32_t StageData::GetLastStageNum() const {
+    return GetTotalStageCount() - 1;
+}
 
 StagePtr StageData::GetStageInfo(int _stageNum) const {
     for (const StagePtr& s : stages) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 class StageData {
-public:
+  public:
     // Stores a record at the position of its number (replacing the record there), or appends it
     // when the number is not below the count.
     void AddStageInfo(StagePtr _stageInfo);
@@ -30,6 +30,6 @@ public:
     // records are left out).
     static StageData FromRecords(std::vector<StagePtr> records);
 
-private:
+  private:
     std::vector<StagePtr> stages;
 };

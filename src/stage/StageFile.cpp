@@ -17,7 +17,7 @@ namespace {
 
 // Walks one record, remembering the first fault and where it was.
 class Reader {
-public:
+  public:
     std::string error;
 
     bool Failed() const { return !error.empty(); }
@@ -131,7 +131,8 @@ public:
                     const std::string& where) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
-            for (const char* n : names) known = known || it.key() == n;
+            for (const char* n : names)
+                known = known || it.key() == n;
             if (!known) {
                 Fail(where, "unknown field \"" + it.key() + "\"");
                 return false;
@@ -181,7 +182,8 @@ std::string CellText(CellIndex c) {
 
 std::string CellsText(const std::vector<CellIndex>& cells) {
     std::string out = "[";
-    for (size_t i = 0; i < cells.size(); ++i) out += (i ? ", " : "") + CellText(cells[i]);
+    for (size_t i = 0; i < cells.size(); ++i)
+        out += (i ? ", " : "") + CellText(cells[i]);
     return out + "]";
 }
 
@@ -251,8 +253,8 @@ StageFileLoad LoadStageFile(const std::string& path) {
 }
 
 std::string FormatStageList(const StageData& data) {
-    std::string out = "{\n  \"version\": " + std::to_string(kStageFileVersion) +
-                      ",\n  \"stages\": [";
+    std::string out =
+        "{\n  \"version\": " + std::to_string(kStageFileVersion) + ",\n  \"stages\": [";
     const auto& stages = data.Stages();
     for (size_t i = 0; i < stages.size(); ++i) {
         const Stage& s = *stages[i];
@@ -260,8 +262,8 @@ std::string FormatStageList(const StageData& data) {
         for (size_t j = 0; j < s.directionChangerIndex.size(); ++j) {
             const DirectionChanger& d = s.directionChangerIndex[j];
             changers += std::string(j ? ", " : "") + "{\"direction\": \"" +
-                        std::string(ToString(d.direction)) + "\", \"index\": " +
-                        CellText(d.index) + "}";
+                        std::string(ToString(d.direction)) + "\", \"index\": " + CellText(d.index) +
+                        "}";
         }
         changers += "]";
         std::string teleports = "[";

@@ -1,6 +1,6 @@
 // Where a swipe stops the runner: the slide over plain cells and what ends it.
-#include "board/solver/BoardGrid.h"
 #include "board/solver/SlideSearch.h"
+#include "board/solver/BoardGrid.h"
 #include "solver/StageSketch.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,9 @@ struct SlideCase {
     std::optional<CellIndex> stop;
 };
 
-void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<SlideCase>& Cases() {
     static const std::vector<SlideCase> cases = {
@@ -31,7 +33,9 @@ const std::vector<SlideCase>& Cases() {
         {"ThreePlainThenEdgeDown", {"a", ".", ".", "."}, SwapDirection::DOWN, CellIndex{0, 0}},
         {"OwnBuildingBehindTwoPlain", {"a..A."}, SwapDirection::RIGHT, CellIndex{3, 0}},
         {"OwnBuildingNext", {"aA.."}, SwapDirection::RIGHT, CellIndex{1, 0}},
-        {"OtherBuildingStopsOnSecondPlain", {"a..B.", "A..b."}, SwapDirection::RIGHT,
+        {"OtherBuildingStopsOnSecondPlain",
+         {"a..B.", "A..b."},
+         SwapDirection::RIGHT,
          CellIndex{2, 1}},
         {"ObstacleStopsBeforeIt", {"a..#.", "A...."}, SwapDirection::RIGHT, CellIndex{2, 1}},
         {"MissingCellStopsBeforeIt", {"a.._.", "A...."}, SwapDirection::RIGHT, CellIndex{2, 1}},

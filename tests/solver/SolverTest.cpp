@@ -18,7 +18,8 @@ void ExpectReplayConnects(const Stage& stage, const PairSolution& p) {
     for (size_t i = 0; i < p.swipes.size(); ++i) {
         SwipeOutcome o = ApplySwipe(grid, at, p.swipes[i], p.pair);
         const bool last = i + 1 == p.swipes.size();
-        ASSERT_EQ(o.kind, last ? Kind::CONNECTED : Kind::REST) << "pair " << p.pair << " swipe " << i;
+        ASSERT_EQ(o.kind, last ? Kind::CONNECTED : Kind::REST)
+            << "pair " << p.pair << " swipe " << i;
         at = o.cell;
     }
     EXPECT_EQ(at, stage.buildingIndex[static_cast<size_t>(p.pair)]);
@@ -32,7 +33,9 @@ struct SolveCase {
     std::vector<bool> trapped; // per pair
 };
 
-void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SolveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<SolveCase>& Cases() {
     static const std::vector<SolveCase> cases = {
@@ -43,8 +46,7 @@ const std::vector<SolveCase>& Cases() {
         {"BlockedArrowHoldsTheRunner", {"#.#A", "a.^."}, {}, {3}, {false}},
         {"TeleportCarriesToTheExit", {"..A", "###", "a.0"}, {{0, 2}}, {2}, {false}},
         // Coming up on the own building does not connect: it must slide off and back on.
-        {"TeleportExitOnOwnBuildingDoesNotConnect", {"A..", "#..", "a.0"}, {{0, 2}}, {3},
-         {false}},
+        {"TeleportExitOnOwnBuildingDoesNotConnect", {"A..", "#..", "a.0"}, {{0, 2}}, {3}, {false}},
         // Each pair's power and building are walls for the other runner.
         {"PairsBlockEachOther", {"b...", "a.BA"}, {}, {4, 4}, {false, false}},
         {"WalledInIsUnsolvable", {"A#..", "##..", "..a."}, {}, {-1}, {false}},
@@ -110,10 +112,7 @@ TEST(ApplySwipe, BlockedForcedSlideRestsOnTheArrow) {
 TEST(SolvePair, ReportsWhereAndHowTheRunnerIsTrapped) {
     // Four arrows in a ring: swiping right from the power drops the runner into it for good,
     // while up, right, up, left reaches the building.
-    StagePtr stage = Sketch(1, {"A.......",
-                                "#>...v..",
-                                "........",
-                                "a^...<.."});
+    StagePtr stage = Sketch(1, {"A.......", "#>...v..", "........", "a^...<.."});
     StageSolution s = SolveStage(*stage);
     ASSERT_EQ(s.pairs.size(), 1u);
     const PairSolution& p = s.pairs[0];

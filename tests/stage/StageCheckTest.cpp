@@ -1,8 +1,8 @@
 // The load check: one broken rule per row, the list-wide rules, the solver's warnings, and the
 // loader that logs them and keeps every record.
+#include "stage/StageCheck.h"
 #include "platform/Log.h"
 #include "solver/StageSketch.h"
-#include "stage/StageCheck.h"
 #include "stage/StageFile.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,9 @@ namespace {
 constexpr int kColors = 8;
 
 // Two pairs, each solvable in three swipes around the other's building.
-StagePtr Base(int32_t number = 12) { return Sketch(number, {"b..A", "....", "a..B"}); }
+StagePtr Base(int32_t number = 12) {
+    return Sketch(number, {"b..A", "....", "a..B"});
+}
 
 struct Broken {
     const char* name;
@@ -29,7 +31,10 @@ struct Broken {
 
 std::vector<Broken> BrokenRules() {
     return {
-        {"TooManyPowers", [](Stage& s) { s.powersIndex.push_back({1, 1}); },
+        {"TooManyPowers",
+         [](Stage& s) {
+             s.powersIndex.push_back({1, 1});
+         },
          "Stage 12: powersIndex has length 3 but colorCount is 2", true},
         {"TooFewBuildings", [](Stage& s) { s.buildingIndex.pop_back(); },
          "Stage 12: buildingIndex has length 1 but colorCount is 2", true},
@@ -42,29 +47,60 @@ std::vector<Broken> BrokenRules() {
          "Stage 12: colorCount 0 is outside 1 to 8 (the colour materials)", true},
         {"MoreColoursThanMaterials", [](Stage&) {},
          "Stage 12: colorCount 2 is outside 1 to 1 (the colour materials)", true, 1},
-        {"TooManyColumns", [](Stage& s) { s.mapSize = {11, 3}; },
+        {"TooManyColumns",
+         [](Stage& s) {
+             s.mapSize = {11, 3};
+         },
          "Stage 12: mapSize 11 x 3 is outside 1 to 10 columns and 1 to 20 rows", true},
-        {"TooManyRows", [](Stage& s) { s.mapSize = {4, 21}; },
+        {"TooManyRows",
+         [](Stage& s) {
+             s.mapSize = {4, 21};
+         },
          "Stage 12: mapSize 4 x 21 is outside 1 to 10 columns and 1 to 20 rows", true},
-        {"NoRows", [](Stage& s) { s.mapSize = {4, 0}; },
+        {"NoRows",
+         [](Stage& s) {
+             s.mapSize = {4, 0};
+         },
          "Stage 12: mapSize 4 x 0 is outside 1 to 10 columns and 1 to 20 rows", false},
-        {"PowerOutsideTheMap", [](Stage& s) { s.powersIndex[1] = {11, 3}; },
+        {"PowerOutsideTheMap",
+         [](Stage& s) {
+             s.powersIndex[1] = {11, 3};
+         },
          "Stage 12: powersIndex[1] (11, 3) lies outside the 4 x 3 map", true},
-        {"BuildingBelowRowZero", [](Stage& s) { s.buildingIndex[0] = {1, -1}; },
+        {"BuildingBelowRowZero",
+         [](Stage& s) {
+             s.buildingIndex[0] = {1, -1};
+         },
          "Stage 12: buildingIndex[0] (1, -1) lies outside the 4 x 3 map", true},
-        {"ObstacleOutsideTheMap", [](Stage& s) { s.obstacleIndex.push_back({4, 0}); },
+        {"ObstacleOutsideTheMap",
+         [](Stage& s) {
+             s.obstacleIndex.push_back({4, 0});
+         },
          "Stage 12: obstacleIndex[0] (4, 0) lies outside the 4 x 3 map", true},
-        {"MissingCellOutsideTheMap", [](Stage& s) { s.emptyIndex.push_back({0, 3}); },
+        {"MissingCellOutsideTheMap",
+         [](Stage& s) {
+             s.emptyIndex.push_back({0, 3});
+         },
          "Stage 12: emptyIndex[0] (0, 3) lies outside the 4 x 3 map", true},
         {"ArrowOutsideTheMap",
-         [](Stage& s) { s.directionChangerIndex.emplace_back(SwapDirection::UP, CellIndex{-1, 1}); },
+         [](Stage& s) {
+             s.directionChangerIndex.emplace_back(SwapDirection::UP, CellIndex{-1, 1});
+         },
          "Stage 12: directionChangerIndex[0] (-1, 1) lies outside the 4 x 3 map", true},
         {"TeleportExitOutsideTheMap",
-         [](Stage& s) { s.teleportIndex.emplace_back(CellIndex{1, 1}, CellIndex{4, 0}); },
+         [](Stage& s) {
+             s.teleportIndex.emplace_back(CellIndex{1, 1}, CellIndex{4, 0});
+         },
          "Stage 12: teleportIndex[0].exitIndex (4, 0) lies outside the 4 x 3 map", true},
-        {"CoinOutsideTheMap", [](Stage& s) { s.coinIndex.push_back({2, 3}); },
+        {"CoinOutsideTheMap",
+         [](Stage& s) {
+             s.coinIndex.push_back({2, 3});
+         },
          "Stage 12: coinIndex[0] (2, 3) lies outside the 4 x 3 map", true},
-        {"ObstacleOnABuilding", [](Stage& s) { s.obstacleIndex.push_back({3, 2}); },
+        {"ObstacleOnABuilding",
+         [](Stage& s) {
+             s.obstacleIndex.push_back({3, 2});
+         },
          "Stage 12: obstacleIndex[0] (3, 2) is also named by buildingIndex[0]", true},
         {"PowerOnAPower", [](Stage& s) { s.powersIndex[1] = s.powersIndex[0]; },
          "Stage 12: powersIndex[1] (0, 0) is also named by powersIndex[0]", true},
@@ -75,7 +111,9 @@ std::vector<Broken> BrokenRules() {
          },
          "Stage 12: teleportIndex[0] (1, 1) is also named by directionChangerIndex[0]", true},
         {"MissingCellNamedTwice",
-         [](Stage& s) { s.emptyIndex = {{1, 1}, {1, 1}}; },
+         [](Stage& s) {
+             s.emptyIndex = {{1, 1}, {1, 1}};
+         },
          "Stage 12: emptyIndex[1] (1, 1) is also named by emptyIndex[0]", true},
         {"KeyStageWithTwoPlainCells",
          [](Stage& s) {
@@ -123,7 +161,8 @@ TEST(StageRecordCheck, AcceptsWhatTheRulesAllow) {
 // Records 0..count-1, all playable.
 StageData GoodList(int count = 32) {
     StageData d;
-    for (int i = 0; i < count; ++i) d.AddStageInfo(Base(i));
+    for (int i = 0; i < count; ++i)
+        d.AddStageInfo(Base(i));
     return d;
 }
 
@@ -167,8 +206,8 @@ TEST(StageListCheck, WarnsOfUnsolvablePairsAndTrapsWithoutRefusing) {
 
 TEST(StageListCheck, WarnsOfNumbersThatDoNotMatchTheirPlace) {
     StageData d = GoodList();
-    d.AddStageInfo(Base(40));   // appended at position 32
-    d.AddStageInfo(Base(40));   // appended again: never found by number
+    d.AddStageInfo(Base(40)); // appended at position 32
+    d.AddStageInfo(Base(40)); // appended again: never found by number
     StageCheckReport r = CheckStageList(d, kColors);
     EXPECT_TRUE(r.errors.empty());
     EXPECT_EQ(r.warnings,
@@ -191,8 +230,8 @@ TEST(LoadStageList, LogsEveryProblemAndKeepsEveryRecord) {
     ASSERT_TRUE(load.ok);
     EXPECT_EQ(load.data.GetTotalStageCount(), 32);
     EXPECT_EQ(load.check.unplayable, (std::set<int32_t>{4}));
-    EXPECT_TRUE(log.ContainsError(
-        "Stage 4: mapSize 11 x 3 is outside 1 to 10 columns and 1 to 20 rows"));
+    EXPECT_TRUE(
+        log.ContainsError("Stage 4: mapSize 11 x 3 is outside 1 to 10 columns and 1 to 20 rows"));
     EXPECT_TRUE(log.ContainsError(
         "Warning: Stage 9: pair 0 cannot reach its building (0, 2) from its power (2, 0)"));
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);

@@ -89,8 +89,8 @@ TEST(StageFileRefuses, AFileThatCannotBeRead) {
 
 TEST(StageFileReads, EveryFieldInFileOrder) {
     // Numbers out of order stay where the file puts them.
-    StageFileLoad load = ParseStageList(ListOf(Spoil("\"stageNumber\": 0", "\"stageNumber\": 7") +
-                                               ", " + kRecord));
+    StageFileLoad load =
+        ParseStageList(ListOf(Spoil("\"stageNumber\": 0", "\"stageNumber\": 7") + ", " + kRecord));
     ASSERT_TRUE(load.ok) << load.error;
     ASSERT_EQ(load.data.GetTotalStageCount(), 2);
     const Stage& s = *load.data.Stages()[0];
@@ -116,11 +116,10 @@ StageData SampleList() {
         std::vector<CellIndex>{{3, 0}},
         std::vector<DirectionChanger>{{SwapDirection::LEFT, {3, 2}}, {SwapDirection::NONE, {0, 2}}},
         std::vector<Teleport>{{{0, 3}, {3, 1}}}, std::vector<CellIndex>{{1, 0}, {1, 1}}));
-    d.AddStageInfo(std::make_shared<Stage>(1, MapSize{10, 20}, 1, std::vector<CellIndex>{{9, 19}},
-                                           std::vector<CellIndex>{{0, 0}},
-                                           std::vector<CellIndex>{}, std::vector<CellIndex>{},
-                                           std::vector<DirectionChanger>{},
-                                           std::vector<Teleport>{}, std::vector<CellIndex>{}));
+    d.AddStageInfo(std::make_shared<Stage>(
+        1, MapSize{10, 20}, 1, std::vector<CellIndex>{{9, 19}}, std::vector<CellIndex>{{0, 0}},
+        std::vector<CellIndex>{}, std::vector<CellIndex>{}, std::vector<DirectionChanger>{},
+        std::vector<Teleport>{}, std::vector<CellIndex>{}));
     return d;
 }
 

@@ -16,7 +16,8 @@ struct ToolRun {
 };
 
 ToolRun Tool(const std::string& args) {
-    const std::string tool = std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-stages/gridglow-stages";
+    const std::string tool =
+        std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-stages/gridglow-stages";
     ToolRun r;
     if (!std::filesystem::exists(tool)) {
         ADD_FAILURE() << "build the gridglow-stages target first: " << tool;
@@ -26,7 +27,8 @@ ToolRun Tool(const std::string& args) {
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
     const int status = pclose(p);
     r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -76,14 +78,14 @@ TEST(StageTool, SolvesListsAndRendersOneRecord) {
     ToolRun render = Tool("render " + path + " --stage 0");
     std::remove(path.c_str());
     // Right runs onto the arrow, which sends the runner on to the edge; up reaches the building.
-    EXPECT_NE(solve.out.find("Stage 0 pair 0: 2 swipes: RIGHT UP"), std::string::npos)
-        << solve.out;
+    EXPECT_NE(solve.out.find("Stage 0 pair 0: 2 swipes: RIGHT UP"), std::string::npos) << solve.out;
     EXPECT_NE(list.out.find("    0  4x2         1         1      1         0     1       0  key "
                             "stage"),
               std::string::npos)
         << list.out;
     // Row 1 is drawn above row 0.
-    EXPECT_NE(render.out.find("  1  #  .  .$ A \n  0  a  >  .  . \n"), std::string::npos) << render.out;
+    EXPECT_NE(render.out.find("  1  #  .  .$ A \n  0  a  >  .  . \n"), std::string::npos)
+        << render.out;
     EXPECT_EQ(render.exit, 0);
 }
 

@@ -24,8 +24,10 @@ BoardGrid::BoardGrid(const Stage& stage)
         put(stage.powersIndex[k], TileInfo::POWER, static_cast<int32_t>(k));
     for (size_t k = 0; k < stage.buildingIndex.size(); ++k)
         put(stage.buildingIndex[k], TileInfo::BUILDING, static_cast<int32_t>(k));
-    for (CellIndex c : stage.obstacleIndex) put(c, TileInfo::OBSTACLE);
-    for (CellIndex c : stage.emptyIndex) put(c, TileInfo::EMPTY);
+    for (CellIndex c : stage.obstacleIndex)
+        put(c, TileInfo::OBSTACLE);
+    for (CellIndex c : stage.emptyIndex)
+        put(c, TileInfo::EMPTY);
     for (const DirectionChanger& d : stage.directionChangerIndex)
         put(d.index, TileInfo::DIRECTION_CHANGER, -1, d.direction);
     for (const Teleport& t : stage.teleportIndex)
@@ -36,7 +38,6 @@ BoardGrid::BoardGrid(const Stage& stage)
 }
 
 int32_t BoardGrid::DefaultCellCount() const {
-    return static_cast<int32_t>(std::count_if(cells.begin(), cells.end(), [](const GridCell& g) {
-        return g.kind == TileInfo::DEFAULT;
-    }));
+    return static_cast<int32_t>(std::count_if(
+        cells.begin(), cells.end(), [](const GridCell& g) { return g.kind == TileInfo::DEFAULT; }));
 }

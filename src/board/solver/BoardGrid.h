@@ -11,14 +11,14 @@
 
 struct GridCell {
     TileInfo kind = TileInfo::DEFAULT;
-    int32_t num = -1;                              // pair number of a power or building
-    SwapDirection arrow = SwapDirection::NONE;     // direction of an arrow cell
-    CellIndex exitIndex;                           // exit of a teleport cell
-    bool coin = false;                             // a coin lies here (the kind is unchanged)
+    int32_t num = -1;                          // pair number of a power or building
+    SwapDirection arrow = SwapDirection::NONE; // direction of an arrow cell
+    CellIndex exitIndex;                       // exit of a teleport cell
+    bool coin = false;                         // a coin lies here (the kind is unchanged)
 };
 
 class BoardGrid {
-public:
+  public:
     // Fills the cells in the order the board is built (powers, buildings, obstacles, missing
     // cells, arrows, teleports), so a cell named twice ends as the game would leave it. Indexes
     // outside the map are skipped, and the size is held to the 10 x 20 cells a board has.
@@ -35,7 +35,7 @@ public:
     }
     int32_t DefaultCellCount() const;
 
-private:
+  private:
     size_t Offset(CellIndex c) const {
         return static_cast<size_t>(c.y) * static_cast<size_t>(size.x) + static_cast<size_t>(c.x);
     }

@@ -133,7 +133,8 @@ StageSolution SolveStage(const Stage& stage) {
 }
 
 bool StageSolution::AllSolvable() const {
-    return std::all_of(pairs.begin(), pairs.end(), [](const PairSolution& p) { return p.solvable; });
+    return std::all_of(pairs.begin(), pairs.end(),
+                       [](const PairSolution& p) { return p.solvable; });
 }
 
 bool StageSolution::AnyTrapped() const {

@@ -30,11 +30,11 @@ SwipeOutcome ApplySwipe(const BoardGrid& grid, CellIndex from, SwapDirection dir
 struct PairSolution {
     int32_t pair = 0;
     bool solvable = false;
-    std::vector<SwapDirection> swipes; // shortest sequence from the power to the building
-    bool trapped = false;              // some reachable swipe ends in an endless arrow cycle
-    CellIndex trapCell;                // the arrow where that cycle repeats
+    std::vector<SwapDirection> swipes;     // shortest sequence from the power to the building
+    bool trapped = false;                  // some reachable swipe ends in an endless arrow cycle
+    CellIndex trapCell;                    // the arrow where that cycle repeats
     std::vector<SwapDirection> trapSwipes; // the shortest swipes from the power into it
-    int32_t reachableCells = 0;        // resting cells reachable from the power (a size measure)
+    int32_t reachableCells = 0; // resting cells reachable from the power (a size measure)
 };
 
 struct StageSolution {
