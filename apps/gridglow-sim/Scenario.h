@@ -1,0 +1,39 @@
+// The scenario runner: plays the real game scene headless on the virtual clock, driven by a
+// script of JSON lines, and prints what happens as JSON lines.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/headless/PointerScript.h"
+#include "scenes/GameApp.h"
+
+class Scenario {
+public:
+    Scenario(GameApp& app, std::ostream& out);
+    ~Scenario();
+
+    // Runs one script line; false with a message when the line is not a command.
+    bool RunLine(const std::string& line, std::string& error);
+    // Prints a line with the current virtual time.
+    void Emit(nlohmann::ordered_json obj);
+
+private:
+    bool Swipe(const std::string& dir, std::string& error);
+    void RunPointer();
+    void Wait(double seconds);
+    bool Solve(std::string& error);
+    bool WaitFor(const std::function<bool()>& done, double limitSeconds);
+
+    GameApp& app;
+    std::ostream& out;
+    PointerScript pointer;
+    std::vector<int> handles; // log, prefs, events, haptics, scene listeners
+    int logSink = 0, prefsListener = 0, eventListener = 0, hapticListener = 0, sceneListener = 0;
+};
+
+nlohmann::ordered_json DumpGame();

@@ -1,0 +1,49 @@
+// Pointer actions queued per physics step.
+#include "platform/app/headless/PointerScript.h"
+
+#include "platform/Input.h"
+#include "platform/World.h"
+
+PointerScript::PointerScript(World& w) : world(w) {
+    world.beforePhysicsStep = [this] {
+        if (actions.empty()) return;
+        auto action = std::move(actions.front());
+        actions.pop_front();
+        action();
+    };
+}
+
+PointerScript::~PointerScript() { world.beforePhysicsStep = nullptr; }
+
+void PointerScript::Press(Vec2 pos) {
+    actions.push_back([pos] { Input::PointerDown(pos); });
+    held = true;
+    last = pos;
+}
+
+void PointerScript::Drag(const std::vector<Vec2>& points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        Vec2 p = points[i];
+        if (i == 0 && !held) {
+            Press(p);
+            continue;
+        }
+        actions.push_back([p] { Input::PointerMove(p); });
+        last = p;
+    }
+}
+
+void PointerScript::Release() {
+    Vec2 p = last;
+    actions.push_back([p] { Input::PointerUp(p); });
+    held = false;
+}
+
+void PointerScript::Swipe(Vec2 from, Vec2 delta, int steps) {
+    if (steps < 1) steps = 1;
+    std::vector<Vec2> points{from};
+    for (int i = 1; i <= steps; ++i) points.push_back(from + delta * (static_cast<float>(i) / steps));
+    if (held) Release();
+    Drag(points);
+    Release();
+}
