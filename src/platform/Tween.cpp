@@ -165,15 +165,18 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 }
 
 void Sequence::Apply(float, int, double loopTime) {
-    double from = lastTime;
+    if (loopTime + 1e-9 < lastTime) // a restarted loop calls its callbacks again
+        for (auto& it : items) it.fired = false;
     lastTime = loopTime;
     for (size_t i = 0; i < items.size(); ++i) {
-        Item item = items[i]; // copy: a callback may append to the timeline
-        if (item.callback) {
-            if (item.at > from && item.at <= loopTime + 1e-9) item.callback();
-            else if (from < 0 && item.at <= 0) item.callback();
+        if (items[i].callback) {
+            if (items[i].fired || items[i].at > loopTime + 1e-9) continue;
+            items[i].fired = true;
+            auto fn = items[i].callback; // a callback may append to the timeline
+            fn();
             continue;
         }
+        Item item = items[i];
         Tween& t = *item.tween;
         if (t.killed || loopTime + 1e-9 < item.at) continue;
         if (!t.Alive()) {

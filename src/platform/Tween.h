@@ -116,6 +116,7 @@ private:
         double at;
         TweenPtr tween;
         std::function<void()> callback;
+        bool fired = false;
     };
     std::vector<Item> items;
     double lastStart = 0;

@@ -19,6 +19,7 @@
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "platform/app/headless/PointerScript.h"
 #include "scenes/GameApp.h"
 #include "stage/StageFile.h"
 #include "state/GameManager.h"
@@ -57,7 +58,10 @@ protected:
     std::unique_ptr<GameApp> app;
     LogCapture log;
 
+    std::unique_ptr<PointerScript> pointer;
+
     void TearDown() override {
+        pointer.reset();
         app.reset();
         Input::Reset();
         std::error_code ec;
@@ -92,6 +96,57 @@ protected:
     void Launch(double seconds = 1.0) {
         app->Start();
         app->AdvanceSeconds(seconds);
+    }
+
+    PointerScript& Pointer() {
+        if (!pointer) pointer = std::make_unique<PointerScript>(app->GetWorld());
+        return *pointer;
+    }
+    void RunPointer() {
+        while (!Pointer().Idle()) app->Step();
+    }
+    static Vec2 Centre() { return {Screen::width / 2.0f, Screen::height / 2.0f}; }
+    static Vec2 DirVec(SwapDirection d) {
+        switch (d) {
+        case SwapDirection::UP: return {0, 1};
+        case SwapDirection::DOWN: return {0, -1};
+        case SwapDirection::LEFT: return {-1, 0};
+        case SwapDirection::RIGHT: return {1, 0};
+        default: return {0, 0};
+        }
+    }
+    // A finger's swipe of 150 pixels from the screen centre.
+    void Swipe(SwapDirection d) {
+        Pointer().Swipe(Centre(), DirVec(d) * 150.0f);
+        RunPointer();
+    }
+    // Steps until the selected runner (or the given one) has come to rest.
+    void Settle(Player* runner = nullptr, double limit = 5.0) {
+        if (!runner) runner = Board().player;
+        double until = Time::realtimeSinceStartup + limit;
+        while (runner && runner->isMoving && Time::realtimeSinceStartup < until) app->Step();
+    }
+    // Selects a pair as the interface does and waits out its 0.6 s pulse.
+    void StartPlay(int pair = 0) {
+        Board().SelectPower(pair);
+        app->AdvanceSeconds(0.65);
+    }
+    // Records every preference write with its virtual time.
+    struct PrefWrite {
+        double t;
+        std::string key;
+        int value;
+    };
+    std::vector<PrefWrite> prefWrites;
+    void RecordPrefs() {
+        int h = Prefs::AddListener([this](const PrefsChange& c) {
+            prefWrites.push_back({Time::realtimeSinceStartup, c.key, c.intValue});
+        });
+        listeners.push_back(h);
+    }
+    std::vector<int> listeners;
+    ~GameFixture() override {
+        for (int h : listeners) Prefs::RemoveListener(h);
     }
 
     GameController& Board() { return *app->Board(); }
