@@ -1,0 +1,43 @@
+// The program's platform half: a window (or the browser's canvas) with a GL context, pointer
+// events, and the frame loop. One implementation per target (native/, web/); main() is the same
+// on every target and talks only to this interface.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct AppConfig {
+    int width = 540;   // window size in screen coordinates (native); the canvas follows the page
+    int height = 960;
+    std::string title = "Gridglow";
+    bool visible = true; // false: an offscreen window (screenshots)
+};
+
+class AppBackend {
+public:
+    virtual ~AppBackend() = default;
+
+    // Creates the window or canvas and a GL ES 3 / WebGL2 context. False with a reason.
+    virtual bool Init(const AppConfig& config, std::string& error) = 0;
+
+    // Calls frame(dt) once per display frame until it returns false (native) or for ever (web,
+    // where the browser's frame loop drives it). dt is real seconds since the previous frame.
+    // Before each frame the backend feeds pointer events to Input (screen pixels, origin at the
+    // bottom left) and keeps Screen::width/height equal to the drawable size in pixels.
+    virtual void Run(const std::function<bool(double dt)>& frame) = 0;
+
+    // Lets an idle program sleep until input arrives or the timeout passes (seconds; < 0: no
+    // limit). Native waits on window events; the web ignores it (the browser paces frames).
+    virtual void WaitForWork(double timeoutSeconds) = 0;
+
+    // The drawable size in pixels.
+    virtual int FramebufferWidth() const = 0;
+    virtual int FramebufferHeight() const = 0;
+
+    // Whether this device is a phone or tablet (touch-first).
+    virtual bool IsHandheld() const = 0;
+};
+
+// Implemented by the target's backend (native/ or web/).
+std::unique_ptr<AppBackend> MakeAppBackend();
