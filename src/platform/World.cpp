@@ -353,3 +353,21 @@ void World::Clear() {
     invokes.clear();
     pendingAwake.clear();
 }
+
+double World::NextWakeIn() const {
+    if (tweens->ActiveCount() > 0 || pendingScene >= 0 || !asyncLoads.empty()) return 0;
+    double soonest = -1;
+    auto consider = [&](double at) {
+        double in = std::max(0.0, at - Time::time);
+        if (soonest < 0 || in < soonest) soonest = in;
+    };
+    for (auto& r : routines) {
+        if (r.dead) continue;
+        auto& p = const_cast<Routine&>(r.routine).Promise();
+        if (p.wait == RoutineWait::Seconds) consider(p.resumeAt);
+        else return 0;
+    }
+    for (auto& inv : invokes)
+        if (!inv.dead) consider(inv.at);
+    return soonest;
+}

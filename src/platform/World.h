@@ -69,6 +69,11 @@ public:
 
     TweenManager& Tweens() { return *tweens; }
 
+    // How long the game can sleep before something changes on its own: 0 while anything
+    // animates or a routine waits for a frame or a condition, the seconds to the next timed
+    // wait or delayed call, or -1 when only input can change anything.
+    double NextWakeIn() const;
+
     // Internal, used by SceneObject and Component.
     void OnComponentAdded(Component* c);
     void OnComponentDestroyed(Component* c);
