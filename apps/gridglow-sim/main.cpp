@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
         Screen::height = height;
         GameApp app(options);
         if (!app.Ok()) return Fail(app.Error());
+        Scenario scenario(app, std::cout);
         for (auto& [k, val] : intPrefs) Prefs::SetInt(k, val);
         for (auto& [k, val] : textPrefs) Prefs::SetString(k, val);
-        Scenario scenario(app, std::cout);
         app.Start();
         std::string line, error;
         int lineNo = 0;

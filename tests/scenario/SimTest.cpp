@@ -1,0 +1,108 @@
+// The scenario runner as a designer or CI uses it: every shipped stage solved through the real
+// game, and bad scripts refused with exit status 2.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "stage/StageFile.h"
+
+namespace {
+const std::string kSim = std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-sim/gridglow-sim";
+
+struct SimRun {
+    int status = -1;
+    std::vector<nlohmann::json> lines;
+    std::string raw;
+};
+
+SimRun Sim(const std::string& args, const std::string& script) {
+    auto dir = std::filesystem::temp_directory_path() / ("gridglow-simtest-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string scriptPath = (dir / "script.jsonl").string();
+    std::ofstream(scriptPath) << script;
+    std::string cmd = kSim + " " + args + " --script " + scriptPath + " 2>/dev/null";
+    SimRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 65536> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.raw.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::istringstream in(r.raw);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded()) r.lines.push_back(j);
+    }
+    std::filesystem::remove_all(dir);
+    return r;
+}
+} // namespace
+
+TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
+    auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
+    ASSERT_TRUE(list.ok) << list.error;
+    ASSERT_GE(list.data.GetTotalStageCount(), 41);
+    for (auto& record : list.data.Stages()) {
+        int n = record->stageNumber;
+        std::string args = "--seed " + std::to_string(n + 1) + " --pref CurrentStageNum=" +
+                           std::to_string(n) + " --pref StageNum=" + std::to_string(n);
+        SimRun r = Sim(args, "{\"wait\": 1}\n{\"select\": 0}\n{\"solve\": true}\n{\"dump\": true}\n");
+        ASSERT_EQ(r.status, 0) << "stage " << n << "\n" << r.raw.substr(0, 2000);
+        ASSERT_FALSE(r.lines.empty());
+        const auto& dump = r.lines.back()["dump"];
+        EXPECT_EQ(dump["state"], "CLEAR") << "stage " << n;
+        EXPECT_EQ(dump["connected"], record->colorCount) << "stage " << n;
+        EXPECT_EQ(dump["stageNum"], n + 1) << "stage " << n;
+        int clears = 0;
+        for (auto& l : r.lines) clears += l.contains("event") && l["event"] == "clear";
+        EXPECT_EQ(clears, 1) << "stage " << n;
+    }
+}
+
+TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
+    SimRun r = Sim("--seed 3 --pref Coin=4", "{\"wait\": 1}\n{\"select\": 0}\n{\"wait\": 1}\n{\"swipe\": \"left\"}\n{\"wait\": 0.5}\n{\"dump\": true}\n");
+    ASSERT_EQ(r.status, 0);
+    bool sawScene = false, sawTry = false, sawLog = false, sawHaptic = false, sawPref = false;
+    double last = 0;
+    for (auto& l : r.lines) {
+        ASSERT_TRUE(l.contains("t"));
+        EXPECT_GE(l["t"].get<double>(), last);
+        last = l["t"].get<double>();
+        sawScene |= l.contains("scene") && l["index"] == 1;
+        sawTry |= l.contains("event") && l["event"] == "try" && l["params"]["stage"] == 1;
+        sawLog |= l.contains("log") && l["level"] == "info";
+        sawHaptic |= l.contains("haptic");
+        sawPref |= l.contains("pref") && l["pref"] == "Coin" && l["value"] == 4;
+    }
+    EXPECT_TRUE(sawScene && sawTry && sawLog && sawPref);
+    EXPECT_TRUE(sawHaptic) << "a swipe that moved the runner pulses on arrival";
+    const auto& d = r.lines.back()["dump"];
+    for (const char* key : {"state", "stageNum", "coin", "key", "boardStage", "currentStageNum",
+                            "selected", "runners", "lines", "cells"})
+        EXPECT_TRUE(d.contains(key)) << key;
+    EXPECT_EQ(d["coin"]["total"], 4);
+}
+
+TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
+    struct Case {
+        const char* args;
+        const char* script;
+    };
+    for (Case c : {Case{"", "{\"fly\": 1}\n"}, Case{"", "not json\n"}, Case{"", "{\"wait\": \"x\"}\n"},
+                   Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
+                   Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
+                   Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}}) {
+        SimRun r = Sim(c.args, c.script);
+        EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
+    }
+}
