@@ -1,16 +1,41 @@
-// What the game state asks of the ad manager. The ad manager implements it; until it exists,
-// the stand-in counts the requests and never has an advertisement.
+// What the game asks of the ad manager and the timed-interstitial gate. The ad manager
+// implements these; until it exists, NoAds stands in: it counts every request and never has an
+// advertisement ready, so nothing is shown and nothing is paid.
 #pragma once
+
+#include <string>
+#include <vector>
 
 class AdRequests {
 public:
     virtual ~AdRequests() = default;
     static inline AdRequests* instance = nullptr;
     virtual void LoadInterstitialAtFirst() = 0;
+    virtual void LoadRewardedAdAtFirst() = 0;
+    virtual void LoadBannerAtFirst() = 0;
+    virtual void ShowBanner() = 0;
+    virtual void ShowRewardedVideo() = 0;
 };
 
-class NoAds : public AdRequests {
+class InterstitialGate {
+public:
+    virtual ~InterstitialGate() = default;
+    static inline InterstitialGate* instance = nullptr;
+    virtual void CheckTimeAndShowInterstitial() = 0;
+};
+
+class NoAds : public AdRequests, public InterstitialGate {
 public:
     int interstitialRequests = 0;
-    void LoadInterstitialAtFirst() override { ++interstitialRequests; }
+    std::vector<std::string> calls; // every request, in order
+
+    void LoadInterstitialAtFirst() override {
+        ++interstitialRequests;
+        calls.push_back("LoadInterstitialAtFirst");
+    }
+    void LoadRewardedAdAtFirst() override { calls.push_back("LoadRewardedAdAtFirst"); }
+    void LoadBannerAtFirst() override { calls.push_back("LoadBannerAtFirst"); }
+    void ShowBanner() override { calls.push_back("ShowBanner"); }
+    void ShowRewardedVideo() override { calls.push_back("ShowRewardedVideo"); }
+    void CheckTimeAndShowInterstitial() override { calls.push_back("CheckTimeAndShowInterstitial"); }
 };

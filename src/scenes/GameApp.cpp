@@ -23,7 +23,9 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
 
-    if (options.memoryPrefs) Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>());
+    std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
+    if (own) Prefs::UseBackend(std::move(own));
+    else if (options.memoryPrefs) Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>());
     else if (!options.dataDir.empty()) Prefs::UseBackend(std::make_unique<FilePrefsBackend>(options.dataDir));
     else Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
 
@@ -52,6 +54,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     };
 
     AdRequests::instance = &ads;
+    InterstitialGate::instance = &ads;
     PlayEvents::instance = &events;
     world = std::make_unique<World>();
     GameSceneContent* c = &content;
@@ -62,6 +65,7 @@ GameApp::~GameApp() {
     if (world) world->Clear();
     world.reset();
     if (AdRequests::instance == &ads) AdRequests::instance = nullptr;
+    if (InterstitialGate::instance == &ads) InterstitialGate::instance = nullptr;
     if (PlayEvents::instance == &events) PlayEvents::instance = nullptr;
     GameManager::instance = nullptr;
     GameController::instance = nullptr;
