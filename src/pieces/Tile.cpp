@@ -78,16 +78,19 @@ void Tile::Bounce(bool clearSelectedAtEnd) {
     });
 }
 
-void Tile::SelectTile() {
-    bool recolour = true;
+bool Tile::TakeCrossing() {
+    // A power cell is recoloured at every selection; any other cell only at its first crossing.
     if (tileInfo == TileInfo::POWER) {
         SetLight(true);
-    } else if (isSelected) {
-        recolour = false;
-    } else {
-        isSelected = true;
+        return true;
     }
-    if (recolour) {
+    if (isSelected) return false;
+    isSelected = true;
+    return true;
+}
+
+void Tile::SelectTile() {
+    if (TakeCrossing()) {
         if (LineMode()) Recolour(Color::White());
         else if (colorNum >= 0 && colorNum < static_cast<int>(selectedColors.size()))
             Recolour(selectedColors[static_cast<size_t>(colorNum)]);
@@ -96,15 +99,7 @@ void Tile::SelectTile() {
 }
 
 void Tile::SelectTile(int32_t _colorNum) {
-    bool recolour = true;
-    if (tileInfo == TileInfo::POWER) {
-        SetLight(true);
-    } else if (isSelected) {
-        recolour = false;
-    } else {
-        isSelected = true;
-    }
-    if (recolour && _colorNum >= 0 && _colorNum < static_cast<int>(selectedColors.size()))
+    if (TakeCrossing() && _colorNum >= 0 && _colorNum < static_cast<int>(selectedColors.size()))
         Recolour(selectedColors[static_cast<size_t>(_colorNum)]);
     Bounce(true);
 }

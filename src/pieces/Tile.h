@@ -47,6 +47,7 @@ public:
     void SetLastPlayerPos(Vec3 lastPos) { lastPlayerPos = lastPos; }
 
 private:
+    bool TakeCrossing();
     void Recolour(Color c);
     void Bounce(bool clearSelectedAtEnd);
     Material* LightSlotOf(SceneObject* model) const;

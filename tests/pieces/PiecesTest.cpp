@@ -10,12 +10,7 @@ using D = SwapDirection;
 
 class Pieces : public GameFixture {
 protected:
-    void Begin(StagePtr record, GameOptions o = {}) {
-        auto list = SimpleList(32);
-        list[1] = record;
-        Make(list, o);
-        Launch();
-    }
+    void Begin(StagePtr record, GameOptions o = {}) { BuildRecord(record, o); }
 };
 } // namespace
 

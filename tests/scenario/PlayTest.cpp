@@ -16,13 +16,7 @@ class Play : public GameFixture {
 protected:
     // Builds the one record as stage 1 and starts play on pair 0.
     void Begin(StagePtr record, GameOptions o = {}) {
-        auto list = SimpleList(32);
-        int n = record->stageNumber;
-        list[static_cast<size_t>(n)] = record;
-        Make(list, o);
-        Prefs::SetInt("CurrentStageNum", n);
-        Prefs::SetInt("StageNum", n);
-        Launch();
+        BuildRecord(record, o);
         StartPlay(0);
     }
     Player& Runner(int pair) { return *Board().startTileList[static_cast<size_t>(pair)]->player; }

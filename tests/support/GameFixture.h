@@ -93,6 +93,17 @@ protected:
         return *app;
     }
 
+    // Builds the one record (numbered n, in a list of 32) as the current stage and its board.
+    void BuildRecord(StagePtr record, GameOptions o = {}) {
+        auto list = SimpleList(32);
+        int n = record->stageNumber;
+        list[static_cast<size_t>(n)] = record;
+        Make(list, o);
+        Prefs::SetInt("CurrentStageNum", n);
+        Prefs::SetInt("StageNum", n);
+        Launch();
+    }
+
     void Launch(double seconds = 1.0) {
         app->Start();
         app->AdvanceSeconds(seconds);
