@@ -381,3 +381,21 @@ TEST_F(Play, SwipesWhileMovingAreRefusedAndAHeldDragRestartsAfterEachMove) {
     RunPointer();
     EXPECT_EQ(Board().startPos, Vec3(0, 0, 0));
 }
+
+TEST_F(Play, TheClearWaveTakesATenthOfASecondPerRowAndThreeTenthsMore) {
+    for (int rows : {1, 7, 20}) {
+        auto r = Record(1, {3, rows}, {{0, 0}}, {{2, 0}});
+        Begin(r);
+        RecordPrefs();
+        Swipe(D::RIGHT);
+        Settle();
+        app->AdvanceSeconds(1.0); // the 0.95 s connection effect starts the wave
+        ASSERT_FALSE(prefWrites.empty()) << rows;
+        double start = prefWrites.front().t;
+        while (State().state != State::CLEAR && Time::realtimeSinceStartup < start + 5) app->Step();
+        EXPECT_NEAR(Time::realtimeSinceStartup - start, 0.1 * rows + 0.3, 0.035) << rows << " rows";
+        pointer.reset();
+        app.reset();
+        prefWrites.clear();
+    }
+}

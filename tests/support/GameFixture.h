@@ -150,6 +150,8 @@ protected:
     };
     std::vector<PrefWrite> prefWrites;
     void RecordPrefs() {
+        prefWrites.clear();
+        if (!listeners.empty()) return; // one listener serves the whole test
         int h = Prefs::AddListener([this](const PrefsChange& c) {
             prefWrites.push_back({Time::realtimeSinceStartup, c.key, c.intValue});
         });
