@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ads/AdRequests.h"
 #include "analytics/PlayEvents.h"
+#include "platform/PrefsBackend.h"
 #include "platform/World.h"
 #include "scenes/GameScene.h"
 
@@ -22,6 +24,9 @@ struct GameOptions {
     std::string settingsPath; // default: assetDir/scenes/game.json
     std::string dataDir;      // preference folder; empty with memoryPrefs off: the user's folder
     bool memoryPrefs = false; // keep preferences in memory only
+    // The target's own preference store (the browser's storage); when it answers one, it wins
+    // over dataDir and memoryPrefs.
+    std::function<std::unique_ptr<PrefsBackend>()> prefsBackend;
     bool handheld = false;
     std::optional<bool> paint; // override of the scene's line/paint switch
     int callStageNum = 0;      // the designers' start-stage override

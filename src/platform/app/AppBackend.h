@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class PrefsBackend;
+
 struct AppConfig {
     int width = 540;   // window size in screen coordinates (native); the canvas follows the page
     int height = 960;
@@ -37,6 +39,10 @@ public:
 
     // Whether this device is a phone or tablet (touch-first).
     virtual bool IsHandheld() const = 0;
+
+    // Where this target keeps the preference store (the browser's storage), or null for the
+    // default: the file in the user's data folder.
+    virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
 };
 
 // Implemented by the target's backend (native/ or web/).
