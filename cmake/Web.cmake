@@ -1,0 +1,67 @@
+# The browser build with Debian's Emscripten: header-only libraries from /usr/include, and the
+# link step that turns the game into gridglow.js + .wasm + .data beside our own page.
+
+# Debian's nlohmann-json, GLM and stb headers; searched last, so Emscripten's own headers win.
+add_compile_options("SHELL:-idirafter /usr/include")
+# Its clang 14 has coroutines only under std::experimental (see platform/Routine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Emscripten's toolchain confines find_path to its own sysroot; the stb headers are Debian's.
+set(STB_INCLUDE_DIR /usr/include CACHE PATH "Where stb/ is found (Debian's libstb-dev)")
+foreach(lib nlohmann_json::nlohmann_json glm::glm)
+  if(NOT TARGET ${lib})
+    add_library(${lib} INTERFACE IMPORTED)
+  endif()
+endforeach()
+
+# The game reads its data from the preloaded package, mounted here.
+set(GRIDGLOW_ASSET_DIR "/assets")
+
+set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
+    "Folder that receives the page, the program and its data (what the dev server serves)")
+
+find_program(GRIDGLOW_NODE node REQUIRED)
+
+# Data shipped inside gridglow.data: the stage list, the scene settings and the baked interface
+# atlas (its preview picture stays out).
+function(gridglow_web_data out_var)
+  set(src "${CMAKE_SOURCE_DIR}/assets")
+  set(args "SHELL:--preload-file ${src}/stages.json@/assets/stages.json"
+           "SHELL:--preload-file ${src}/scenes@/assets/scenes")
+  file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*")
+  list(APPEND deps "${src}/stages.json")
+  if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
+    foreach(f ui_atlas.r8 ui_atlas.json)
+      list(APPEND args "SHELL:--preload-file ${GRIDGLOW_FONT_DIR}/${f}@/assets/fonts/${f}")
+      list(APPEND deps "${GRIDGLOW_FONT_DIR}/${f}")
+    endforeach()
+  endif()
+  set(${out_var}_ARGS ${args} PARENT_SCOPE)
+  set(${out_var}_DEPS ${deps} PARENT_SCOPE)
+endfunction()
+
+# Makes `target` the browser program: links the web backend, writes gridglow.{js,wasm,data} into
+# the site folder and, after each link, lays out the page, manifest, icons and service worker
+# stamped with a hash of the build.
+function(gridglow_web_app target)
+  gridglow_web_data(data)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME gridglow
+    RUNTIME_OUTPUT_DIRECTORY "${GRIDGLOW_WEB_SITE_DIR}"
+    LINK_DEPENDS "${data_DEPS}")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB
+    -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=[]
+    -sEXPORTED_FUNCTIONS=[_main]
+    ${data_ARGS})
+  if(TARGET gridglow_font_atlas)
+    add_dependencies(${target} gridglow_font_atlas)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/build-site.mjs
+            --src ${CMAKE_SOURCE_DIR}/web --out ${GRIDGLOW_WEB_SITE_DIR}
+    COMMENT "Laying out the web site in ${GRIDGLOW_WEB_SITE_DIR}"
+    VERBATIM)
+endfunction()

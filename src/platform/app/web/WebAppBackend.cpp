@@ -1,0 +1,169 @@
+// The browser target: canvas sizing, the WebGL2 context, touch and mouse as one pointer, and
+// the frame loop driven by requestAnimationFrame.
+#include "platform/app/web/WebAppBackend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/app/web/LocalStoragePrefs.h"
+#include "platform/app/web/WebServices.h"
+#include "platform/services/Device.h"
+
+// Pointer events arrive here from the page's listeners, already in drawable pixels with the
+// origin at the bottom left. kind: 0 down, 1 move, 2 up.
+extern "C" EMSCRIPTEN_KEEPALIVE void gg_web_pointer(int kind, float x, float y) {
+    Vec2 p{x, y};
+    if (kind == 0) Input::PointerDown(p);
+    else if (kind == 1) Input::PointerMove(p);
+    else Input::PointerUp(p);
+}
+
+// One finger (or the left mouse button) is followed at a time, as the game has multi-touch off:
+// a second finger is ignored until the first lifts. Pointer capture keeps a drag that leaves
+// the canvas ours until it ends. Touch events are cancelled so that the page never scrolls,
+// zooms or takes an edge swipe for navigation.
+EM_JS(void, gg_install_pointer, (), {
+    var canvas = Module['canvas'];
+    var active = null;
+    function send(kind, e) {
+        var r = canvas.getBoundingClientRect();
+        if (r.width <= 0 || r.height <= 0) return;
+        var x = (e.clientX - r.left) * (canvas.width / r.width);
+        var y = (r.bottom - e.clientY) * (canvas.height / r.height);
+        _gg_web_pointer(kind, x, y);
+    }
+    canvas.addEventListener('pointerdown', function(e) {
+        e.preventDefault();
+        if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        active = e.pointerId;
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+        send(0, e);
+    });
+    canvas.addEventListener('pointermove', function(e) {
+        if (e.pointerId === active) send(1, e);
+    });
+    function end(e) {
+        if (e.pointerId !== active) return;
+        active = null;
+        send(2, e);
+    }
+    canvas.addEventListener('pointerup', end);
+    canvas.addEventListener('pointercancel', end);
+    canvas.addEventListener('lostpointercapture', end);
+    var stop = function(e) { if (e.cancelable) e.preventDefault(); };
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(t) {
+        canvas.addEventListener(t, stop, {passive: false});
+    });
+    document.addEventListener('touchmove', stop, {passive: false});
+    ['gesturestart', 'gesturechange', 'contextmenu', 'dblclick'].forEach(function(t) {
+        document.addEventListener(t, stop, {passive: false});
+    });
+});
+
+// Sets the canvas's drawing buffer to its laid-out size times the device pixel ratio; the page
+// lays the canvas out (a portrait column). Answers width * 65536 + height.
+EM_JS(int, gg_fit_canvas, (), {
+    var canvas = Module['canvas'];
+    var r = canvas.getBoundingClientRect();
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(r.width * dpr));
+    var h = Math.max(1, Math.round(r.height * dpr));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    return w * 65536 + h;
+});
+
+EM_JS(int, gg_is_coarse_pointer, (), {
+    return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+});
+
+EM_JS(void, gg_first_frame, (), {
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+});
+
+namespace {
+void FrameCallback(void* self) { static_cast<WebAppBackend*>(self)->Tick(); }
+
+// A hidden tab gets no frames; when it comes back the game resumes instead of catching up on
+// every physics step it missed.
+constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+} // namespace
+
+WebAppBackend::WebAppBackend() = default;
+
+WebAppBackend::~WebAppBackend() {
+    if (context > 0) emscripten_webgl_destroy_context(context);
+}
+
+bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
+    emscripten_set_window_title(config.title.c_str());
+    FitCanvas();
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = false;
+    attrs.depth = true;
+    attrs.stencil = true;
+    attrs.antialias = true;
+    // Keeps the last frame readable, so a test can look at what was drawn.
+    attrs.preserveDrawingBuffer = true;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    context = emscripten_webgl_create_context("#canvas", &attrs);
+    if (context <= 0) {
+        error = "this browser gave no WebGL2 context";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+
+    handheld = gg_is_coarse_pointer() != 0;
+    Device::isHandheld = handheld;
+    Device::platform = "WebGL";
+    Device::model = handheld ? "handheld browser" : "desktop browser";
+    gg_install_pointer();
+    InstallWebServices();
+    return true;
+}
+
+std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
+    return std::make_unique<LocalStoragePrefs>();
+}
+
+void WebAppBackend::FitCanvas() {
+    int packed = gg_fit_canvas();
+    width = packed / 65536;
+    height = packed % 65536;
+    Screen::width = width;
+    Screen::height = height;
+}
+
+void WebAppBackend::Tick() {
+    double now = emscripten_get_now();
+    double dt = lastFrameMs < 0 ? 0 : (now - lastFrameMs) / 1000.0;
+    lastFrameMs = now;
+    FitCanvas();
+    if (!frame) return;
+    bool more = frame(std::min(dt, kMaxFrameSeconds));
+    if (!firstFrameShown) {
+        firstFrameShown = true;
+        gg_first_frame();
+    }
+    if (!more) {
+        emscripten_cancel_main_loop();
+        frame = nullptr;
+    }
+}
+
+void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
+    frame = f;
+    // fps 0: requestAnimationFrame. The last argument unwinds main's caller, so this does not
+    // return; main's objects are never destroyed.
+    emscripten_set_main_loop_arg(FrameCallback, this, 0, 1);
+}
+
+std::unique_ptr<AppBackend> MakeAppBackend() { return std::make_unique<WebAppBackend>(); }

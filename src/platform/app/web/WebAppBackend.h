@@ -1,0 +1,38 @@
+// The browser target: the page's canvas with a WebGL2 context, pointer input from touch and
+// mouse, the browser's frame loop, and the browser's haptics, links and storage.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/AppBackend.h"
+
+class WebAppBackend : public AppBackend {
+public:
+    WebAppBackend();
+    ~WebAppBackend() override;
+
+    bool Init(const AppConfig& config, std::string& error) override;
+    // Hands the frame to the browser's frame loop and never returns to the caller: the
+    // caller's locals stay alive for as long as the page lives.
+    void Run(const std::function<bool(double dt)>& frame) override;
+    void WaitForWork(double) override {}
+    int FramebufferWidth() const override { return width; }
+    int FramebufferHeight() const override { return height; }
+    bool IsHandheld() const override { return handheld; }
+    std::unique_ptr<PrefsBackend> MakePrefsBackend() override;
+
+    // One turn of the browser's frame loop (called from the loop's callback).
+    void Tick();
+
+private:
+    void FitCanvas();
+
+    std::function<bool(double)> frame;
+    int context = 0;
+    int width = 0, height = 0;
+    bool handheld = false;
+    double lastFrameMs = -1;
+    bool firstFrameShown = false;
+};

@@ -1,0 +1,69 @@
+// Lays out the web site after each link: page, manifest, icons, and the service worker stamped
+// with a hash of everything it caches, so that a new build replaces the old one offline too.
+// usage: node build-site.mjs --src web --out build/web
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { iconPng } from './icon.mjs';
+
+function arg(name) {
+  const i = process.argv.indexOf(name);
+  if (i < 0 || i + 1 >= process.argv.length) {
+    console.error(`build-site: missing ${name}`);
+    process.exit(2);
+  }
+  return process.argv[i + 1];
+}
+
+const src = arg('--src');
+const out = arg('--out');
+const program = ['gridglow.js', 'gridglow.wasm', 'gridglow.data'];
+for (const f of program) {
+  if (!fs.existsSync(path.join(out, f))) {
+    console.error(`build-site: ${f} is missing in ${out}`);
+    process.exit(1);
+  }
+}
+
+// Writes only when the bytes differ, so that unchanged files keep their times.
+function put(name, bytes) {
+  const file = path.join(out, name);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  if (fs.existsSync(file) && fs.readFileSync(file).equals(Buffer.from(bytes))) return;
+  fs.writeFileSync(file, bytes);
+}
+
+const icons = [
+  ['icons/icon-192.png', 192, false],
+  ['icons/icon-512.png', 512, false],
+  ['icons/icon-maskable-512.png', 512, true],
+];
+const iconSource = fs.readFileSync(path.join(src, 'icon.mjs'));
+const iconStamp = path.join(out, 'icons', '.source-hash');
+const iconHash = createHash('sha256').update(iconSource).digest('hex');
+if (!fs.existsSync(iconStamp) || fs.readFileSync(iconStamp, 'utf8') !== iconHash ||
+    icons.some(([name]) => !fs.existsSync(path.join(out, name)))) {
+  for (const [name, size, maskable] of icons) put(name, iconPng(size, { maskable }));
+  put('icons/.source-hash', iconHash);
+}
+
+put('index.html', fs.readFileSync(path.join(src, 'index.html')));
+put('manifest.webmanifest', fs.readFileSync(path.join(src, 'manifest.webmanifest')));
+
+// The stamp covers every cached byte: a change anywhere makes a new service worker.
+const cached = ['index.html', 'manifest.webmanifest', ...program, ...icons.map(([n]) => n)];
+const hash = createHash('sha256');
+const sizes = {};
+for (const f of cached) {
+  const bytes = fs.readFileSync(path.join(out, f));
+  sizes[f] = bytes.length;
+  hash.update(f).update('\0').update(bytes);
+}
+const version = hash.digest('hex').slice(0, 16);
+
+const sw = fs.readFileSync(path.join(src, 'sw.js'), 'utf8')
+  .replace("'__GRIDGLOW_VERSION__'", JSON.stringify(version))
+  .replace("['__GRIDGLOW_FILES__']", JSON.stringify(['./', ...cached]));
+put('sw.js', sw);
+put('version.json', JSON.stringify({ version, files: sizes }, null, 2) + '\n');
+console.log(`build-site: ${out} version ${version}`);
