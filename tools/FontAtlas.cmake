@@ -1,0 +1,46 @@
+# The interface atlas: gridglow-fontbake bakes DejaVu Sans Book and Bold (and the built-in
+# shapes) into GRIDGLOW_FONT_DIR at build time; the font loader reads the files from there.
+#
+# GRIDGLOW_FONT_DIR is the one place the generated files live (ui_atlas.r8, ui_atlas.json and a
+# ui_atlas.png preview). A web build preloads that folder and tells the loader where it is
+# mounted with FontAtlas::SetDirectory.
+set(GRIDGLOW_FONT_DIR "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "Where the baked interface atlas is written")
+set(GRIDGLOW_FONT_SOURCE_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVu Sans is found")
+
+set(_font_book "${GRIDGLOW_FONT_SOURCE_DIR}/DejaVuSans.ttf")
+set(_font_bold "${GRIDGLOW_FONT_SOURCE_DIR}/DejaVuSans-Bold.ttf")
+foreach(_font IN ITEMS ${_font_book} ${_font_bold})
+  if(NOT EXISTS ${_font})
+    message(FATAL_ERROR "${_font} is missing: scripts/install-deps installs fonts-dejavu-core")
+  endif()
+endforeach()
+find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)
+
+set(_font_outputs ${GRIDGLOW_FONT_DIR}/ui_atlas.r8 ${GRIDGLOW_FONT_DIR}/ui_atlas.json
+  ${GRIDGLOW_FONT_DIR}/ui_atlas.png)
+set(_font_args --out ${GRIDGLOW_FONT_DIR} --font Book=${_font_book} --font Bold=${_font_bold})
+
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(gridglow-fontbake ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp)
+  target_include_directories(gridglow-fontbake SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+  set(_font_tool $<TARGET_FILE:gridglow-fontbake>)
+  set(_font_tool_dep gridglow-fontbake)
+else()
+  # A cross build (the web one) cannot run what it compiles: build the tool for this machine.
+  set(GRIDGLOW_HOST_CXX "c++" CACHE STRING "The build machine's C++ compiler, for the font tool")
+  set(_font_tool ${CMAKE_BINARY_DIR}/host/gridglow-fontbake)
+  add_custom_command(OUTPUT ${_font_tool}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+    COMMAND ${GRIDGLOW_HOST_CXX} -std=c++20 -O2 -idirafter ${STB_INCLUDE_DIR}
+            ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp -o ${_font_tool}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp
+    COMMENT "Building the font tool for the build machine")
+  set(_font_tool_dep ${_font_tool})
+endif()
+
+add_custom_command(OUTPUT ${_font_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIDGLOW_FONT_DIR}
+  COMMAND ${_font_tool} ${_font_args}
+  DEPENDS ${_font_tool_dep} ${_font_book} ${_font_bold}
+  COMMENT "Baking the interface atlas into ${GRIDGLOW_FONT_DIR}")
+add_custom_target(gridglow_font_atlas ALL DEPENDS ${_font_outputs})
