@@ -2,8 +2,9 @@
 PRESET ?= native
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
+PORT ?= 8080
 
-.PHONY: deps configure build test play bench clean
+.PHONY: deps configure build web serve test play play-native bench clean
 
 deps:
 	@scripts/install-deps
@@ -14,10 +15,29 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: build
+# The browser build; its site (page, program, data, offline worker) lands in build/web.
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# The npm packages of the browser tests, exactly as pinned in package-lock.json.
+node_modules/.package-lock.json: package.json package-lock.json
+	@npm ci --no-audit --no-fund --loglevel=error
+
+# Serves the browser build on the loopback address only.
+serve: web configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target gridglow-dev-server
+	@$(BUILD)/apps/dev-server/gridglow-dev-server --root build/web --port $(PORT)
+
+test: build web node_modules/.package-lock.json
 	@ctest --preset $(PRESET) -j $(JOBS)
 
-play: build
+# With a display the game opens its window; without one the browser build is served instead.
+play:
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(MAKE) --no-print-directory play-native; \
+	else echo "No display: serving the browser build instead"; $(MAKE) --no-print-directory serve; fi
+
+play-native: build
 	@$(BUILD)/apps/gridglow
 
 bench: build
