@@ -82,7 +82,11 @@ void Tween::Goto(double time) {
         local = time - loop * duration;
     }
     float t = duration <= 0 ? 1.0f : static_cast<float>(local / duration);
-    if (loopType == LoopType::Yoyo && (loop % 2) == 1) t = 1 - t;
+    bool backward = loopType == LoopType::Yoyo && (loop % 2) == 1;
+    if (backward) {
+        t = 1 - t;
+        local = duration - local;
+    }
     float eased = useCurve ? curve.Evaluate(t) : EaseValue(ease, t);
     Apply(eased, loop, local);
 }
@@ -164,31 +168,58 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
     return *this;
 }
 
-void Sequence::Apply(float, int, double loopTime) {
-    if (loopTime + 1e-9 < lastTime) // a restarted loop calls its callbacks again
-        for (auto& it : items) it.fired = false;
-    lastTime = loopTime;
+void Sequence::Apply(float, int loop, double loopTime) {
+    if (loop != lastLoop && loopType == LoopType::Restart) {
+        // The loop left behind plays to its end (a frame can step over its last callbacks),
+        // then the new loop plays the timeline again: callbacks and completions once more.
+        if (lastLoop >= 0) PlayTimeline(duration);
+        for (auto& it : items) {
+            it.fired = false;
+            if (it.tween) it.tween->completed = false;
+        }
+    }
+    lastLoop = loop;
+    PlayTimeline(loopTime);
+}
+
+void Sequence::PlayTimeline(double loopTime) {
+    constexpr double eps = 1e-9;
+    // First rewind, latest first, the tweens the timeline is now before, so that earlier tweens
+    // on the same property have the last word in the forward pass below.
+    for (size_t i = items.size(); i-- > 0;) {
+        TweenPtr t = items[i].tween;
+        if (!t || t->killed || !t->started || loopTime + eps >= items[i].at || t->elapsed <= 0) continue;
+        if (!t->Alive()) {
+            t->killed = true;
+            continue;
+        }
+        t->elapsed = 0;
+        t->Goto(0);
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].callback) {
-            if (items[i].fired || items[i].at > loopTime + 1e-9) continue;
+            if (items[i].fired || items[i].at > loopTime + eps) continue;
             items[i].fired = true;
             auto fn = items[i].callback; // a callback may append to the timeline
             fn();
             continue;
         }
-        Item item = items[i];
-        Tween& t = *item.tween;
-        if (t.killed || loopTime + 1e-9 < item.at) continue;
-        if (!t.Alive()) {
-            t.killed = true;
+        double at = items[i].at;
+        TweenPtr t = items[i].tween;
+        if (t->killed || loopTime + eps < at) continue;
+        if (!t->Alive()) {
+            t->killed = true;
             continue;
         }
-        if (!t.started) t.Begin();
-        double total = t.Duration(true);
-        t.elapsed = std::clamp(loopTime - item.at, 0.0, total);
-        t.Goto(t.elapsed);
-        if (t.onUpdate) t.onUpdate();
-        if (!t.completed && t.elapsed + 1e-9 >= total) t.Finish();
+        if (!t->started) t->Begin();
+        double total = t->Duration(true);
+        t->elapsed = std::clamp(loopTime - at, 0.0, total);
+        t->Goto(t->elapsed);
+        if (t->onUpdate) t->onUpdate();
+        if (!t->completed && t->elapsed + eps >= total) {
+            t->completed = true;
+            if (t->onComplete) t->onComplete();
+        }
     }
 }
 

@@ -109,9 +109,10 @@ public:
     Sequence& AppendCallback(std::function<void()> fn);
 
 protected:
-    void Apply(float, int, double loopTime) override;
+    void Apply(float, int loop, double loopTime) override;
 
 private:
+    void PlayTimeline(double loopTime);
     struct Item {
         double at;
         TweenPtr tween;
@@ -120,7 +121,7 @@ private:
     };
     std::vector<Item> items;
     double lastStart = 0;
-    double lastTime = -1;
+    int lastLoop = -1;
 };
 using SequencePtr = std::shared_ptr<Sequence>;
 

@@ -156,3 +156,36 @@ TEST_F(TweenTest, DelaysAndStartCallbacks) {
     Seconds(0.2);
     EXPECT_NEAR(startedAt, 0.5, 1.0 / 60 + 1e-9);
 }
+
+TEST_F(TweenTest, LoopingSequencesReplayTheirTimeline) {
+    // A pulse played three times from its start: out to 2 in 0.3 s, back to 1 in 0.1 s.
+    int calls = 0;
+    auto pulse = Tweens::NewSequence();
+    pulse->Append(Tweens::Scale(obj, 2.0f, 0.3));
+    pulse->Append(Tweens::Scale(obj, 1.0f, 0.1));
+    pulse->AppendCallback([&] { ++calls; });
+    pulse->SetLoops(3, LoopType::Restart);
+    Seconds(0.5); // 0.1 s into the second loop
+    EXPECT_NEAR(obj->localScale.x, 1.0f + 0.1f / 0.3f, 0.03f);
+    EXPECT_EQ(calls, 1);
+    Seconds(0.75);
+    EXPECT_EQ(calls, 3);
+    EXPECT_NEAR(obj->localScale.x, 1.0f, 1e-4);
+    EXPECT_FALSE(pulse->IsActive());
+
+    // A yo-yo sequence plays its joined tweens forward, then backward.
+    SceneObject* b = world.CreateObject("b");
+    auto breathe = Tweens::NewSequence();
+    breathe->Append(Tweens::Scale(b, 0.8f, 0.5));
+    breathe->Join(Tweens::MoveY(b, 1.0f, 0.5));
+    breathe->SetLoops(-1, LoopType::Yoyo);
+    Seconds(0.5);
+    EXPECT_NEAR(b->localScale.x, 0.8f, 1e-3);
+    Seconds(0.25);
+    EXPECT_NEAR(b->localScale.x, 0.9f, 0.01f);
+    EXPECT_NEAR(b->Position().y, 0.5f, 0.02f);
+    Seconds(0.25);
+    EXPECT_NEAR(b->localScale.x, 1.0f, 1e-3);
+    Seconds(0.5);
+    EXPECT_NEAR(b->localScale.x, 0.8f, 1e-3);
+}
