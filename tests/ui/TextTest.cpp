@@ -1,0 +1,188 @@
+// Text layout on a made-up monospaced face (exact numbers), and the baked atlas itself: its
+// files, the glyphs the game's texts need, and its refusals of damaged files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
+
+namespace {
+// Every glyph advances 10 at em 10 (a space 5); ascent 8, descent -2: lines are 10 apart.
+FontFace MonoFace() {
+    FontFace f;
+    f.style = "Mono";
+    f.size = 10;
+    f.em = 10;
+    f.ascent = 8;
+    f.descent = -2;
+    f.lineGap = 0;
+    for (char32_t c : std::u32string(U"abcdefghijklmnopqrstuvwxyz?"))
+        f.AddGlyph(c, {{0, 0, 12, 14}, -1, -9, 10});
+    f.AddGlyph(U' ', {{}, 0, 0, 5});
+    return f;
+}
+
+std::vector<std::u32string> LineTexts(const TextLayoutResult& r) {
+    std::vector<std::u32string> out;
+    for (const TextLine& l : r.lines) {
+        std::u32string s;
+        for (int i = 0; i < l.glyphCount; ++i) s.push_back(r.glyphs[l.firstGlyph + i].codepoint);
+        out.push_back(s);
+    }
+    return out;
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    float width; // 0: no wrap
+    std::vector<std::u32string> lines;
+    float widest;
+};
+
+class Wrapping : public ::testing::TestWithParam<WrapCase> {};
+
+const WrapCase kWrapCases[] = {
+    {"fits", "ab cd", 100, {U"ab cd"}, 45},
+    {"breaks_at_space", "ab cd", 30, {U"ab", U"cd"}, 20},
+    {"exact_fit_stays", "abc", 30, {U"abc"}, 30},
+    {"long_word_breaks_inside", "abcdef", 30, {U"abc", U"def"}, 30},
+    {"spaces_eaten_at_break", "ab    cd", 25, {U"ab", U"cd"}, 20},
+    {"last_space_wins", "ab cd ef", 50, {U"ab cd", U"ef"}, 45},
+    {"newlines_and_empty_line", "ab\n\ncd", 100, {U"ab", U"", U"cd"}, 20},
+    {"no_wrap_runs_past", "ab cd ef", 0, {U"ab cd ef"}, 70},
+    {"empty", "", 100, {}, 0},
+};
+} // namespace
+
+TEST_P(Wrapping, GreedyAtSpaces) {
+    const WrapCase& c = GetParam();
+    FontFace f = MonoFace();
+    TextSettings s;
+    s.fontSize = 10;
+    s.wrap = c.width > 0;
+    TextLayoutResult r = LayoutText(f, std::string_view(c.text), s, {0, 0}, {c.width, 100});
+    EXPECT_EQ(LineTexts(r), c.lines);
+    EXPECT_FLOAT_EQ(r.size.x, c.widest);
+    EXPECT_FLOAT_EQ(r.size.y, 10.0f * c.lines.size());
+}
+INSTANTIATE_TEST_SUITE_P(Texts, Wrapping, ::testing::ValuesIn(kWrapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "ab" is 20 wide and one line (10) tall in a 100 x 50 box at (0, 0).
+TEST(TextAlignment, NineAnchorsPlaceTheBlock) {
+    struct Case {
+        TextAnchor a;
+        float left, baseline;
+    } cases[] = {
+        {TextAnchor::UpperLeft, 0, 42},    {TextAnchor::UpperCenter, 40, 42},
+        {TextAnchor::UpperRight, 80, 42},  {TextAnchor::MiddleLeft, 0, 22},
+        {TextAnchor::MiddleCenter, 40, 22}, {TextAnchor::MiddleRight, 80, 22},
+        {TextAnchor::LowerLeft, 0, 2},     {TextAnchor::LowerCenter, 40, 2},
+        {TextAnchor::LowerRight, 80, 2},
+    };
+    FontFace f = MonoFace();
+    for (const Case& c : cases) {
+        TextSettings s;
+        s.fontSize = 10;
+        s.alignment = c.a;
+        TextLayoutResult r = LayoutText(f, std::string_view("ab"), s, {0, 0}, {100, 50});
+        ASSERT_EQ(r.lines.size(), 1u);
+        EXPECT_FLOAT_EQ(r.lines[0].left, c.left) << static_cast<int>(c.a);
+        EXPECT_FLOAT_EQ(r.lines[0].baseline, c.baseline) << static_cast<int>(c.a);
+        // The glyph box hangs from the baseline by its offsets: x - 1, top at baseline + 9.
+        EXPECT_FLOAT_EQ(r.glyphs[0].min.x, c.left - 1);
+        EXPECT_FLOAT_EQ(r.glyphs[0].max.y, c.baseline + 9);
+    }
+}
+
+TEST(TextAlignment, CentredLinesEachCentreAndSizeScalesEverything) {
+    FontFace f = MonoFace();
+    f.AddKerning(U'a', U'b', -2);
+    TextSettings s;
+    s.fontSize = 20; // twice the em: every metric doubles
+    s.alignment = TextAnchor::UpperCenter;
+    s.lineSpacing = 1.5f;
+    TextLayoutResult r = LayoutText(f, std::string_view("abc\nx\u00e9"), s, {0, 0}, {200, 100});
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(r.lines[0].width, 56) << "3 x 20, less the a-b kerning of 2 x 2";
+    EXPECT_FLOAT_EQ(r.lines[0].left, 72);
+    EXPECT_FLOAT_EQ(r.lines[1].left, 80);
+    EXPECT_FLOAT_EQ(r.lines[0].baseline - r.lines[1].baseline, 30) << "20 x 1.5";
+    EXPECT_EQ(r.glyphs[4].codepoint, U'\u00e9');
+    EXPECT_EQ(r.glyphs[4].glyph, f.Find(U'?')) << "a character the face lacks shows as '?'";
+    EXPECT_EQ(MeasureText(f, "ab cd", 10, 30), Vec2(20, 20));
+}
+
+TEST(Utf8, DecodesAndReplacesBrokenBytes) {
+    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x99\x82"), U"a\u00e9\u20ac\U0001F642");
+    EXPECT_EQ(DecodeUtf8("a\xc3"), U"a\uFFFD") << "cut short at the end";
+    EXPECT_EQ(DecodeUtf8("\x80z\xe2\x82z"), U"\uFFFDz\uFFFD\uFFFDz");
+}
+
+TEST(BakedAtlas, HoldsBothFacesTheGameCharactersAndTheShapes) {
+    const FontAtlas& a = FontAtlas::Shared();
+    ASSERT_TRUE(a.Loaded()) << "baked into " << FontAtlas::Directory();
+    ASSERT_EQ(a.pixels.size(), static_cast<size_t>(a.width) * a.height);
+    const FontFace* book = a.Face("Book");
+    const FontFace* bold = a.Face("Bold");
+    ASSERT_TRUE(book && bold);
+    EXPECT_EQ(a.Face("NoSuchStyle"), book) << "unknown styles fall back to Book";
+    for (char32_t c : std::u32string(U"Stage 0123456789/ !?.,'\u00e9\u00fc\u00df\u20ac\u2026\u201c")) {
+        EXPECT_NE(book->Find(c), nullptr) << static_cast<uint32_t>(c);
+        EXPECT_NE(bold->Find(c), nullptr) << static_cast<uint32_t>(c);
+    }
+    EXPECT_GT(MeasureText(*bold, "Stage 12", 60, 0).x, MeasureText(*book, "Stage 12", 60, 0).x);
+    EXPECT_LT(book->Kerning(U'A', U'V'), 0) << "the pair kerning was baked";
+
+    auto texel = [&](int x, int y) { return a.pixels[static_cast<size_t>(y) * a.width + x]; };
+    EXPECT_EQ(texel(a.white.x + 1, a.white.y + 1), 255);
+    const AtlasRegion& disc = a.shapes.at("Circle");
+    EXPECT_GT(texel(disc.x + disc.w / 2, disc.y + disc.h / 2), 250) << "deep inside the disc";
+    EXPECT_LT(texel(disc.x, disc.y), 100) << "the square's corner lies outside the disc";
+    EXPECT_NEAR(texel(disc.x + disc.w / 2, disc.y), 128, 12) << "the edge sits at the middle value";
+    const GlyphInfo* o = bold->Find(U'O');
+    EXPECT_LT(texel(o->region.x + o->region.w / 2, o->region.y + o->region.h / 2), 128)
+        << "the counter of an O is outside the glyph";
+}
+
+TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
+    std::string json;
+    {
+        std::ifstream in(FontAtlas::Directory() + "/ui_atlas.json");
+        json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(json.empty());
+    FontAtlas ok;
+    std::string error;
+    ASSERT_TRUE(ok.LoadFromData(json, std::vector<uint8_t>(FontAtlas::Shared().pixels), &error)) << error;
+
+    struct Case {
+        const char* name;
+        std::string json;
+        size_t texels;
+        const char* says;
+    } cases[] = {
+        {"short_texels", json, 10, "texels"},
+        {"not_json", "{", ok.pixels.size(), "not JSON"},
+        {"no_fonts", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
+                         "white": {"x": 0, "y": 0, "w": 1, "h": 1}})", 4, "no fonts"},
+        {"glyph_outside", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
+           "white": {"x": 0, "y": 0, "w": 1, "h": 1},
+           "fonts": {"Book": {"ascent": 30, "descent": -8, "lineGap": 0, "em": 34,
+                              "glyphs": [[65, 1, 1, 5, 5, 0, 0, 10]]}}})", 4, "outside"},
+    };
+    for (const Case& c : cases) {
+        FontAtlas a;
+        error.clear();
+        EXPECT_FALSE(a.LoadFromData(c.json, std::vector<uint8_t>(c.texels), &error)) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+        EXPECT_FALSE(a.Loaded()) << c.name;
+    }
+    FontAtlas missing;
+    EXPECT_FALSE(missing.LoadFromDirectory("/nonexistent-fonts", &error));
+    EXPECT_NE(error.find("/nonexistent-fonts"), std::string::npos);
+}
