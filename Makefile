@@ -40,7 +40,7 @@ play:
 play-native: build
 	@$(BUILD)/apps/gridglow
 
-bench: build
+bench: build web node_modules/.package-lock.json
 	@scripts/run-benchmarks $(BUILD)
 
 clean:

@@ -3,9 +3,13 @@
 #include "platform/app/web/WebAppBackend.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -20,6 +24,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gg_web_pointer(int kind, float x, float y) 
     if (kind == 0) Input::PointerDown(p);
     else if (kind == 1) Input::PointerMove(p);
     else Input::PointerUp(p);
+}
+
+// Memory figures for the benchmarks: bytes handed out by malloc, the top of everything in use
+// (static data, stack and heap), and the wasm memory's size.
+extern "C" EMSCRIPTEN_KEEPALIVE double gridglow_heap_in_use() {
+    return static_cast<double>(mallinfo().uordblks);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double gridglow_heap_top() {
+    return static_cast<double>(reinterpret_cast<uintptr_t>(sbrk(0)));
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double gridglow_heap_size() {
+    return static_cast<double>(emscripten_get_heap_size());
 }
 
 // One finger (or the left mouse button) is followed at a time, as the game has multi-touch off:

@@ -1,0 +1,65 @@
+// Figures of the web build: download size (raw and gzip), navigation to the first drawn frame
+// in headless Chromium on loopback, and the wasm heap once stage 1 is built. Prints, never fails
+// on a figure; goals are shown beside each one.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { SITE, launchBrowser, newPhoneContext, openGame, startServer, frames } from './harness.mjs';
+
+const RUNS = Number(process.env.GRIDGLOW_BENCH_RUNS || 7);
+const KB = 1024;
+
+function kb(n) {
+  return (n / KB).toFixed(1) + ' KB';
+}
+
+function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+}
+
+// What a first visit downloads before the first frame.
+const initial = ['index.html', 'gridglow.js', 'gridglow.wasm', 'gridglow.data'];
+console.log('web build size (' + SITE + ')');
+let raw = 0, gz = 0;
+for (const f of initial) {
+  const bytes = fs.readFileSync(path.join(SITE, f));
+  const g = zlib.gzipSync(bytes, { level: 9 }).length;
+  raw += bytes.length;
+  gz += g;
+  console.log(`  ${f.padEnd(16)} ${String(bytes.length).padStart(9)} B raw ${String(g).padStart(9)} B gzip`);
+}
+console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 350 KB gzip)`);
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const firstFrame = [];
+  let heap = null;
+  for (let i = 0; i < RUNS; ++i) {
+    // A fresh context each time: a first visit, nothing cached, no service worker yet.
+    const context = await newPhoneContext(browser);
+    const page = await openGame(context, server.url);
+    firstFrame.push(await page.evaluate(() =>
+      performance.getEntriesByName('gridglow-first-frame')[0].startTime));
+    if (i === 0) {
+      await frames(page, 30);
+      heap = await page.evaluate(() => ({
+        inUse: Module._gridglow_heap_in_use(),
+        top: Module._gridglow_heap_top(),
+        memory: Module._gridglow_heap_size(),
+      }));
+    }
+    await context.close();
+  }
+  const ms = (v) => v.toFixed(1) + ' ms';
+  console.log('first drawn frame after navigation (' + RUNS + ' cold loads, loopback)');
+  console.log(`  median ${ms(median(firstFrame))}, min ${ms(Math.min(...firstFrame))}, ` +
+              `max ${ms(Math.max(...firstFrame))} (goal <= 150 ms)`);
+  console.log('wasm heap with stage 1 built');
+  console.log(`  malloc in use ${kb(heap.inUse)}; static data + stack + heap ${kb(heap.top)}; ` +
+              `wasm memory ${kb(heap.memory)} (goal <= 32 MB)`);
+} finally {
+  await browser.close();
+  await server.stop();
+}

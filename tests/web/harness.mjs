@@ -1,0 +1,224 @@
+// Shared set-up of the browser tests: the dev server on a free loopback port, Debian's Chromium
+// headless with a software GPU, a phone-shaped page of the game, and reading its canvas.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+export const SITE = process.env.GRIDGLOW_WEB_SITE || path.join(ROOT, 'build/web');
+const SERVER = process.env.GRIDGLOW_DEV_SERVER ||
+  path.join(ROOT, 'build/native/apps/dev-server/gridglow-dev-server');
+
+// A phone held upright: 360 x 640 CSS pixels at a pixel ratio of 2.
+export const PHONE = { width: 360, height: 640, scale: 2 };
+
+function requireFile(file, hint) {
+  if (!fs.existsSync(file)) throw new Error(`${file} is missing: ${hint}`);
+}
+
+// Starts the dev server on the site folder `root`; resolves to { url, stop }.
+export async function startServer({ root = SITE } = {}) {
+  requireFile(path.join(root, 'gridglow.wasm'), 'build the web preset (make test does)');
+  requireFile(SERVER, 'build the native preset (make test does)');
+  const child = spawn(SERVER, ['--root', root, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('dev server did not start: ' + stderr)), 10000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[0]);
+      }
+    });
+    child.on('exit', (code) => reject(new Error(`dev server exited (${code}): ${stderr}`)));
+  });
+  return {
+    url,
+    stop: () => new Promise((resolve) => {
+      if (child.exitCode !== null) return resolve();
+      child.on('exit', resolve);
+      child.kill('SIGTERM');
+    }),
+  };
+}
+
+function chromiumOnPath() {
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('chromium is not on PATH: scripts/install-deps installs it');
+  }
+}
+
+// Headless Chromium with WebGL on SwiftShader; no sandbox only when running as root (which
+// Chromium refuses otherwise).
+export function launchBrowser() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args });
+}
+
+// A fresh browser context shaped like a phone; `touch` makes it touch-first.
+export async function newPhoneContext(browser, { touch = true } = {}) {
+  return browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    hasTouch: touch,
+    isMobile: touch,
+  });
+}
+
+// Opens the game and waits for its first frame. Every console error and uncaught exception is
+// collected in page.problems.
+export async function openGame(context, url, { query = '' } = {}) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') page.problems.push('console: ' + msg.text());
+  });
+  page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));
+  await page.goto(url + query);
+  await waitForFirstFrame(page);
+  return page;
+}
+
+export async function waitForFirstFrame(page, timeout = 30000) {
+  await page.waitForFunction(
+    () => performance.getEntriesByName('gridglow-first-frame').length > 0, null, { timeout });
+}
+
+// Waits for `frames` more frames of the browser's loop.
+export async function frames(page, n) {
+  await page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const step = () => (--left <= 0 ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), n);
+}
+
+// The canvas as { width, height, rgba(x, y) } with x, y in drawing-buffer pixels, origin at the
+// bottom left (the game's screen pixels).
+export async function readCanvas(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const ctx = copy.getContext('2d');
+    ctx.drawImage(canvas, 0, 0);
+    const img = ctx.getImageData(0, 0, copy.width, copy.height);
+    return { width: copy.width, height: copy.height, data: Array.from(img.data) };
+  });
+  return {
+    width,
+    height,
+    rgba(x, y) {
+      const px = Math.round(x), py = height - 1 - Math.round(y);
+      const i = (py * width + px) * 4;
+      return data.slice(i, i + 4);
+    },
+  };
+}
+
+// The page's CSS position of a screen pixel of the game (origin bottom left).
+export async function cssPointOf(page, x, y) {
+  return page.evaluate(([sx, sy]) => {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + sx * r.width / canvas.width, y: r.bottom - sy * r.height / canvas.height };
+  }, [x, y]);
+}
+
+// Distance between two colours (RGB, 0-255 each).
+export function colorDistance(a, b) {
+  return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+export function hexColor(hex) {
+  const v = parseInt(hex.replace('#', ''), 16);
+  return [(v >> 16) & 255, (v >> 8) & 255, v & 255];
+}
+
+// The game's own account of itself (apps/gridglow/web/TestHooks.cpp): play state, the board's
+// cells and runners with the screen pixels they are drawn at.
+export async function snapshot(page) {
+  return page.evaluate(() => {
+    Module._gridglow_test_snapshot();
+    return Module.gridglowSnapshot;
+  });
+}
+
+export async function waitForState(page, state, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await snapshot(page);
+    if (s.state === state) return s;
+    if (Date.now() > end) throw new Error(`state stayed ${s.state}, expected ${state}`);
+    await frames(page, 5);
+  }
+}
+
+// Waits until no runner moves and nothing has changed for a few frames.
+export async function waitForRest(page, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last = '';
+  for (;;) {
+    const s = await snapshot(page);
+    const key = JSON.stringify(s.runners) + s.state + s.connected;
+    if (key === last && !s.runners.some((r) => r.moving)) return s;
+    last = key;
+    if (Date.now() > end) throw new Error('the board did not come to rest');
+    await frames(page, 10);
+  }
+}
+
+// A finger (touch: true) or mouse drag between two screen pixels of the game, spread over
+// several frames as a real swipe is.
+export async function swipe(page, from, to, { touch = false, steps = 8 } = {}) {
+  const a = await cssPointOf(page, from[0], from[1]);
+  const b = await cssPointOf(page, to[0], to[1]);
+  const at = (k) => ({ x: a.x + (b.x - a.x) * k / steps, y: a.y + (b.y - a.y) * k / steps });
+  if (touch) {
+    const cdp = await page.context().newCDPSession(page);
+    const send = (type, p) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+    await send('touchStart', at(0));
+    await frames(page, 2);
+    for (let k = 1; k <= steps; ++k) {
+      await send('touchMove', at(k));
+      await frames(page, 1);
+    }
+    await send('touchEnd');
+    await cdp.detach();
+  } else {
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down();
+    await frames(page, 2);
+    for (let k = 1; k <= steps; ++k) {
+      const p = at(k);
+      await page.mouse.move(p.x, p.y);
+      await frames(page, 1);
+    }
+    await page.mouse.up();
+  }
+  await frames(page, 3);
+}
+
+// A tap at a screen pixel of the game.
+export async function tap(page, at, { touch = false } = {}) {
+  const p = await cssPointOf(page, at[0], at[1]);
+  if (touch) {
+    await page.touchscreen.tap(p.x, p.y);
+  } else {
+    await page.mouse.move(p.x, p.y);
+    await page.mouse.down();
+    await frames(page, 3);
+    await page.mouse.up();
+  }
+  await frames(page, 3);
+}
