@@ -1,93 +1,184 @@
-// The game. Until it has a window it runs headless: it builds the current stage's board on the
-// virtual clock and prints it.
+// The game program, the same main() on every target: the options, the game, the window (or the
+// browser's canvas) and the frame loop that draws the scene and sleeps while nothing moves.
+// With --screenshot it plays on a fixed 60 Hz clock instead, saves one frame and exits.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "PlayScript.h"
+#include "Screenshot.h"
 #include "board/GameController.h"
-#include "pieces/Tile.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/app/AppBackend.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/SceneCollector.h"
+#include "platform/ui/UiDrawList.h"
 #include "scenes/GameApp.h"
+#include "state/GameManager.h"
+#include "ui/GameUI.h"
 
 namespace {
-char CellChar(const Tile& t) {
-    switch (t.tileInfo) {
-    case TileInfo::POWER: return static_cast<char>('A' + t.num);
-    case TileInfo::BUILDING: return static_cast<char>('a' + t.num);
-    case TileInfo::OBSTACLE: return '#';
-    case TileInfo::EMPTY: return ' ';
-    case TileInfo::TELEPORT: return '@';
-    case TileInfo::DIRECTION_CHANGER:
-        switch (t.directionChanger) {
-        case SwapDirection::UP: return '^';
-        case SwapDirection::RIGHT: return '>';
-        case SwapDirection::DOWN: return 'v';
-        case SwapDirection::LEFT: return '<';
-        default: return '+';
-        }
-    default: break;
-    }
-    for (int i = 1; i < t.gameObject->ChildCount(); ++i) {
-        const std::string& n = t.gameObject->GetChild(i)->name;
-        if (n == "Coin") return '$';
-        if (n == "Key") return 'k';
-    }
-    return '.';
-}
+struct Options {
+    GameOptions game;
+    std::string screenshot, script;
+    double after = 2.0;
+    int width = 540, height = 960;
+};
 
 int Usage() {
-    std::fprintf(stderr, "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint]\n");
+    std::fprintf(stderr,
+                 "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint] [--seed N]\n"
+                 "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n");
     return 2;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--paint") o.game.paint = true;
+        else if (!(v = value())) return false;
+        else if (a == "--data-dir") o.game.dataDir = v;
+        else if (a == "--stages") o.game.stagesPath = v;
+        else if (a == "--stage") o.game.callStageNum = std::atoi(v);
+        else if (a == "--seed") o.game.seed = std::strtoull(v, nullptr, 10);
+        else if (a == "--script") o.script = v;
+        else if (a == "--screenshot") o.screenshot = v;
+        else if (a == "--after") o.after = std::atof(v);
+        else if (a == "--size") {
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16) return false;
+        } else return false;
+    }
+    return true;
+}
+
+// TEMPORARY START PATH, until the interface controller lands: with the recording stand-in as
+// the interface nothing leaves the lobby, so the first tap in the lobby selects pair 0 as the
+// lobby's touch-to-start would. It switches itself off once a real interface is in place.
+void TemporaryStartOnTap() {
+    if (!dynamic_cast<RecordingGameUI*>(GameUI::instance)) return;
+    GameManager* gm = GameManager::instance;
+    GameController* gc = GameController::instance;
+    if (!gm || !gc || gm->state != State::LOBBY || !Input::GetMouseButtonDown()) return;
+    gm->state = State::START;
+    gc->SelectPower(0);
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    GameOptions options;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--data-dir") {
-            if (const char* v = value()) options.dataDir = v; else return Usage();
-        } else if (a == "--stages") {
-            if (const char* v = value()) options.stagesPath = v; else return Usage();
-        } else if (a == "--stage") {
-            const char* v = value();
-            if (!v) return Usage();
-            options.callStageNum = std::atoi(v);
-        } else if (a == "--paint") {
-            options.paint = true;
-        } else {
-            return Usage();
-        }
-    }
+    Options opts;
+    if (!Parse(argc, argv, opts)) return Usage();
+    const bool shot = !opts.screenshot.empty();
     Log::AddSink([](LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) std::fprintf(stderr, "%s\n", text.c_str());
     });
-    GameApp app(options);
-    if (!app.Ok()) {
-        std::fprintf(stderr, "gridglow: %s\n", app.Error().c_str());
-        return 2;
-    }
-    app.Start();
-    app.AdvanceSeconds(1.0);
-    GameController* board = app.Board();
-    if (!board || board->tileList.empty()) {
-        std::fprintf(stderr, "gridglow: no board was built\n");
+
+    std::unique_ptr<AppBackend> backend = MakeAppBackend();
+    AppConfig config;
+    config.width = opts.width;
+    config.height = opts.height;
+    config.visible = !shot;
+    std::string error;
+    if (!backend->Init(config, error)) {
+        std::fprintf(stderr, "gridglow: %s\n", error.c_str());
         return 1;
     }
-    std::printf("Gridglow - stage %d (%d x %d, %d pairs)\n", board->stageNum, board->mapSize.x,
-                board->mapSize.y, board->winCount);
-    for (int y = board->mapSize.y - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < board->mapSize.x; ++x) {
-            row += CellChar(*board->tileList[static_cast<size_t>(y)][static_cast<size_t>(x)]);
-            row += ' ';
-        }
-        std::printf("  %s\n", row.c_str());
+    AppBackend* be = backend.get();
+    opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
+    opts.game.handheld = backend->IsHandheld();
+
+    // Everything the frame loop uses lives as long as the program: on the web Run() returns
+    // control to the browser and the loop goes on from its frame callback.
+    static GameApp* app = nullptr;
+    app = new GameApp(opts.game);
+    if (!app->Ok()) {
+        std::fprintf(stderr, "gridglow: %s\n", app->Error().c_str());
+        return 2;
     }
-    std::printf("A-H power stations, a-h their buildings, # obstacle, ^>v< arrow, @ teleport, "
-                "$ coin, k key\n");
+    static GlRenderer renderer;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "gridglow: renderer: %s\n", error.c_str());
+        return 1;
+    }
+    static SceneCollector collector;
+    static DrawList list;
+    static UiDrawList ui;
+    static std::unique_ptr<PlayScript> script;
+    if (!opts.script.empty()) {
+        std::string text;
+        if (!ReadFile(opts.script, text)) {
+            std::fprintf(stderr, "gridglow: cannot read %s\n", opts.script.c_str());
+            return 2;
+        }
+        script = std::make_unique<PlayScript>(app->GetWorld());
+        if (!script->Load(text, error)) {
+            std::fprintf(stderr, "gridglow: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    app->GetWorld().afterPhysicsStep = TemporaryStartOnTap;
+    if (shot) {
+        Screen::width = opts.width;
+        Screen::height = opts.height;
+    }
+    app->Start();
+
+    if (shot) {
+        // A fixed clock: the same options always give the same picture.
+        const long frames = std::lround(opts.after * 60.0);
+        for (long f = 0; f < frames; ++f) {
+            if (script) script->BeforeFrame(1.0 / 60.0);
+            app->Frame(1.0 / 60.0);
+            collector.Collect(app->GetWorld(), opts.width, opts.height, list);
+        }
+        GLuint target = renderer.CreateOffscreenTarget(opts.width, opts.height);
+        if (!target) {
+            std::fprintf(stderr, "gridglow: no offscreen target\n");
+            return 1;
+        }
+        ui.Build(app->GetWorld());
+        renderer.Draw(list, &ui, target, opts.width, opts.height);
+        auto pixels = renderer.ReadPixels(target, opts.width, opts.height);
+        if (!WritePng(opts.screenshot, opts.width, opts.height, pixels)) {
+            std::fprintf(stderr, "gridglow: cannot write %s\n", opts.screenshot.c_str());
+            return 1;
+        }
+        delete app;
+        return 0;
+    }
+
+    backend->Run([be](double dt) {
+        // A stall (a dragged window) must not fast-forward the game; sleeps were chosen by the
+        // game itself, so their whole length counts.
+        static bool slept = false;
+        if (!slept && dt > 0.25) dt = 0.25;
+        if (script) script->BeforeFrame(dt);
+        app->Frame(dt);
+        const int w = be->FramebufferWidth(), h = be->FramebufferHeight();
+        collector.Collect(app->GetWorld(), w, h, list);
+        ui.Build(app->GetWorld());
+        renderer.Draw(list, &ui, 0, w, h);
+
+        double wake = app->GetWorld().NextWakeIn();
+        if (collector.NextWakeIn() == 0 || (script && !script->Done())) wake = 0;
+        // Busy frames are paced by the display's vertical sync; idle ones sleep.
+        slept = wake != 0;
+        if (slept) be->WaitForWork(wake);
+        return true;
+    });
     return 0;
 }

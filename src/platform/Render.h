@@ -16,6 +16,9 @@ struct Material {
     Color color = Color::White();
     std::string mainTexture;
     std::set<std::string> keywords;
+    // The colour number of a per-colour table entry (-1 elsewhere). It travels with the copy a
+    // renderer takes, so the renderer can show that colour's shape symbol beside the colour.
+    int symbol = -1;
 
     void EnableKeyword(const std::string& k) { keywords.insert(k); }
     void DisableKeyword(const std::string& k) { keywords.erase(k); }

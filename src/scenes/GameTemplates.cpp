@@ -11,8 +11,10 @@
 namespace {
 std::vector<MaterialPtr> Materials(const std::vector<Color>& colors, const std::string& prefix) {
     std::vector<MaterialPtr> out;
-    for (size_t i = 0; i < colors.size(); ++i)
+    for (size_t i = 0; i < colors.size(); ++i) {
         out.push_back(NewMaterial(prefix + std::to_string(i), colors[i]));
+        out.back()->symbol = static_cast<int>(i);
+    }
     return out;
 }
 

@@ -1,0 +1,106 @@
+// GLFW window, context, pointer events and the frame loop of the desktop program.
+#include "platform/app/native/NativeAppBackend.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace {
+NativeAppBackend* Self(GLFWwindow* w) { return static_cast<NativeAppBackend*>(glfwGetWindowUserPointer(w)); }
+
+void Pointer(GLFWwindow* w, void (*feed)(Vec2)) {
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    int ww = 0, wh = 0, fw = 0, fh = 0;
+    glfwGetWindowSize(w, &ww, &wh);
+    glfwGetFramebufferSize(w, &fw, &fh);
+    float px = 0, py = 0;
+    NativeAppBackend::WindowToPixels(x, y, ww, wh, fw, fh, px, py);
+    feed({px, py});
+}
+} // namespace
+
+NativeAppBackend::~NativeAppBackend() {
+    if (window) glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
+void NativeAppBackend::WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,
+                                      float& px, float& py) {
+    double sx = windowW > 0 ? static_cast<double>(fbW) / windowW : 1.0;
+    double sy = windowH > 0 ? static_cast<double>(fbH) / windowH : 1.0;
+    px = static_cast<float>(x * sx);
+    py = static_cast<float>((windowH - y) * sy);
+}
+
+bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
+    glfwSetErrorCallback([](int, const char*) {});
+    if (!glfwInit()) {
+        error = "GLFW could not start (is there a display? try xvfb-run)";
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0); // the renderer draws into its own targets
+    window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    if (!window) {
+        // Some drivers only offer ES contexts through EGL.
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    }
+    if (!window) {
+        error = "no OpenGL ES 3.0 context could be created";
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    glfwSetWindowUserPointer(window, this);
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        Pointer(w, action == GLFW_PRESS ? &Input::PointerDown : &Input::PointerUp);
+    });
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { Pointer(w, &Input::PointerMove); });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { Self(w)->UpdateSizes(); });
+    UpdateSizes();
+    return true;
+}
+
+void NativeAppBackend::UpdateSizes() {
+    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+    glfwGetWindowSize(window, &winWidth, &winHeight);
+    if (fbWidth > 0 && fbHeight > 0) {
+        Screen::width = fbWidth;
+        Screen::height = fbHeight;
+    }
+}
+
+void NativeAppBackend::WaitForWork(double timeoutSeconds) {
+    waitRequested = true;
+    waitTimeout = timeoutSeconds;
+}
+
+void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
+    double last = glfwGetTime();
+    while (!glfwWindowShouldClose(window)) {
+        glfwPollEvents();
+        UpdateSizes();
+        double now = glfwGetTime();
+        double dt = now - last;
+        last = now;
+        if (!frame(dt)) break;
+        glfwSwapBuffers(window);
+        if (waitRequested) {
+            waitRequested = false;
+            if (waitTimeout < 0) glfwWaitEvents();
+            else if (waitTimeout > 0) glfwWaitEventsTimeout(waitTimeout);
+        }
+    }
+}
+
+std::unique_ptr<AppBackend> MakeAppBackend() { return std::make_unique<NativeAppBackend>(); }

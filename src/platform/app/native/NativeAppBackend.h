@@ -1,0 +1,37 @@
+// The desktop target: a GLFW window with an OpenGL ES 3.0 context (Mesa natively, also under
+// Xvfb), the mouse as the pointer, and a frame loop that sleeps on window events when idle.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/PrefsBackend.h"
+#include "platform/app/AppBackend.h"
+
+struct GLFWwindow;
+
+class NativeAppBackend : public AppBackend {
+public:
+    NativeAppBackend() = default;
+    ~NativeAppBackend() override;
+
+    bool Init(const AppConfig& config, std::string& error) override;
+    void Run(const std::function<bool(double dt)>& frame) override;
+    // The sleep happens after the frame has been shown, before the next one starts.
+    void WaitForWork(double timeoutSeconds) override;
+    int FramebufferWidth() const override { return fbWidth; }
+    int FramebufferHeight() const override { return fbHeight; }
+    bool IsHandheld() const override { return false; }
+
+    // Window coordinates (origin top left, y down) to framebuffer pixels (origin bottom left).
+    static void WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,
+                               float& px, float& py);
+
+private:
+    void UpdateSizes();
+
+    GLFWwindow* window = nullptr;
+    int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
+    bool waitRequested = false;
+    double waitTimeout = 0;
+};

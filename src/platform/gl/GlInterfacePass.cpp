@@ -1,0 +1,87 @@
+// Interface quads in list order, batched into one draw per run of the same texture.
+#include "platform/gl/GlInterfacePass.h"
+
+#include "platform/gl/GlShaders.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace {
+constexpr int kFloats = 9; // pos 2, uv 2, colour 4, mode 1
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+} // namespace
+
+bool GlInterfacePass::Init(std::string& error) {
+    std::string e;
+    program = GlShaders::Build(GlShaders::kUiVertex, GlShaders::kUiFragment, e);
+    if (!program) {
+        error = "interface program: " + e;
+        return false;
+    }
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const GLsizei s = kFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, Offset(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, Offset(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, Offset(8 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+bool GlInterfacePass::EnsureAtlas() {
+    if (atlas) return true;
+    if (atlasTried) return false;
+    atlasTried = true;
+    const FontAtlas& a = FontAtlas::Shared();
+    if (!a.Loaded() || a.pixels.size() < static_cast<size_t>(a.width) * static_cast<size_t>(a.height)) return false;
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE, a.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
+    if (ui.quads.empty() || !program) return 0;
+    const bool haveAtlas = EnsureAtlas();
+    data.clear();
+    indices.clear();
+    for (const UiQuad& q : ui.quads) {
+        // Atlas quads read the distance field; art textures are not loaded yet: flat colour.
+        float mode = q.texture == UiDrawList::kAtlasTexture && haveAtlas ? 0.0f : 2.0f;
+        auto base = static_cast<uint32_t>(data.size() / kFloats);
+        for (const UiVertex& v : q.v)
+            data.insert(data.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y, q.color.r, q.color.g, q.color.b, q.color.a, mode});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    return 1;
+}

@@ -1,0 +1,460 @@
+// The frame: scene into a multisampled target, resolved; emissive parts into a quarter-size
+// target, blurred; both composited into the destination; then the interface.
+// Sections: set-up, targets, meshes, ribbons, sprites, frame, read-back.
+#include "platform/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gl/GlInterfacePass.h"
+#include "platform/gl/GlShaders.h"
+#include "platform/gl/SceneCollector.h"
+#include "platform/gl/models/Models.h"
+
+namespace {
+constexpr int kInstanceFloats = 32;
+constexpr int kSpriteFloats = 10; // pos 3, uv 2, colour 4, shape 1
+constexpr float kGlowGain = 1.1f;
+constexpr int kGlowDivisor = 4;
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+void Uniform(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
+}
+} // namespace
+
+// --- set-up ----------------------------------------------------------------------------------
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    // The context may already be gone at exit; GL objects go with it.
+}
+
+bool GlRenderer::Init(std::string& error) {
+    struct P {
+        GLuint* out;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    } programs[] = {
+        {&meshProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "mesh"},
+        {&ribbonProgram, GlShaders::kRibbonVertex, GlShaders::kRibbonFragment, "ribbon"},
+        {&spriteProgram, GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "sprite"},
+        {&blurProgram, GlShaders::kFullscreenVertex, GlShaders::kBlurFragment, "blur"},
+        {&compositeProgram, GlShaders::kFullscreenVertex, GlShaders::kCompositeFragment, "composite"},
+    };
+    for (auto& p : programs) {
+        std::string e;
+        *p.out = GlShaders::Build(p.vs, p.fs, e);
+        if (!*p.out) {
+            error = std::string(p.name) + " program: " + e;
+            return false;
+        }
+    }
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
+
+    glGenVertexArrays(1, &ribbonVao);
+    glGenBuffers(1, &ribbonVbo);
+    glGenBuffers(1, &ribbonIbo);
+    glBindVertexArray(ribbonVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo);
+    const GLsizei rs = sizeof(RibbonVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, across)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, glow)));
+
+    glGenVertexArrays(1, &spriteVao);
+    glGenBuffers(1, &spriteVbo);
+    glGenBuffers(1, &spriteIbo);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
+    const GLsizei ss = kSpriteFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ss, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ss, Offset(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ss, Offset(9 * sizeof(float)));
+    glBindVertexArray(0);
+
+    interfacePass = std::make_unique<GlInterfacePass>();
+    if (!interfacePass->Init(error)) return false;
+    return true;
+}
+
+// --- targets ---------------------------------------------------------------------------------
+
+void GlRenderer::ReleaseTargets() {
+    Targets& t = targets;
+    glDeleteFramebuffers(1, &t.msaaFbo);
+    glDeleteRenderbuffers(1, &t.msaaColor);
+    glDeleteRenderbuffers(1, &t.msaaDepth);
+    glDeleteFramebuffers(1, &t.sceneFbo);
+    glDeleteTextures(1, &t.sceneTex);
+    glDeleteFramebuffers(2, t.glowFbo);
+    glDeleteTextures(2, t.glowTex);
+    glDeleteRenderbuffers(1, &t.glowDepth);
+    t = Targets{};
+}
+
+namespace {
+GLuint ColourTexture(int w, int h) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+GLuint TextureTarget(GLuint tex) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    return fbo;
+}
+} // namespace
+
+void GlRenderer::EnsureTargets(int width, int height) {
+    if (targets.width == width && targets.height == height) return;
+    ReleaseTargets();
+    Targets& t = targets;
+    t.width = width;
+    t.height = height;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    t.samples = std::clamp(maxSamples, 0, 4);
+
+    glGenRenderbuffers(1, &t.msaaColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &t.msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &t.msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+
+    t.sceneTex = ColourTexture(width, height);
+    t.sceneFbo = TextureTarget(t.sceneTex);
+
+    t.glowW = std::max(1, width / kGlowDivisor);
+    t.glowH = std::max(1, height / kGlowDivisor);
+    glGenRenderbuffers(1, &t.glowDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.glowDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.glowW, t.glowH);
+    for (int i = 0; i < 2; ++i) {
+        t.glowTex[i] = ColourTexture(t.glowW, t.glowH);
+        t.glowFbo[i] = TextureTarget(t.glowTex[i]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.glowFbo[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.glowDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint GlRenderer::CreateOffscreenTarget(int width, int height) {
+    GLuint rb = 0, fbo = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &rb);
+        return 0;
+    }
+    offscreen.push_back(rb);
+    return fbo;
+}
+
+// --- meshes ----------------------------------------------------------------------------------
+
+const GlRenderer::GpuMesh& GlRenderer::Mesh(const ModelMesh& mesh) {
+    auto it = meshes.find(&mesh);
+    if (it != meshes.end()) return it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ModelVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei vs = sizeof(ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, slot)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, tint)));
+    for (GLuint a = 4; a < 12; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(mesh.indices.size());
+    return meshes.emplace(&mesh, g).first->second;
+}
+
+void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
+    glUseProgram(meshProgram);
+    Uniform(meshProgram, "uViewProj", list.view.viewProj);
+    Vec3 l = LightDirection();
+    glUniform3f(glGetUniformLocation(meshProgram, "uLightDir"), l.x, l.y, l.z);
+    glUniform1i(glGetUniformLocation(meshProgram, "uGlowPass"), glowPass ? 1 : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t run = 0;
+    while (run < order.size()) {
+        const MeshInstance& first = list.meshes[order[run]];
+        size_t end = run + 1;
+        while (end < order.size() && list.meshes[order[end]].model == first.model &&
+               list.meshes[order[end]].part == first.part)
+            ++end;
+        const ModelMesh& mesh = first.model->parts[static_cast<size_t>(first.part)].mesh;
+        if (!mesh.indices.empty()) {
+            const GpuMesh& g = Mesh(mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const GLsizei stride = kInstanceFloats * sizeof(float);
+            size_t base = run * kInstanceFloats * sizeof(float);
+            for (GLuint a = 0; a < 8; ++a)
+                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + a * 4 * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(end - run));
+            ++drawCalls;
+        }
+        run = end;
+    }
+    glBindVertexArray(0);
+}
+
+// --- ribbons ---------------------------------------------------------------------------------
+
+void GlRenderer::DrawRibbons(const DrawList& list, bool glowPass) {
+    if (list.ribbons.indices.empty()) return;
+    glUseProgram(ribbonProgram);
+    Uniform(ribbonProgram, "uViewProj", list.view.viewProj);
+    glUniform1i(glGetUniformLocation(ribbonProgram, "uGlowPass"), glowPass ? 1 : 0);
+    glBindVertexArray(ribbonVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.ribbons.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
+    glBindVertexArray(0);
+}
+
+// --- sprites ---------------------------------------------------------------------------------
+
+void GlRenderer::BuildSpriteVertices(const DrawList& list) {
+    spriteData.clear();
+    const RenderView& v = list.view;
+    const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+    auto emit = [&](const Sprite& s) {
+        float c = std::cos(s.rotation), sn = std::sin(s.rotation);
+        const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const Vec2& k : corners) {
+            Vec2 r{k.x * c - k.y * sn, k.x * sn + k.y * c};
+            Vec3 p;
+            if (s.screenSpace) p = s.pos + Vec3(r.x * s.size / aspect, r.y * s.size, 0);
+            else p = s.pos + (v.right * r.x + v.up * r.y) * (s.size * 0.5f);
+            float shape = static_cast<float>(static_cast<int>(s.shape));
+            spriteData.insert(spriteData.end(), {p.x, p.y, p.z, k.x, k.y, s.color.r, s.color.g, s.color.b, s.color.a, shape});
+        }
+    };
+    worldAlphaSprites = worldAddSprites = screenSprites = 0;
+    for (const Sprite& s : list.sprites)
+        if (!s.screenSpace && !s.additive) emit(s), ++worldAlphaSprites;
+    for (const Sprite& s : list.sprites)
+        if (!s.screenSpace && s.additive) emit(s), ++worldAddSprites;
+    for (const Sprite& s : list.sprites)
+        if (s.screenSpace) emit(s), ++screenSprites;
+    size_t quads = list.sprites.size();
+    std::vector<uint32_t> idx;
+    idx.reserve(quads * 6);
+    for (uint32_t q = 0; q < quads; ++q)
+        idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData.size() * sizeof(float)), spriteData.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
+    if (list.sprites.empty()) return;
+    glUseProgram(spriteProgram);
+    glBindVertexArray(spriteVao);
+    auto draw = [&](size_t first, size_t count) {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                       Offset(first * 6 * sizeof(uint32_t)));
+        ++drawCalls;
+    };
+    Uniform(spriteProgram, "uViewProj", list.view.viewProj);
+    if (!glowPass) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        draw(0, worldAlphaSprites);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    draw(worldAlphaSprites, worldAddSprites);
+    if (!glowPass) {
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        Uniform(spriteProgram, "uViewProj", Mat4(1));
+        draw(worldAlphaSprites + worldAddSprites, screenSprites);
+        glEnable(GL_DEPTH_TEST);
+    }
+    glBindVertexArray(0);
+}
+
+// --- frame -----------------------------------------------------------------------------------
+
+void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    drawCalls = 0;
+    EnsureTargets(width, height);
+
+    // Instances grouped by model part, one instanced draw per group.
+    order.resize(list.meshes.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const MeshInstance& x = list.meshes[a];
+        const MeshInstance& y = list.meshes[b];
+        if (x.model != y.model) return x.model < y.model;
+        return x.part < y.part;
+    });
+    instanceData.resize(order.size() * kInstanceFloats);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const MeshInstance& m = list.meshes[order[i]];
+        float* d = &instanceData[i * kInstanceFloats];
+        std::copy(&m.world[0][0], &m.world[0][0] + 16, d);
+        for (int s = 0; s < 3; ++s) std::copy(&m.color[s][0], &m.color[s][0] + 4, d + 16 + s * 4);
+        std::copy(&m.flags[0], &m.flags[0] + 4, d + 28);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                 instanceData.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ribbons.vertices.size() * sizeof(RibbonVertex)),
+                 list.ribbons.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ribbons.indices.size() * sizeof(uint32_t)),
+                 list.ribbons.indices.data(), GL_STREAM_DRAW);
+    BuildSpriteVertices(list);
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+
+    // Scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.msaaFbo);
+    glViewport(0, 0, width, height);
+    glClearColor(list.background.r, list.background.g, list.background.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    DrawMeshes(list, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawRibbons(list, false);
+    DrawSprites(list, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+    // Glow: emissive surfaces only, everything else black so it still hides what is behind it.
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
+    glViewport(0, 0, targets.glowW, targets.glowH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMeshes(list, true);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawRibbons(list, true);
+    DrawSprites(list, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+
+    glUseProgram(blurProgram);
+    glBindVertexArray(emptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(blurProgram, "uTex"), 0);
+    const float sx = 1.0f / static_cast<float>(targets.glowW), sy = 1.0f / static_cast<float>(targets.glowH);
+    for (int pass = 0; pass < 2; ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[1]);
+        glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
+        glUniform2f(glGetUniformLocation(blurProgram, "uStep"), sx * (1.0f + pass), 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
+        glBindTexture(GL_TEXTURE_2D, targets.glowTex[1]);
+        glUniform2f(glGetUniformLocation(blurProgram, "uStep"), 0, sy * (1.0f + pass));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        drawCalls += 2;
+    }
+
+    // Composite into the destination.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glUseProgram(compositeProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets.sceneTex);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uScene"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uGlow"), 1);
+    glUniform1f(glGetUniformLocation(compositeProgram, "uGlowGain"), kGlowGain);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+
+    if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
+}
+
+// --- read-back -------------------------------------------------------------------------------
+
+std::vector<uint8_t> GlRenderer::ReadPixels(GLuint target, int width, int height) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL's first row is the bottom one.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(px.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&px[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(height - 1 - y) * row]);
+    return flipped;
+}

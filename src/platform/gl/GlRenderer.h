@@ -1,0 +1,78 @@
+// The GL ES 3 / WebGL2 renderer: draws a frame's DrawList (models, ribbons, particles), adds a
+// bloom of everything emissive, then the interface's quads on top. One code path for the native
+// window and the browser.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gl/Gl.h"
+
+struct DrawList;
+struct ModelMesh;
+class UiDrawList;
+class GlInterfacePass;
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // With a current GL ES 3 context. False with the reason.
+    bool Init(std::string& error);
+
+    // Draws the scene, then the interface (when given) as the last pass, into framebuffer
+    // `target` (0: the window) of width x height pixels.
+    void Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height);
+
+    // An offscreen colour target of that size (for screenshots); 0 when it cannot be made.
+    GLuint CreateOffscreenTarget(int width, int height);
+    // The target's pixels as RGBA, top row first.
+    std::vector<uint8_t> ReadPixels(GLuint target, int width, int height);
+
+    // Draw calls of the last frame (for the benchmark's figures).
+    int LastDrawCalls() const { return drawCalls; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct Targets {
+        int width = 0, height = 0, samples = 0;
+        GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+        GLuint sceneFbo = 0, sceneTex = 0;
+        int glowW = 0, glowH = 0;
+        GLuint glowFbo[2] = {0, 0}, glowTex[2] = {0, 0}, glowDepth = 0;
+    };
+
+    const GpuMesh& Mesh(const ModelMesh& mesh);
+    void EnsureTargets(int width, int height);
+    void ReleaseTargets();
+    void DrawMeshes(const DrawList& list, bool glowPass);
+    void DrawRibbons(const DrawList& list, bool glowPass);
+    void DrawSprites(const DrawList& list, bool glowPass);
+    void BuildSpriteVertices(const DrawList& list);
+
+    GLuint meshProgram = 0, ribbonProgram = 0, spriteProgram = 0, blurProgram = 0, compositeProgram = 0;
+    GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    GLuint ribbonVao = 0, ribbonVbo = 0, ribbonIbo = 0;
+    GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
+    std::unordered_map<const ModelMesh*, GpuMesh> meshes;
+    Targets targets;
+    std::vector<GLuint> offscreen; // framebuffers and renderbuffers made for screenshots
+    std::unique_ptr<GlInterfacePass> interfacePass;
+
+    // Per-frame scratch, kept to avoid reallocating.
+    std::vector<uint32_t> order;
+    std::vector<float> instanceData;
+    std::vector<float> spriteData;
+    size_t worldAlphaSprites = 0, worldAddSprites = 0, screenSprites = 0;
+    int drawCalls = 0;
+};

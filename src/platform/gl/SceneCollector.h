@@ -1,0 +1,72 @@
+// Turns the scene into what one frame draws: model instances with their slot colours and glow,
+// shape badges, line and trail ribbons in drawing order, particle sprites, the backdrop colour
+// and the camera view. Plain CPU work with no GL, so tests and benchmarks can run it anywhere.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/gl/Particles.h"
+#include "platform/gl/RenderView.h"
+#include "platform/gl/Ribbon.h"
+
+class World;
+class TrailRenderer;
+class Animator;
+struct ModelInfo;
+
+struct MeshInstance {
+    const ModelInfo* model = nullptr;
+    int part = 0;
+    Mat4 world{1};
+    Vec4 color[3];
+    Vec4 flags{0, 0, 0, 0}; // x, y, z: emission of slots 0..2; w: self-lit
+};
+
+struct DrawList {
+    RenderView view;
+    Color background{0.1f, 0.12f, 0.2f, 1};
+    std::vector<MeshInstance> meshes;
+    RibbonMesh ribbons; // in drawing order: earlier ones are painted over by later ones
+    std::vector<Sprite> sprites;
+    bool animating = false; // something moves without the game changing (effects, trails)
+
+    void Clear();
+};
+
+// Colour of an unlit glow slot relative to its lit colour.
+constexpr float kUnlitGlowFactor = 0.42f;
+// Colour of a badge's disc.
+constexpr Color kBadgeDisc{0.09f, 0.11f, 0.2f, 1};
+
+class SceneCollector {
+public:
+    // Call once per game frame, also when the frame is not drawn: trails and walk cycles are
+    // recorded from the frames they see.
+    void Collect(const World& world, int width, int height, DrawList& out);
+
+    // How long the program may sleep as far as the picture is concerned: 0 while anything
+    // animates on its own, -1 when only the game can change it.
+    double NextWakeIn() const { return animating ? 0.0 : -1.0; }
+
+private:
+    // Keyed by component address; the owner's life token tells a new object at a reused
+    // address from the old one.
+    struct TrailState {
+        std::weak_ptr<void> life;
+        std::deque<std::pair<Vec3, double>> points;
+        bool seen = false;
+    };
+    struct WalkState {
+        std::weak_ptr<void> life;
+        float phase = 0, amount = 0;
+        bool seen = false;
+    };
+    std::unordered_map<const TrailRenderer*, TrailState> trails;
+    std::unordered_map<const Animator*, WalkState> walks;
+    double lastTime = -1;
+    bool animating = false;
+};
