@@ -24,8 +24,8 @@ constexpr int kGap = 1; // empty texels between packed regions
 struct Options {
     std::string outDir;
     std::vector<std::pair<std::string, std::string>> fonts; // style name, file
-    int size = 40;   // pixel height the glyphs are baked at (ascent minus descent)
-    int spread = 6;  // texels of distance the field covers on each side of an edge
+    int size = 40;  // pixel height the glyphs are baked at (ascent minus descent)
+    int spread = 6; // texels of distance the field covers on each side of an edge
 };
 
 struct Bitmap {
@@ -63,8 +63,10 @@ struct Face {
 // Latin-1 with printable ASCII, plus the typographic punctuation texts tend to use.
 std::vector<int> Charset() {
     std::vector<int> cps;
-    for (int c = 0x20; c <= 0x7E; ++c) cps.push_back(c);
-    for (int c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
+    for (int c = 0x20; c <= 0x7E; ++c)
+        cps.push_back(c);
+    for (int c = 0xA0; c <= 0xFF; ++c)
+        cps.push_back(c);
     for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122})
         cps.push_back(c);
     return cps;
@@ -82,7 +84,8 @@ bool LoadFace(Face& face, const std::string& path, const Options& opt) {
         std::fprintf(stderr, "fontbake: cannot read %s\n", path.c_str());
         return false;
     }
-    if (!stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
+    if (!stbtt_InitFont(&face.info, face.data.data(),
+                        stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
         std::fprintf(stderr, "fontbake: %s is not a font stb_truetype reads\n", path.c_str());
         return false;
     }
@@ -176,15 +179,19 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--out" && (v = next())) opt.outDir = v;
-        else if (a == "--size" && (v = next())) opt.size = std::atoi(v);
-        else if (a == "--spread" && (v = next())) opt.spread = std::atoi(v);
+        if (a == "--out" && (v = next()))
+            opt.outDir = v;
+        else if (a == "--size" && (v = next()))
+            opt.size = std::atoi(v);
+        else if (a == "--spread" && (v = next()))
+            opt.spread = std::atoi(v);
         else if (a == "--font" && (v = next())) {
             std::string s = v;
             size_t eq = s.find('=');
             if (eq == std::string::npos || eq == 0) return false;
             opt.fonts.emplace_back(s.substr(0, eq), s.substr(eq + 1));
-        } else return false;
+        } else
+            return false;
     }
     return !opt.outDir.empty() && !opt.fonts.empty() && opt.size >= 8 && opt.size <= 200 &&
            opt.spread >= 1 && opt.spread <= 32;
@@ -220,18 +227,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasWidth) * height, 0);
-    for (auto& [bm, at] : items) Blit(atlas, *bm, *at);
+    for (auto& [bm, at] : items)
+        Blit(atlas, *bm, *at);
 
     const std::string base = opt.outDir + "/ui_atlas";
     {
         std::ofstream raw(base + ".r8", std::ios::binary);
-        raw.write(reinterpret_cast<const char*>(atlas.data()), static_cast<std::streamsize>(atlas.size()));
+        raw.write(reinterpret_cast<const char*>(atlas.data()),
+                  static_cast<std::streamsize>(atlas.size()));
         if (!raw) {
             std::fprintf(stderr, "fontbake: cannot write %s.r8\n", base.c_str());
             return 1;
         }
     }
-    if (!stbi_write_png((base + ".png").c_str(), kAtlasWidth, height, 1, atlas.data(), kAtlasWidth)) {
+    if (!stbi_write_png((base + ".png").c_str(), kAtlasWidth, height, 1, atlas.data(),
+                        kAtlasWidth)) {
         std::fprintf(stderr, "fontbake: cannot write %s.png\n", base.c_str());
         return 1;
     }
@@ -241,14 +251,13 @@ int main(int argc, char** argv) {
     std::ostringstream js;
     js << "{\n  \"version\": 1,\n  \"width\": " << kAtlasWidth << ",\n  \"height\": " << height
        << ",\n  \"size\": " << opt.size << ",\n  \"spread\": " << opt.spread
-       << ",\n  \"white\": " << RegionJson(whiteAt) << ",\n  \"shapes\": {\"Circle\": "
-       << RegionJson(disc) << "},\n  \"fonts\": {";
+       << ",\n  \"white\": " << RegionJson(whiteAt)
+       << ",\n  \"shapes\": {\"Circle\": " << RegionJson(disc) << "},\n  \"fonts\": {";
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face& f = faces[i];
         js << (i ? "," : "") << "\n    \"" << f.style << "\": {\n      \"ascent\": " << f.ascent
            << ", \"descent\": " << f.descent << ", \"lineGap\": " << f.lineGap
-           << ", \"em\": " << f.em
-           << ",\n      \"glyphs\": [";
+           << ", \"em\": " << f.em << ",\n      \"glyphs\": [";
         for (size_t k = 0; k < f.glyphs.size(); ++k) {
             const Glyph& g = f.glyphs[k];
             js << (k ? "," : "") << (k % 4 == 0 ? "\n        " : " ") << "[" << g.codepoint << ", "

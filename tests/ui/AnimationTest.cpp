@@ -1,13 +1,13 @@
 // Legacy animation clips from JSON: parsing and its refusals, playback on the virtual clock,
 // wrap modes, stop, and the lobby's wait for its exit clip; and the interface tweens.
-#include "ui/UiFixture.h"
+#include "platform/ui/Animation.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/UiFixture.h"
 
 using namespace ui_testing;
 
@@ -27,7 +27,7 @@ constexpr const char* kLobbyClips = R"({"clips": [
 ]})";
 
 class Clips : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         lobby = Node("Lobby");
@@ -79,7 +79,8 @@ TEST_F(Clips, WrapModesLoopPingPongAndClamp) {
     anim->Play("Spin");
     Seconds(2.5);
     EXPECT_TRUE(anim->IsPlaying());
-    EXPECT_NEAR(lobby->gameObject->LocalEulerAngles().z, 90, 0.5f) << "a quarter into the second turn";
+    EXPECT_NEAR(lobby->gameObject->LocalEulerAngles().z, 90, 0.5f)
+        << "a quarter into the second turn";
 
     anim->Play("Pulse");
     Seconds(1.5);
@@ -117,7 +118,8 @@ TEST_F(Clips, StopLeavesValuesAndUnknownNamesChangeNothing) {
 
 namespace {
 Routine WaitForClip(Animation* a, int* doneFrame) {
-    while (a->IsPlaying()) co_await EndOfFrame{};
+    while (a->IsPlaying())
+        co_await EndOfFrame{};
     *doneFrame = static_cast<int>(Time::frameCount);
     co_return;
 }
@@ -143,10 +145,12 @@ TEST(ClipFiles, RefusalsNameTheProblem) {
         {"[", "not JSON"},
         {R"({"clips": [{"curves": []}]})", "no name"},
         {R"({"name": "a", "wrap": "bounce", "curves": []})", "wrap is"},
-        {R"({"name": "a", "curves": [{"property": "colour", "keys": [[0, 1]]}]})", "unknown property colour"},
+        {R"({"name": "a", "curves": [{"property": "colour", "keys": [[0, 1]]}]})",
+         "unknown property colour"},
         {R"({"name": "a", "curves": [{"property": "alpha", "keys": []}]})", "no keys"},
         {R"({"name": "a", "curves": [{"property": "alpha", "keys": [[0, 1, 2]]}]})", "a key is"},
-        {R"({"name": "a", "curves": [{"property": "alpha", "keys": [[0.5, 1], [0.2, 0]]}]})", "must rise"},
+        {R"({"name": "a", "curves": [{"property": "alpha", "keys": [[0.5, 1], [0.2, 0]]}]})",
+         "must rise"},
         {R"({"name": "a", "length": -1, "curves": []})", "length"},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,15 @@
 // Taps through the polled pointer: press and release inside one button make one tap; anything
 // else makes none; the topmost interactable button takes it and blockers stop it.
-#include "ui/UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "ui/UiFixture.h"
 
 using namespace ui_testing;
 
 namespace {
 class Buttons : public UiFixture {
-protected:
+  protected:
     // A 200 x 100 button centred at (540, 960) on the reference screen.
     Button* MakeButton(const char* name, int* taps, Vec2 pos = {0, 0}) {
         RectNode* n = Node(name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {200, 100}});
@@ -118,7 +118,8 @@ TEST_F(Buttons, TheTopmostInteractableButtonWinsUnlessSomethingBlocks) {
     above->gameObject->localScale = Vec3(1);
 
     // A label inside the top button belongs to it; a raycast-target dimmer over both blocks.
-    RectNode* label = Node(above->gameObject, "label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    RectNode* label =
+        Node(above->gameObject, "label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     label->gameObject->AddComponent<Image>()->raycastTarget = true;
     EXPECT_EQ(Button::ButtonAt(shared), above);
     RectNode* dim = Node("dim", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -126,7 +127,8 @@ TEST_F(Buttons, TheTopmostInteractableButtonWinsUnlessSomethingBlocks) {
     dimmer->raycastTarget = true;
     EXPECT_EQ(Button::ButtonAt(shared), nullptr);
     dimmer->raycastTarget = false;
-    EXPECT_EQ(Button::ButtonAt(shared), above) << "an image that is no raycast target does not block";
+    EXPECT_EQ(Button::ButtonAt(shared), above)
+        << "an image that is no raycast target does not block";
 
     // A group that lets raycasts through hides its buttons from taps.
     above->gameObject->AddComponent<CanvasGroup>()->blocksRaycasts = false;

@@ -2,13 +2,13 @@
 // image (area, coverage and texture coordinates), and rounded-rectangle slices.
 #include <cmath>
 
-#include "ui/UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
+#include "ui/UiFixture.h"
 
 using namespace ui_testing;
 
@@ -34,7 +34,7 @@ bool Covered(const std::vector<const UiQuad*>& quads, Vec2 p) {
 }
 
 class DrawList : public UiFixture {
-protected:
+  protected:
     UiDrawList Build() {
         UiDrawList list;
         list.Build(world);
@@ -55,7 +55,8 @@ TEST_F(DrawList, CanvasesByOrderTreesDepthFirstShadowsUnderTextAlphaThroughGroup
     Image* dot = Graphic<Image>(panel->gameObject, "dot");
     dot->sprite = Image::kCircle;
     dot->color.a = 0.8f;
-    Text* label = Graphic<Text>(panel->gameObject, "label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
+    Text* label = Graphic<Text>(panel->gameObject, "label",
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
     label->text = "Hi";
     label->fontSize = 60;
     label->shadow = true;
@@ -79,8 +80,10 @@ TEST_F(DrawList, CanvasesByOrderTreesDepthFirstShadowsUnderTextAlphaThroughGroup
 
     UiDrawList list = Build();
     std::vector<const Component*> order;
-    for (const UiQuad& q : list.quads) order.push_back(q.source);
-    const std::vector<const Component*> want{back, bg, dot, label, label, label, label, deep, video, art};
+    for (const UiQuad& q : list.quads)
+        order.push_back(q.source);
+    const std::vector<const Component*> want{back,  bg,    dot,  label, label,
+                                             label, label, deep, video, art};
     EXPECT_EQ(order, want);
     ASSERT_EQ(list.quads.size(), want.size());
 
@@ -130,7 +133,7 @@ struct FillCase {
     int origin;
     bool clockwise;
     float amount;
-    float area; // share of the image
+    float area;           // share of the image
     Vec2 inside, outside; // points of the unit square
 };
 
@@ -141,10 +144,31 @@ const FillCase kFills[] = {
     {"right_quarter", FillMethod::Horizontal, 1, true, 0.25f, 0.25f, {0.9f, 0.5f}, {0.6f, 0.5f}},
     {"bottom_half", FillMethod::Vertical, 0, true, 0.5f, 0.5f, {0.5f, 0.4f}, {0.5f, 0.6f}},
     {"top_half", FillMethod::Vertical, 1, true, 0.5f, 0.5f, {0.5f, 0.6f}, {0.5f, 0.4f}},
-    {"from_top_clockwise", FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
-    {"from_top_anticlockwise", FillMethod::Radial360, 2, false, 0.25f, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},
+    {"from_top_clockwise",
+     FillMethod::Radial360,
+     2,
+     true,
+     0.25f,
+     0.25f,
+     {0.75f, 0.75f},
+     {0.25f, 0.75f}},
+    {"from_top_anticlockwise",
+     FillMethod::Radial360,
+     2,
+     false,
+     0.25f,
+     0.25f,
+     {0.25f, 0.75f},
+     {0.75f, 0.75f}},
     {"from_bottom_half", FillMethod::Radial360, 0, true, 0.5f, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
-    {"from_right_eighth", FillMethod::Radial360, 1, true, 0.125f, 0.125f, {0.9f, 0.45f}, {0.9f, 0.55f}},
+    {"from_right_eighth",
+     FillMethod::Radial360,
+     1,
+     true,
+     0.125f,
+     0.125f,
+     {0.9f, 0.45f},
+     {0.9f, 0.55f}},
     {"seven_eighths", FillMethod::Radial360, 2, true, 0.875f, 0.875f, {0.1f, 0.6f}, {0.4f, 0.95f}},
     {"full", FillMethod::Radial360, 2, true, 1.0f, 1.0f, {0.01f, 0.99f}, {-1, -1}},
 };
@@ -154,7 +178,8 @@ const FillCase kFills[] = {
 // v = 0 along its top edge, so every cut vertex must keep the matching coordinate.
 TEST_P(Fills, CutTheRightShareWithMatchingTextureCoordinates) {
     const FillCase& c = GetParam();
-    Image* img = Graphic<Image>(nullptr, "gift", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+    Image* img = Graphic<Image>(nullptr, "gift",
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
     img->sprite = "gift";
     img->type = ImageType::Filled;
     img->fillMethod = c.method;
@@ -200,14 +225,16 @@ TEST_F(DrawList, EmptyFillDrawsNothingAndASimpleImageIgnoresItsFill) {
 TEST_F(DrawList, RoundedRectanglesSliceTheDiscAndClampTheirRadius) {
     const FontAtlas& atlas = FontAtlas::Shared();
     const AtlasRegion disc = atlas.shapes.at("Circle");
-    Image* img = Graphic<Image>(nullptr, "panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {300, 100}});
+    Image* img =
+        Graphic<Image>(nullptr, "panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {300, 100}});
     img->sprite = Image::kRoundedRect;
     img->cornerRadius = 30;
     UiDrawList list = Build();
     auto quads = list.QuadsOf(img);
     ASSERT_EQ(quads.size(), 9u);
     float area = 0;
-    for (const UiQuad* q : quads) area += QuadArea(*q);
+    for (const UiQuad* q : quads)
+        area += QuadArea(*q);
     EXPECT_NEAR(area, 300 * 100, 0.5f) << "the slices tile the rectangle";
     // The bottom-left corner: 30 x 30, mapping the disc's bottom-left quarter.
     const UiQuad& corner = *quads[0];

@@ -2,8 +2,8 @@
 // and rotation, checked in screen pixels.
 #include <cmath>
 
-#include "ui/UiFixture.h"
 #include "platform/ui/UiTree.h"
+#include "ui/UiFixture.h"
 
 using namespace ui_testing;
 
@@ -69,11 +69,14 @@ TEST_P(AnchoredLayout, CornersStretchesAndNestedPivotsFollowTheScreen) {
 
     RectNode* corner = Node("corner", {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {100, 80}});
     RectNode* bar = Node("bar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {-40, 120}});
-    RectNode* panel = Node("panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {600, 400}});
-    RectNode* child = Node(panel->gameObject, "child", {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 40}});
+    RectNode* panel =
+        Node("panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {600, 400}});
+    RectNode* child =
+        Node(panel->gameObject, "child", {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 40}});
     RectNode* fill = Node(panel->gameObject, "fill", {{0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}});
 
-    ExpectRectNear(corner->ScreenRect(), {{(units.x - 120) * s, (units.y - 110) * s}, {100 * s, 80 * s}});
+    ExpectRectNear(corner->ScreenRect(),
+                   {{(units.x - 120) * s, (units.y - 110) * s}, {100 * s, 80 * s}});
     ExpectRectNear(bar->ScreenRect(), {{20 * s, 50 * s}, {(units.x - 40) * s, 120 * s}});
     const Vec2 panelMin = units * 0.5f + Vec2(-300, -200 + 100);
     ExpectRectNear(panel->ScreenRect(), {panelMin * s, Vec2(600, 400) * s});

@@ -29,7 +29,8 @@ std::vector<std::u32string> LineTexts(const TextLayoutResult& r) {
     std::vector<std::u32string> out;
     for (const TextLine& l : r.lines) {
         std::u32string s;
-        for (int i = 0; i < l.glyphCount; ++i) s.push_back(r.glyphs[l.firstGlyph + i].codepoint);
+        for (int i = 0; i < l.glyphCount; ++i)
+            s.push_back(r.glyphs[l.firstGlyph + i].codepoint);
         out.push_back(s);
     }
     return out;
@@ -78,10 +79,10 @@ TEST(TextAlignment, NineAnchorsPlaceTheBlock) {
         TextAnchor a;
         float left, baseline;
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 42},    {TextAnchor::UpperCenter, 40, 42},
-        {TextAnchor::UpperRight, 80, 42},  {TextAnchor::MiddleLeft, 0, 22},
+        {TextAnchor::UpperLeft, 0, 42},     {TextAnchor::UpperCenter, 40, 42},
+        {TextAnchor::UpperRight, 80, 42},   {TextAnchor::MiddleLeft, 0, 22},
         {TextAnchor::MiddleCenter, 40, 22}, {TextAnchor::MiddleRight, 80, 22},
-        {TextAnchor::LowerLeft, 0, 2},     {TextAnchor::LowerCenter, 40, 2},
+        {TextAnchor::LowerLeft, 0, 2},      {TextAnchor::LowerCenter, 40, 2},
         {TextAnchor::LowerRight, 80, 2},
     };
     FontFace f = MonoFace();
@@ -131,7 +132,8 @@ TEST(BakedAtlas, HoldsBothFacesTheGameCharactersAndTheShapes) {
     const FontFace* bold = a.Face("Bold");
     ASSERT_TRUE(book && bold);
     EXPECT_EQ(a.Face("NoSuchStyle"), book) << "unknown styles fall back to Book";
-    for (char32_t c : std::u32string(U"Stage 0123456789/ !?.,'\u00e9\u00fc\u00df\u20ac\u2026\u201c")) {
+    for (char32_t c :
+         std::u32string(U"Stage 0123456789/ !?.,'\u00e9\u00fc\u00df\u20ac\u2026\u201c")) {
         EXPECT_NE(book->Find(c), nullptr) << static_cast<uint32_t>(c);
         EXPECT_NE(bold->Find(c), nullptr) << static_cast<uint32_t>(c);
     }
@@ -158,7 +160,8 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
     ASSERT_FALSE(json.empty());
     FontAtlas ok;
     std::string error;
-    ASSERT_TRUE(ok.LoadFromData(json, std::vector<uint8_t>(FontAtlas::Shared().pixels), &error)) << error;
+    ASSERT_TRUE(ok.LoadFromData(json, std::vector<uint8_t>(FontAtlas::Shared().pixels), &error))
+        << error;
 
     struct Case {
         const char* name;
@@ -169,11 +172,13 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
         {"short_texels", json, 10, "texels"},
         {"not_json", "{", ok.pixels.size(), "not JSON"},
         {"no_fonts", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
-                         "white": {"x": 0, "y": 0, "w": 1, "h": 1}})", 4, "no fonts"},
+                         "white": {"x": 0, "y": 0, "w": 1, "h": 1}})",
+         4, "no fonts"},
         {"glyph_outside", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
            "white": {"x": 0, "y": 0, "w": 1, "h": 1},
            "fonts": {"Book": {"ascent": 30, "descent": -8, "lineGap": 0, "em": 34,
-                              "glyphs": [[65, 1, 1, 5, 5, 0, 0, 10]]}}})", 4, "outside"},
+                              "glyphs": [[65, 1, 1, 5, 5, 0, 0, 10]]}}})",
+         4, "outside"},
     };
     for (const Case& c : cases) {
         FontAtlas a;

@@ -21,7 +21,7 @@ struct NodeSpec {
 };
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Input::Reset();
@@ -48,14 +48,18 @@ protected:
         n->sizeDelta = s.size;
         return n;
     }
-    RectNode* Node(std::string name, const NodeSpec& s = {}) { return Node(nullptr, std::move(name), s); }
+    RectNode* Node(std::string name, const NodeSpec& s = {}) {
+        return Node(nullptr, std::move(name), s);
+    }
 
     // One frame of 0.02 s holds exactly one physics step, where the pointer is latched.
     void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Frame(0.02);
+        for (int i = 0; i < n; ++i)
+            world.Frame(0.02);
     }
     void Seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / 0.02 + 0.5); i < n; ++i) world.Frame(0.02);
+        for (int i = 0, n = static_cast<int>(s / 0.02 + 0.5); i < n; ++i)
+            world.Frame(0.02);
     }
 
     World world;

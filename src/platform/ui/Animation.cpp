@@ -23,7 +23,8 @@ void Animation::AddClip(AnimationClipPtr c) {
 }
 
 void Animation::AddClips(const std::vector<AnimationClipPtr>& list) {
-    for (const auto& c : list) AddClip(c);
+    for (const auto& c : list)
+        AddClip(c);
 }
 
 const AnimationClip* Animation::GetClip(std::string_view name) const {
@@ -39,7 +40,9 @@ AnimationClipPtr FindClip(const std::vector<AnimationClipPtr>& clips, std::strin
     return nullptr;
 }
 
-std::string ObjectName(const Component& c) { return c.gameObject ? c.gameObject->name : "?"; }
+std::string ObjectName(const Component& c) {
+    return c.gameObject ? c.gameObject->name : "?";
+}
 } // namespace
 
 bool Animation::SetClip(std::string_view name) {
@@ -52,7 +55,9 @@ bool Animation::SetClip(std::string_view name) {
     return true;
 }
 
-bool Animation::IsPlaying(std::string_view name) const { return playing && playing->name == name; }
+bool Animation::IsPlaying(std::string_view name) const {
+    return playing && playing->name == name;
+}
 
 void Animation::Stop() {
     if (driver) driver->Kill(false);
@@ -107,7 +112,9 @@ void Animation::Start() {
     if (playAutomatically && defaultClip) Play();
 }
 
-void Animation::OnDestroy() { Stop(); }
+void Animation::OnDestroy() {
+    Stop();
+}
 
 namespace {
 SceneObject* Resolve(SceneObject* root, std::string_view path) {
@@ -135,14 +142,30 @@ float StepValue(const Curve& c, float t) {
 void Apply(SceneObject* obj, AnimProperty p, float v) {
     RectNode* rect = obj->GetComponent<RectNode>();
     switch (p) {
-    case AnimProperty::AnchoredX: if (rect) rect->anchoredPosition.x = v; break;
-    case AnimProperty::AnchoredY: if (rect) rect->anchoredPosition.y = v; break;
-    case AnimProperty::SizeX: if (rect) rect->sizeDelta.x = v; break;
-    case AnimProperty::SizeY: if (rect) rect->sizeDelta.y = v; break;
-    case AnimProperty::ScaleX: obj->localScale.x = v; break;
-    case AnimProperty::ScaleY: obj->localScale.y = v; break;
-    case AnimProperty::ScaleZ: obj->localScale.z = v; break;
-    case AnimProperty::Scale: obj->localScale = Vec3(v); break;
+    case AnimProperty::AnchoredX:
+        if (rect) rect->anchoredPosition.x = v;
+        break;
+    case AnimProperty::AnchoredY:
+        if (rect) rect->anchoredPosition.y = v;
+        break;
+    case AnimProperty::SizeX:
+        if (rect) rect->sizeDelta.x = v;
+        break;
+    case AnimProperty::SizeY:
+        if (rect) rect->sizeDelta.y = v;
+        break;
+    case AnimProperty::ScaleX:
+        obj->localScale.x = v;
+        break;
+    case AnimProperty::ScaleY:
+        obj->localScale.y = v;
+        break;
+    case AnimProperty::ScaleZ:
+        obj->localScale.z = v;
+        break;
+    case AnimProperty::Scale:
+        obj->localScale = Vec3(v);
+        break;
     case AnimProperty::RotationZ: {
         Vec3 e = obj->LocalEulerAngles();
         obj->SetLocalEulerAngles({e.x, e.y, v});
@@ -155,7 +178,9 @@ void Apply(SceneObject* obj, AnimProperty p, float v) {
     case AnimProperty::GroupAlpha:
         if (auto* g = obj->GetComponent<CanvasGroup>()) g->alpha = v;
         break;
-    case AnimProperty::Active: obj->SetActive(v > 0.5f); break;
+    case AnimProperty::Active:
+        obj->SetActive(v > 0.5f);
+        break;
     }
 }
 } // namespace
@@ -164,7 +189,8 @@ void Animation::Sample(const AnimationClip& c, float time) {
     for (const auto& b : c.bindings) {
         SceneObject* target = Resolve(gameObject, b.path);
         if (!target || b.curve.Empty()) continue;
-        float v = b.property == AnimProperty::Active ? StepValue(b.curve, time) : b.curve.Evaluate(time);
+        float v =
+            b.property == AnimProperty::Active ? StepValue(b.curve, time) : b.curve.Evaluate(time);
         Apply(target, b.property, v);
     }
 }

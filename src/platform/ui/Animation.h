@@ -11,7 +11,7 @@
 #include "platform/ui/AnimationClip.h"
 
 class Animation : public Component {
-public:
+  public:
     bool playAutomatically = false; // play the default clip when the component starts
 
     void AddClip(AnimationClipPtr clip); // replaces a clip of the same name
@@ -40,7 +40,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::vector<AnimationClipPtr> clips;
     AnimationClipPtr defaultClip;
     AnimationClipPtr playing; // held so a replaced clip can finish its frame

@@ -8,12 +8,18 @@
 
 namespace {
 constexpr std::pair<const char*, AnimProperty> kProperties[] = {
-    {"anchoredPosition.x", AnimProperty::AnchoredX}, {"anchoredPosition.y", AnimProperty::AnchoredY},
-    {"sizeDelta.x", AnimProperty::SizeX},            {"sizeDelta.y", AnimProperty::SizeY},
-    {"scale.x", AnimProperty::ScaleX},               {"scale.y", AnimProperty::ScaleY},
-    {"scale.z", AnimProperty::ScaleZ},               {"scale", AnimProperty::Scale},
-    {"rotation.z", AnimProperty::RotationZ},         {"alpha", AnimProperty::Alpha},
-    {"groupAlpha", AnimProperty::GroupAlpha},        {"active", AnimProperty::Active},
+    {"anchoredPosition.x", AnimProperty::AnchoredX},
+    {"anchoredPosition.y", AnimProperty::AnchoredY},
+    {"sizeDelta.x", AnimProperty::SizeX},
+    {"sizeDelta.y", AnimProperty::SizeY},
+    {"scale.x", AnimProperty::ScaleX},
+    {"scale.y", AnimProperty::ScaleY},
+    {"scale.z", AnimProperty::ScaleZ},
+    {"scale", AnimProperty::Scale},
+    {"rotation.z", AnimProperty::RotationZ},
+    {"alpha", AnimProperty::Alpha},
+    {"groupAlpha", AnimProperty::GroupAlpha},
+    {"active", AnimProperty::Active},
 };
 
 bool Fail(std::string* error, std::string text) {
@@ -46,7 +52,8 @@ void FillTangents(Curve& c, bool smooth) {
 bool ParseBinding(const nlohmann::json& j, AnimationBinding& b, const std::string& where,
                   std::string* error) {
     if (!j.is_object()) return Fail(error, where + ": a curve is not an object");
-    if (j.contains("path") && !j["path"].is_string()) return Fail(error, where + ": path is not text");
+    if (j.contains("path") && !j["path"].is_string())
+        return Fail(error, where + ": path is not text");
     b.path = j.value("path", "");
     if (!j.contains("property") || !j["property"].is_string())
         return Fail(error, where + ": a curve has no property");
@@ -88,12 +95,18 @@ bool ParseClip(const nlohmann::json& j, AnimationClip& c, std::string* error) {
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
         return Fail(error, "a clip has no name");
     c.name = j["name"].get<std::string>();
-    std::string wrap = j.contains("wrap") && j["wrap"].is_string() ? j["wrap"].get<std::string>() : "once";
-    if (wrap == "once") c.wrapMode = WrapMode::Once;
-    else if (wrap == "loop") c.wrapMode = WrapMode::Loop;
-    else if (wrap == "pingpong") c.wrapMode = WrapMode::PingPong;
-    else if (wrap == "clampforever") c.wrapMode = WrapMode::ClampForever;
-    else return Fail(error, c.name + ": wrap is once, loop, pingpong or clampforever, not " + wrap);
+    std::string wrap =
+        j.contains("wrap") && j["wrap"].is_string() ? j["wrap"].get<std::string>() : "once";
+    if (wrap == "once")
+        c.wrapMode = WrapMode::Once;
+    else if (wrap == "loop")
+        c.wrapMode = WrapMode::Loop;
+    else if (wrap == "pingpong")
+        c.wrapMode = WrapMode::PingPong;
+    else if (wrap == "clampforever")
+        c.wrapMode = WrapMode::ClampForever;
+    else
+        return Fail(error, c.name + ": wrap is once, loop, pingpong or clampforever, not " + wrap);
     if (!j.contains("curves") || !j["curves"].is_array())
         return Fail(error, c.name + ": no curves");
     float lastKey = 0;
@@ -124,7 +137,8 @@ bool ParseAnimationClips(const nlohmann::json& j, std::vector<AnimationClipPtr>&
                          std::string* error) {
     const nlohmann::json* list = &j;
     nlohmann::json single;
-    if (j.is_object() && j.contains("clips")) list = &j["clips"];
+    if (j.is_object() && j.contains("clips"))
+        list = &j["clips"];
     else if (j.is_object()) {
         single = nlohmann::json::array({j});
         list = &single;
@@ -141,7 +155,7 @@ bool ParseAnimationClips(const nlohmann::json& j, std::vector<AnimationClipPtr>&
 }
 
 bool ParseAnimationClipsText(std::string_view text, std::vector<AnimationClipPtr>& out,
-                         std::string* error) {
+                             std::string* error) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return Fail(error, "the clips are not JSON");
     return ParseAnimationClips(j, out, error);

@@ -11,7 +11,8 @@
 bool Button::IsInteractable() const {
     if (!interactable || !gameObject || !IsActiveAndEnabled()) return false;
     for (const SceneObject* p = gameObject; p; p = p->Parent())
-        if (const CanvasGroup* g = p->GetComponent<CanvasGroup>(); g && g->enabled && !g->interactable)
+        if (const CanvasGroup* g = p->GetComponent<CanvasGroup>();
+            g && g->enabled && !g->interactable)
             return false;
     return true;
 }
@@ -60,13 +61,17 @@ Button* Button::ButtonAt(const World& world, Vec2 p) {
         }
         if (!HasRaycastTarget(v.object)) return;
         Button* enclosing = EnclosingButton(v.object);
-        if (!enclosing) top = nullptr; // a blocker covers everything beneath it
-        else if (enclosing->IsInteractable()) top = enclosing;
+        if (!enclosing)
+            top = nullptr; // a blocker covers everything beneath it
+        else if (enclosing->IsInteractable())
+            top = enclosing;
     });
     return top;
 }
 
-Button* Button::ButtonAt(Vec2 p) { return ButtonAt(World::Current(), p); }
+Button* Button::ButtonAt(Vec2 p) {
+    return ButtonAt(World::Current(), p);
+}
 
 void Button::FixedUpdate() {
     // A press and its release may both fall in one step; the press counts first.

@@ -11,7 +11,7 @@
 class World;
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
 
     void AddListener(std::function<void()> fn) { listeners.push_back(std::move(fn)); }
@@ -32,7 +32,7 @@ public:
 
     void FixedUpdate() override; // polls the pointer
 
-private:
+  private:
     std::vector<std::function<void()>> listeners;
     bool pressed = false; // the current press began on this button
 };

@@ -10,9 +10,12 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 ref, ScreenMatchMode mode, float 
     if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
     float sx = screen.x / ref.x, sy = screen.y / ref.y;
     switch (mode) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
-    case ScreenMatchMode::MatchWidthOrHeight: break;
+    case ScreenMatchMode::Expand:
+        return std::min(sx, sy);
+    case ScreenMatchMode::Shrink:
+        return std::max(sx, sy);
+    case ScreenMatchMode::MatchWidthOrHeight:
+        break;
     }
     // Blended in log space, so matching halfway between a 2x wide and a 2x tall screen gives 1.
     float m = std::clamp(match, 0.0f, 1.0f);
@@ -25,8 +28,8 @@ float Canvas::ScaleFactor() const {
 }
 
 Rect Canvas::LocalRect() const {
-    Vec2 size = Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) /
-                ScaleFactor();
+    Vec2 size =
+        Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) / ScaleFactor();
     return {-size * 0.5f, size};
 }
 

@@ -13,7 +13,7 @@ enum class ScreenMatchMode {
 };
 
 class Canvas : public Component {
-public:
+  public:
     Vec2 referenceResolution{1080, 1920};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0; // 0 matches the width, 1 the height

@@ -5,7 +5,7 @@
 #include "platform/Component.h"
 
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true; // false: nothing below is hit, taps fall through

@@ -57,7 +57,8 @@ bool ReadFace(const nlohmann::json& j, FontFace& face, int w, int h, std::string
     if (!j.contains("glyphs") || !j["glyphs"].is_array())
         return Fail(error, face.style + ": no glyph list");
     for (const auto& g : j["glyphs"]) {
-        if (!g.is_array() || g.size() != 8) return Fail(error, face.style + ": a glyph is not 8 numbers");
+        if (!g.is_array() || g.size() != 8)
+            return Fail(error, face.style + ": a glyph is not 8 numbers");
         for (const auto& n : g)
             if (!n.is_number()) return Fail(error, face.style + ": a glyph is not 8 numbers");
         GlyphInfo info;
@@ -79,7 +80,8 @@ bool ReadFace(const nlohmann::json& j, FontFace& face, int w, int h, std::string
 }
 } // namespace
 
-bool FontAtlas::LoadFromData(std::string_view text, std::vector<uint8_t> texels, std::string* error) {
+bool FontAtlas::LoadFromData(std::string_view text, std::vector<uint8_t> texels,
+                             std::string* error) {
     *this = FontAtlas{};
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return Fail(error, "the metrics are not JSON");
@@ -99,7 +101,8 @@ bool FontAtlas::LoadFromData(std::string_view text, std::vector<uint8_t> texels,
     if (j.contains("shapes") && j["shapes"].is_object())
         for (auto& [name, r] : j["shapes"].items()) {
             AtlasRegion region;
-            if (!ReadRegion(r, region, w, h)) return Fail(error, "shape " + name + " is not a region");
+            if (!ReadRegion(r, region, w, h))
+                return Fail(error, "shape " + name + " is not a region");
             a.shapes[name] = region;
         }
     if (!j.contains("fonts") || !j["fonts"].is_object() || j["fonts"].empty())
@@ -125,7 +128,8 @@ bool FontAtlas::LoadFromDirectory(const std::string& dir, std::string* error) {
     std::ifstream raw(dir + "/ui_atlas.r8", std::ios::binary);
     if (!meta || !raw) return Fail(error, "no ui_atlas.json and ui_atlas.r8 in " + dir);
     std::string text((std::istreambuf_iterator<char>(meta)), std::istreambuf_iterator<char>());
-    std::vector<uint8_t> texels((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> texels((std::istreambuf_iterator<char>(raw)),
+                                std::istreambuf_iterator<char>());
     return LoadFromData(text, std::move(texels), error);
 }
 
@@ -136,14 +140,19 @@ std::string& DirectoryRef() {
 }
 } // namespace
 
-void FontAtlas::SetDirectory(std::string dir) { DirectoryRef() = std::move(dir); }
-const std::string& FontAtlas::Directory() { return DirectoryRef(); }
+void FontAtlas::SetDirectory(std::string dir) {
+    DirectoryRef() = std::move(dir);
+}
+const std::string& FontAtlas::Directory() {
+    return DirectoryRef();
+}
 
 const FontAtlas& FontAtlas::Shared() {
     static FontAtlas atlas = [] {
         FontAtlas a;
         std::string error;
-        if (!a.LoadFromDirectory(Directory(), &error)) Log::Error("Font atlas not loaded: " + error);
+        if (!a.LoadFromDirectory(Directory(), &error))
+            Log::Error("Font atlas not loaded: " + error);
         return a;
     }();
     return atlas;
@@ -157,11 +166,16 @@ std::u32string DecodeUtf8(std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         size_t extra = 0;
         char32_t cp = c;
-        if (c < 0x80) extra = 0;
-        else if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
-        else extra = 4; // a stray continuation or an invalid lead byte
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0)
+            extra = 1, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, cp = c & 0x07;
+        else
+            extra = 4; // a stray continuation or an invalid lead byte
         size_t k = 1;
         for (; extra < 4 && k <= extra && i + k < s.size(); ++k) {
             unsigned char n = static_cast<unsigned char>(s[i + k]);

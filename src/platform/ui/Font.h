@@ -25,28 +25,30 @@ struct GlyphInfo {
 
 // One style of the font at its baked size; layout scales everything by fontSize / size.
 class FontFace {
-public:
+  public:
     std::string style;
-    float size = 40;                            // baked pixel height, ascent minus descent
+    float size = 40;                              // baked pixel height, ascent minus descent
     float ascent = 32, descent = -8, lineGap = 0; // baked pixels; descent is negative
-    float em = 34;                                 // baked pixels per em: a font size is in ems
+    float em = 34;                                // baked pixels per em: a font size is in ems
 
     float LineHeight() const { return ascent - descent + lineGap; }
     void AddGlyph(char32_t cp, const GlyphInfo& g) { glyphs[cp] = g; }
-    void AddKerning(char32_t left, char32_t right, float adjust) { kerning[Key(left, right)] = adjust; }
+    void AddKerning(char32_t left, char32_t right, float adjust) {
+        kerning[Key(left, right)] = adjust;
+    }
     const GlyphInfo* Find(char32_t cp) const;
     // The glyph, or '?' for a character the atlas lacks, or nothing at all.
     const GlyphInfo* FindOrFallback(char32_t cp) const;
     float Kerning(char32_t left, char32_t right) const;
 
-private:
+  private:
     static uint64_t Key(char32_t a, char32_t b) { return (uint64_t(a) << 32) | b; }
     std::unordered_map<char32_t, GlyphInfo> glyphs;
     std::unordered_map<uint64_t, float> kerning;
 };
 
 class FontAtlas {
-public:
+  public:
     static constexpr const char* kTextureName = "ui_atlas";
 
     int width = 0, height = 0;

@@ -6,7 +6,7 @@
 #include "platform/Math.h"
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     // A raycast target hides the buttons beneath it from taps (a tap on it reaches only the
     // button it belongs to, if any). Off by default: only buttons catch taps unless a scene

@@ -9,11 +9,11 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     // Built-in shapes drawn from the interface atlas; any other name is art the renderer looks
     // up as a texture of that name.
-    static constexpr const char* kWhite = "";              // a flat rectangle
-    static constexpr const char* kCircle = "Circle";       // a disc (an ellipse in a non-square rect)
+    static constexpr const char* kWhite = "";        // a flat rectangle
+    static constexpr const char* kCircle = "Circle"; // a disc (an ellipse in a non-square rect)
     static constexpr const char* kRoundedRect = "RoundedRect";
 
     std::string sprite = kWhite;

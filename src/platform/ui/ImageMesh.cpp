@@ -22,11 +22,13 @@ struct HalfPlane { // keeps the points p of the image's unit square with dot(n, 
 using Polygon = std::vector<UiVertex>;
 
 Vec2 RegionUv(const FontAtlas& a, float x, float y) {
-    return {x / static_cast<float>(std::max(a.width, 1)), y / static_cast<float>(std::max(a.height, 1))};
+    return {x / static_cast<float>(std::max(a.width, 1)),
+            y / static_cast<float>(std::max(a.height, 1))};
 }
 
 Piece WholeRegion(const Rect& r, const FontAtlas& a, const AtlasRegion& g) {
-    return {r, RegionUv(a, float(g.x), float(g.y + g.h)), RegionUv(a, float(g.x + g.w), float(g.y))};
+    return {r, RegionUv(a, float(g.x), float(g.y + g.h)),
+            RegionUv(a, float(g.x + g.w), float(g.y))};
 }
 
 Piece WhitePiece(const Rect& r, const FontAtlas& a) {
@@ -100,7 +102,8 @@ std::vector<std::vector<HalfPlane>> FillRegions(const Image& img) {
     case FillMethod::Vertical:
         if (img.fillOrigin == 1) return {{{{0, 1}, {0, 1 - f}}}};
         return {{{{0, -1}, {0, f}}}};
-    case FillMethod::Radial360: break;
+    case FillMethod::Radial360:
+        break;
     }
     static constexpr float kStart[4] = {-90, 0, 90, 180}; // bottom, right, top, left
     float start = kStart[std::clamp(img.fillOrigin, 0, 3)];
@@ -118,8 +121,8 @@ std::vector<std::vector<HalfPlane>> FillRegions(const Image& img) {
     return wedges;
 }
 
-void Emit(const Polygon& poly, const UiSpace& space, Color color, uint16_t texture,
-          UiQuadKind kind, const Image& src, UiDrawList& out) {
+void Emit(const Polygon& poly, const UiSpace& space, Color color, uint16_t texture, UiQuadKind kind,
+          const Image& src, UiDrawList& out) {
     if (poly.size() < 3) return;
     auto screen = [&](UiVertex v) {
         v.pos = Transform(space.toScreen, v.pos);
@@ -150,8 +153,8 @@ void AppendImageQuads(const Image& img, const UiSpace& space, Color color, const
     uint16_t texture = UiDrawList::kAtlasTexture;
     auto disc = atlas.shapes.find(Image::kCircle);
     bool haveDisc = disc != atlas.shapes.end();
-    if (img.sprite == Image::kWhite || (!haveDisc && (img.sprite == Image::kCircle ||
-                                                      img.sprite == Image::kRoundedRect))) {
+    if (img.sprite == Image::kWhite ||
+        (!haveDisc && (img.sprite == Image::kCircle || img.sprite == Image::kRoundedRect))) {
         pieces.push_back(WhitePiece(r, atlas));
         kind = UiQuadKind::Solid;
     } else if (img.sprite == Image::kCircle) {
@@ -165,12 +168,15 @@ void AppendImageQuads(const Image& img, const UiSpace& space, Color color, const
     }
 
     std::vector<std::vector<HalfPlane>> regions;
-    if (filled) regions = FillRegions(img);
-    else regions.push_back({});
+    if (filled)
+        regions = FillRegions(img);
+    else
+        regions.push_back({});
     for (const auto& region : regions)
         for (const Piece& p : pieces) {
             Polygon poly = ToPolygon(p);
-            for (const HalfPlane& h : region) poly = Clip(poly, h, r);
+            for (const HalfPlane& h : region)
+                poly = Clip(poly, h, r);
             Emit(poly, space, color, texture, kind, img, out);
         }
 }

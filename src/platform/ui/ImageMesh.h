@@ -7,5 +7,5 @@
 
 class Image;
 
-void AppendImageQuads(const Image& image, const UiSpace& space, Color color,
-                      const FontAtlas& atlas, UiDrawList& out);
+void AppendImageQuads(const Image& image, const UiSpace& space, Color color, const FontAtlas& atlas,
+                      UiDrawList& out);

@@ -7,7 +7,7 @@
 #include "platform/ui/UiRect.h"
 
 class RawImage : public Graphic {
-public:
+  public:
     std::string texture;
     // The part of the texture shown, in texture coordinates with v = 0 at its first row.
     Rect uvRect{{0, 0}, {1, 1}};

@@ -24,9 +24,13 @@ glm::mat3 RectNode::LocalToParent(const Rect& parent) const {
     return Translate2(at) * Rotate2(angle) * Scale2({s.x, s.y});
 }
 
-Rect RectNode::rect() const { return SpaceOf(gameObject).rect; }
+Rect RectNode::rect() const {
+    return SpaceOf(gameObject).rect;
+}
 
-glm::mat3 RectNode::LocalToScreen() const { return SpaceOf(gameObject).toScreen; }
+glm::mat3 RectNode::LocalToScreen() const {
+    return SpaceOf(gameObject).toScreen;
+}
 
 std::array<Vec2, 4> RectNode::ScreenCorners() const {
     UiSpace s = SpaceOf(gameObject);
@@ -45,6 +49,10 @@ Rect RectNode::ScreenRect() const {
     return {lo, hi - lo};
 }
 
-bool RectNode::ContainsScreenPoint(Vec2 p) const { return SpaceOf(gameObject).Contains(p); }
+bool RectNode::ContainsScreenPoint(Vec2 p) const {
+    return SpaceOf(gameObject).Contains(p);
+}
 
-Canvas* RectNode::RootCanvas() const { return RootCanvasOf(gameObject); }
+Canvas* RectNode::RootCanvas() const {
+    return RootCanvasOf(gameObject);
+}

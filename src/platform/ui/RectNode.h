@@ -11,7 +11,7 @@
 class Canvas;
 
 class RectNode : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0}; // pivot offset from the anchors' reference point

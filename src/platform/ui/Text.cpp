@@ -19,10 +19,13 @@ TextSettings SettingsOf(const Text& t) {
 TextLayoutResult Text::Layout(const Rect& localRect) const {
     const FontFace* face = FontAtlas::Shared().Face(fontStyle);
     if (!face) return {};
-    return LayoutText(*face, std::string_view(text), SettingsOf(*this), localRect.min, localRect.size);
+    return LayoutText(*face, std::string_view(text), SettingsOf(*this), localRect.min,
+                      localRect.size);
 }
 
-TextLayoutResult Text::Layout() const { return Layout(SpaceOf(gameObject).rect); }
+TextLayoutResult Text::Layout() const {
+    return Layout(SpaceOf(gameObject).rect);
+}
 
 Vec2 Text::PreferredSize() const {
     const FontFace* face = FontAtlas::Shared().Face(fontStyle);

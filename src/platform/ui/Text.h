@@ -8,8 +8,8 @@
 #include "platform/ui/UiRect.h"
 
 class Text : public Graphic {
-public:
-    std::string text; // UTF-8
+  public:
+    std::string text;               // UTF-8
     std::string fontStyle = "Bold"; // a face of the atlas: "Book" or "Bold"
     float fontSize = 40;            // ems, in canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;

@@ -41,9 +41,11 @@ void BreakParagraph(const FontFace& f, std::u32string_view t, size_t begin, size
                 prev = c;
             }
         }
-        while (lineEnd > start && t[lineEnd - 1] == U' ') --lineEnd;
+        while (lineEnd > start && t[lineEnd - 1] == U' ')
+            --lineEnd;
         out.push_back({start, lineEnd});
-        while (next < end && t[next] == U' ') ++next; // a wrapped line starts at its word
+        while (next < end && t[next] == U' ')
+            ++next; // a wrapped line starts at its word
         start = next;
     } while (start < end);
 }
@@ -67,8 +69,10 @@ TextLayoutResult LayoutText(const FontFace& f, std::u32string_view t, const Text
     while (p <= t.size()) {
         size_t nl = t.find(U'\n', p);
         if (nl == std::u32string_view::npos) nl = t.size();
-        if (nl == p) spans.push_back({p, p}); // an empty line keeps its height
-        else BreakParagraph(f, t, p, nl, k, s.wrap ? boxSize.x : 0, spans);
+        if (nl == p)
+            spans.push_back({p, p}); // an empty line keeps its height
+        else
+            BreakParagraph(f, t, p, nl, k, s.wrap ? boxSize.x : 0, spans);
         p = nl + 1;
     }
 

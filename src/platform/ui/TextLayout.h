@@ -8,16 +8,22 @@
 #include "platform/ui/Font.h"
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextSettings {
     float fontSize = 40; // ems in layout units (canvas units for a Text)
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;       // break lines to the box width; otherwise they run past it
-    float lineSpacing = 1;  // multiplies the font's line height
+    bool wrap = true;      // break lines to the box width; otherwise they run past it
+    float lineSpacing = 1; // multiplies the font's line height
 };
 
 struct PlacedGlyph {

@@ -11,7 +11,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 
-UiDrawList::UiDrawList() { Clear(); }
+UiDrawList::UiDrawList() {
+    Clear();
+}
 
 void UiDrawList::Clear() {
     textures.assign(1, FontAtlas::kTextureName);
@@ -68,7 +70,8 @@ void AppendGlyphs(const Text& text, const UiSpace& s, float alpha, const FontAtl
     ts.alignment = text.alignment;
     ts.wrap = text.wrap;
     ts.lineSpacing = text.lineSpacing;
-    TextLayoutResult layout = LayoutText(*face, std::string_view(text.text), ts, s.rect.min, s.rect.size);
+    TextLayoutResult layout =
+        LayoutText(*face, std::string_view(text.text), ts, s.rect.min, s.rect.size);
     auto pass = [&](Vec2 offset, Color color) {
         if (color.a <= 0) return;
         for (const PlacedGlyph& g : layout.glyphs) {
@@ -84,12 +87,15 @@ void AppendGlyphs(const Text& text, const UiSpace& s, float alpha, const FontAtl
             out.quads.push_back(q);
         }
     };
-    if (text.shadow) pass(text.shadowOffset, WithAlpha(text.shadowColor, text.shadowColor.a * alpha));
+    if (text.shadow)
+        pass(text.shadowOffset, WithAlpha(text.shadowColor, text.shadowColor.a * alpha));
     pass({0, 0}, WithAlpha(text.color, alpha));
 }
 } // namespace
 
-void UiDrawList::Build(const World& world) { Build(world, FontAtlas::Shared()); }
+void UiDrawList::Build(const World& world) {
+    Build(world, FontAtlas::Shared());
+}
 
 void UiDrawList::Build(const World& world, const FontAtlas& atlas) {
     Clear();

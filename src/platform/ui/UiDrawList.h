@@ -48,7 +48,7 @@ struct UiQuad {
 };
 
 class UiDrawList {
-public:
+  public:
     static constexpr uint16_t kAtlasTexture = 0;
 
     int screenWidth = 0, screenHeight = 0;

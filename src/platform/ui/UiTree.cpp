@@ -57,8 +57,9 @@ std::vector<Canvas*> RootCanvases(const World& world) {
     for (const auto& root : world.Roots())
         for (Canvas* c : root->GetComponentsInChildren<Canvas>())
             if (c->enabled && IsRootCanvas(c->gameObject)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 
