@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Scenario.h"
+#include "scenes/Scenario.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 

@@ -34,6 +34,8 @@ class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // Drawn after the interface, over its panels (the house shown on the new-house panel).
+    bool overlay = false;
 
     int MaterialCount() const { return static_cast<int>(materials.size()); }
     Material* GetMaterial(int slot = 0) const;

@@ -14,6 +14,8 @@
 #include "stage/StageCheck.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
+#include "ui/InterfaceBuilder.h"
+#include "ui/UIController.h"
 
 GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     Time::Reset();
@@ -49,9 +51,18 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     }
     content.stages = std::make_shared<StageData>(std::move(stages.data));
     content.unplayable = stages.check.unplayable;
-    content.buildInterface = [](World& w) {
-        w.CreateObject("UI")->AddComponent<RecordingGameUI>();
-    };
+    if (options.recordingInterface) {
+        content.buildInterface = [](World& w) { w.CreateObject("UI")->AddComponent<RecordingGameUI>(); };
+    } else {
+        auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
+                                          options.assetDir + "/settings/links.json");
+        if (!layout.ok) {
+            error = layout.error;
+            return;
+        }
+        std::shared_ptr<InterfaceLayout> l = layout.layout;
+        content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
+    }
 
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
@@ -70,6 +81,7 @@ GameApp::~GameApp() {
     GameManager::instance = nullptr;
     GameController::instance = nullptr;
     GameUI::instance = nullptr;
+    UIController::instance = nullptr;
 }
 
 void GameApp::Start() {

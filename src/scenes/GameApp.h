@@ -31,6 +31,8 @@ struct GameOptions {
     std::optional<bool> paint; // override of the scene's line/paint switch
     int callStageNum = 0;      // the designers' start-stage override
     std::optional<uint64_t> seed;
+    // Tests of the board alone swap the interface for a stand-in that only records its calls.
+    bool recordingInterface = false;
 };
 
 class GameApp {

@@ -3,10 +3,12 @@
 #include "scenes/GameScene.h"
 
 #include "board/GameController.h"
+#include "pieces/Building.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/ShowcaseHouse.h"
 #include "state/GameManager.h"
 
 void BuildGameScene(World& world, const GameSceneContent& content) {
@@ -32,6 +34,27 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
     camObj->SetEulerAngles(s.cameraRotation);
     camObj->SetPosition({9, 45, -20});
     cam->orthographicSize = 20;
+
+    // The houses a gift unlocks, shown one at a time in front of the camera over the new-house
+    // panel: gift g opens building model g + 1.
+    SceneObject* showcase = camObj->CreateChild("NewHouses");
+    showcase->localPosition = {0, 0, 40};
+    showcase->AddComponent<ShowcaseHouse>();
+    std::vector<SceneObject*> houses;
+    {
+        ObjectPrefab models = MakeObjectPrefab(s);
+        for (size_t g = 0; g + 1 < models.building.size(); ++g) {
+            SceneObject* house = models.building[g + 1].Instantiate(showcase);
+            house->localPosition = {0, -0.15f, 0};
+            for (auto* r : house->GetComponentsInChildren<Renderer>(true)) r->overlay = true;
+            if (Building* b = house->GetComponent<Building>()) b->pointer->SetActive(false);
+            house->SetActive(false);
+            houses.push_back(house);
+        }
+    }
+    auto* houseBurst = showcase->CreateChild("NewHouseBurst")->AddComponent<ParticleSystem>();
+    houseBurst->effect = "new_house";
+    houseBurst->duration = 1.5f;
 
     SceneObject* bg = world.CreateObject("Background");
     auto* bgr = bg->AddComponent<MeshRenderer>();
@@ -68,4 +91,6 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
     gc->lakeColor = s.lakeColor;
     gc->celeb = {c0, c1};
     gc->animCurve = s.animCurve;
+    gc->newHouses = houses;
+    gc->newHouseParticle = houseBurst;
 }

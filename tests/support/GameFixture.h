@@ -57,6 +57,8 @@ protected:
     std::string dir = TempDir();
     std::unique_ptr<GameApp> app;
     LogCapture log;
+    // Board tests see only the calls the board makes; interface tests turn the real one on.
+    bool recordingInterface = true;
 
     std::unique_ptr<PointerScript> pointer;
 
@@ -78,6 +80,7 @@ protected:
     // Makes the game; preferences may be stored before Launch builds the scene.
     GameApp& Make(const std::vector<StagePtr>& records, GameOptions options = {}) {
         options.stagesPath = WriteStages(records);
+        options.recordingInterface = recordingInterface;
         if (options.dataDir.empty()) options.memoryPrefs = true;
         if (!options.seed) options.seed = 7;
         app = std::make_unique<GameApp>(options);
@@ -86,6 +89,7 @@ protected:
     }
 
     GameApp& MakeShipped(GameOptions options = {}) {
+        options.recordingInterface = recordingInterface;
         if (options.dataDir.empty()) options.memoryPrefs = true;
         if (!options.seed) options.seed = 7;
         app = std::make_unique<GameApp>(options);

@@ -1,5 +1,5 @@
 // Script commands and the output lines of the scenario runner.
-#include "Scenario.h"
+#include "scenes/Scenario.h"
 
 #include <cmath>
 #include <ostream>
@@ -13,7 +13,10 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectNode.h"
 #include "state/GameManager.h"
+#include "ui/UIController.h"
 
 using json = nlohmann::ordered_json;
 
@@ -152,6 +155,37 @@ bool Scenario::Solve(std::string& error) {
     return true;
 }
 
+bool Scenario::Tap(const std::string& name, std::string& error) {
+    UIController* ui = UIController::instance;
+    if (!ui) {
+        error = "tap: this run has no interface";
+        return false;
+    }
+    // Controls are found by the name of their node, which is the controller's field name.
+    std::string node = name == "lobby" ? "lobbyTouch" : name;
+    SceneObject* obj = ui->gameObject->Find(node);
+    Button* button = obj ? obj->GetComponent<Button>() : nullptr;
+    auto* rect = obj ? obj->GetComponent<RectNode>() : nullptr;
+    if (!button || !rect) {
+        error = "tap: no control named \"" + name + "\"";
+        return false;
+    }
+    auto ignore = [&](const char* reason) {
+        Emit({{"tap", name}, {"ignored", reason}});
+        return true;
+    };
+    if (!obj->ActiveInHierarchy()) return ignore("hidden");
+    Rect r = rect->ScreenRect();
+    if (r.size.x < 1 || r.size.y < 1) return ignore("hidden");
+    if (!button->IsInteractable()) return ignore("not interactable");
+    Vec2 centre = r.min + r.size * 0.5f;
+    if (Button::ButtonAt(centre) != button) return ignore("covered");
+    pointer.Press(centre);
+    pointer.Release();
+    RunPointer();
+    return true;
+}
+
 bool Scenario::RunLine(const std::string& line, std::string& error) {
     if (line.find_first_not_of(" \t\r\n") == std::string::npos) return true;
     json cmd = json::parse(line, nullptr, false);
@@ -218,8 +252,17 @@ bool Scenario::RunLine(const std::string& line, std::string& error) {
         app.Board()->SelectPower(v.get<int>());
     } else if (name == "solve") {
         return Solve(error);
+    } else if (name == "tap") {
+        if (!v.is_string()) {
+            error = "tap takes the name of a control";
+            return false;
+        }
+        return Tap(v.get<std::string>(), error);
     } else if (name == "dump") {
-        Emit({{"dump", DumpGame()}});
+        json d = DumpGame();
+        json ui = DumpInterface();
+        if (!ui.empty()) d["interface"] = ui;
+        Emit({{"dump", d}});
     } else {
         error = "unknown command \"" + name + "\"";
         return false;

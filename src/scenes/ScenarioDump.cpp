@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Scenario.h"
+#include "scenes/Scenario.h"
 #include "board/GameController.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"

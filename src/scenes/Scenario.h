@@ -1,4 +1,4 @@
-// The scenario runner: plays the real game scene headless on the virtual clock, driven by a
+// The scenario runner (gridglow-sim, and tests that script the game the same way): plays the real game scene headless on the virtual clock, driven by a
 // script of JSON lines, and prints what happens as JSON lines.
 #pragma once
 
@@ -27,6 +27,7 @@ private:
     void RunPointer();
     void Wait(double seconds);
     bool Solve(std::string& error);
+    bool Tap(const std::string& name, std::string& error);
     bool WaitFor(const std::function<bool()>& done, double limitSeconds);
 
     GameApp& app;
@@ -37,3 +38,5 @@ private:
 };
 
 nlohmann::ordered_json DumpGame();
+// The interface part of the dump (empty when the interface is a stand-in).
+nlohmann::ordered_json DumpInterface();
