@@ -1,5 +1,7 @@
 // Taps through the polled pointer: press and release inside one button make one tap; anything
 // else makes none; the topmost interactable button takes it and blockers stop it.
+#include <ostream>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -32,6 +34,10 @@ struct Gesture {
     std::vector<Vec2> path; // down at the first point, moves through the middle, up at the last
     int taps;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const Gesture& c, std::ostream* os) {
+    *os << c.name;
+}
 class Gestures : public Buttons, public ::testing::WithParamInterface<Gesture> {};
 
 const Gesture kGestures[] = {

@@ -1,6 +1,7 @@
 // The draw list: order and content of a small interface, group alpha, the fills cut out of an
 // image (area, coverage and texture coordinates), and rounded-rectangle slices.
 #include <cmath>
+#include <ostream>
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
@@ -136,6 +137,10 @@ struct FillCase {
     float area;           // share of the image
     Vec2 inside, outside; // points of the unit square
 };
+// Test names and failures show the case by its name.
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Fills : public DrawList, public ::testing::WithParamInterface<FillCase> {};
 

@@ -1,6 +1,7 @@
 // Canvas scaling over phone and tablet screens, and rectangle layout by anchors, pivots, scale
 // and rotation, checked in screen pixels.
 #include <cmath>
+#include <ostream>
 
 #include "platform/ui/UiTree.h"
 #include "ui/UiFixture.h"
@@ -15,6 +16,10 @@ struct ScaleCase {
     float match;
     float scale;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CanvasScaling : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -57,6 +62,10 @@ struct AspectCase {
     const char* name;
     int w, h;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const AspectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class AnchoredLayout : public UiFixture, public ::testing::WithParamInterface<AspectCase> {};
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "platform/Log.h"
@@ -43,6 +44,10 @@ struct WrapCase {
     std::vector<std::u32string> lines;
     float widest;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Wrapping : public ::testing::TestWithParam<WrapCase> {};
 
