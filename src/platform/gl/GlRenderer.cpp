@@ -14,7 +14,7 @@
 namespace {
 constexpr int kInstanceFloats = 32;
 constexpr int kSpriteFloats = 10; // pos 3, uv 2, colour 4, shape 1
-constexpr float kGlowGain = 1.1f;
+constexpr float kGlowGain = 1.7f;
 constexpr int kGlowDivisor = 4;
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }

@@ -81,9 +81,9 @@ out vec4 fragColor;
 void main() {
     float a = clamp(abs(vAcross), 0.0, 1.0);
     float core = 1.0 - a * a;
-    vec3 col = vColor.rgb * (0.78 + 0.34 * core);
-    if (vGlow > 0.5) col = col * 1.05 + vec3(0.1 * core);
-    if (uGlowPass == 1) col = vColor.rgb * vGlow * (0.55 + 0.35 * core);
+    vec3 col = vColor.rgb * (0.8 + 0.26 * core);
+    if (vGlow > 0.5) col += vColor.rgb * 0.08 * core;
+    if (uGlowPass == 1) col = vColor.rgb * vGlow * (0.45 + 0.25 * core);
     fragColor = vec4(col, vColor.a);
 }
 )";
@@ -159,7 +159,11 @@ uniform sampler2D uGlow;
 uniform float uGlowGain;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb + texture(uGlow, vUv).rgb * uGlowGain;
+    // The halo lights what is dark around a glowing part; a pixel already at full brightness
+    // (the glowing part itself) takes none, so it keeps its own hue.
+    vec3 s = texture(uScene, vUv).rgb;
+    float room = 1.0 - max(s.r, max(s.g, s.b));
+    vec3 c = s + texture(uGlow, vUv).rgb * uGlowGain * room;
     fragColor = vec4(min(c, vec3(1.0)), 1.0);
 }
 )";
