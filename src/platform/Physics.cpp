@@ -50,32 +50,55 @@ void Physics::Step(World& world) {
         c->WorldBounds(b.lo, b.hi);
         boxes.push_back(b);
     }
-    std::vector<std::pair<Collider*, Collider*>> entered;
+    struct Entry {
+        Collider* a;
+        Collider* b;
+        float along; // how far along a's move since the last step it met b
+    };
+    std::vector<Entry> entered;
     for (auto& a : boxes) {
         if (!a.c->dynamic) continue;
+        // The box swept from the previous step's place to this one (moves are straight lines
+        // along the board's axes, so the union of the two boxes is the swept volume).
+        Box sweep = a;
+        Vec3 from = (a.lo + a.hi) * 0.5f;
+        if (a.c->swept) {
+            sweep.lo = glm::min(a.lo, a.c->lastLo);
+            sweep.hi = glm::max(a.hi, a.c->lastHi);
+            from = (a.c->lastLo + a.c->lastHi) * 0.5f;
+        }
         for (auto& b : boxes) {
             if (a.c == b.c || (b.c->dynamic && b.c < a.c)) continue; // each dynamic pair once
             bool now = Overlaps(a, b);
+            bool met = now || Overlaps(sweep, b);
             bool before = a.c->touching.count(b.c) > 0;
+            if (met && !before)
+                entered.push_back({a.c, b.c, glm::length((b.lo + b.hi) * 0.5f - from)});
             if (now && !before) {
                 a.c->touching.insert(b.c);
                 b.c->touching.insert(a.c);
-                entered.emplace_back(a.c, b.c);
             } else if (!now && before) {
                 a.c->touching.erase(b.c);
                 b.c->touching.erase(a.c);
             }
         }
+        a.c->lastLo = a.lo;
+        a.c->lastHi = a.hi;
+        a.c->swept = true;
     }
+    // Contacts in the order the mover met them.
+    std::stable_sort(entered.begin(), entered.end(),
+                     [](const Entry& x, const Entry& y) { return x.a == y.a && x.along < y.along; });
     // A volume that was switched off stops touching; it may enter again when it comes back.
     for (Collider* c : world.Colliders()) {
         if (!c || !c->dynamic) continue;
         if (!c->IsActiveAndEnabled()) {
             for (auto* o : c->touching) const_cast<Collider*>(o)->touching.erase(c);
             c->touching.clear();
+            c->swept = false;
         }
     }
-    for (auto& [a, b] : entered) {
+    for (auto& [a, b, along] : entered) {
         if (a->gameObject->IsAlive() && b->gameObject->IsAlive()) Deliver(a, b);
         if (a->gameObject->IsAlive() && b->gameObject->IsAlive()) Deliver(b, a);
     }

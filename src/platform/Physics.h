@@ -11,7 +11,9 @@
 class World;
 
 // A box trigger volume centred on its object (plus an offset), scaled with the object.
-// Only volumes marked dynamic (the moving ones) look for contacts, as a rigid body would.
+// Only volumes marked dynamic (the moving ones) look for contacts, as a rigid body would, and
+// they sweep: a volume that passed another between two steps still meets it, so a fast runner
+// never skips a cell or a coin.
 class Collider : public Component {
 public:
     Vec3 center{0, 0, 0};
@@ -24,6 +26,8 @@ public:
 private:
     friend class Physics;
     std::unordered_set<const Collider*> touching;
+    bool swept = false; // lastLo/lastHi hold the bounds of the previous step
+    Vec3 lastLo{0, 0, 0}, lastHi{0, 0, 0};
 };
 
 struct RaycastHit {

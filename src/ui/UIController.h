@@ -137,6 +137,7 @@ private:
     bool awaitingReward = false; // a claim is out and its reward has not arrived
     bool leavingLobby = false;
     bool leavingClear = false;
+    SequencePtr claimOffer; // the claim button, then the no-thanks button
 };
 
 // The pulsing ring of one progress dot.

@@ -70,6 +70,7 @@ void UIController::StageClear() {
         } else if (coinStage) {
             if (auto* b = ButtonOf(coinClaimButton)) b->interactable = true;
             auto offer = Tweens::NewSequence();
+            claimOffer = offer;
             if (auto t = ScaleTo(coinClaimButton, 1, 0.5, Ease::OutCubic)) {
                 t->OnComplete([this] {
                     if (coinClaimAnim) coinClaimAnim->Play();
@@ -91,6 +92,8 @@ void UIController::ShowNextButton() {
 
 void UIController::OnClickClaim() {
     if (auto* b = ButtonOf(coinClaimButton)) b->interactable = false;
+    // A claim taken before the no-thanks button arrived keeps it away.
+    if (claimOffer) claimOffer->Kill();
     ScaleTo(coinClaimButton, 0, 0.5, Ease::InCubic);
     ScaleTo(noThanksButton, 0, 0.5, Ease::InCubic);
     awaitingReward = true;

@@ -272,3 +272,23 @@ TEST_F(EngineTest, PrefabCopiesKeepTheirPlacementAndPoolsReuseReturnedCopies) {
     EXPECT_NEAR(c->EulerAngles().y, 180.0f, 1e-3);
     EXPECT_EQ(c->ChildCount(), 1);
 }
+
+TEST_F(EngineTest, AFastMoverMeetsEveryVolumeItPassesBetweenTwoSteps) {
+    SceneObject* mover = world.CreateObject("mover");
+    auto* mc = mover->AddComponent<Collider>();
+    mc->dynamic = true;
+    mc->halfExtents = Vec3(0.2f);
+    auto* seen = mover->AddComponent<ContactCounter>();
+    for (int i = 1; i <= 4; ++i) {
+        SceneObject* coin = world.CreateObject("coin" + std::to_string(i));
+        coin->localPosition = {i * 2.0f, 0, 0};
+        coin->AddComponent<Collider>()->halfExtents = Vec3(0.3f);
+    }
+    world.Frame(0.02);
+    // Each physics step it jumps 3 units: far more than a coin and itself put together.
+    for (int step = 1; step <= 4; ++step) {
+        mover->localPosition.x = step * 3.0f;
+        world.Frame(0.02);
+    }
+    EXPECT_EQ(seen->seen, (std::vector<std::string>{"coin1", "coin2", "coin3", "coin4"}));
+}
