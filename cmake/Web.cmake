@@ -39,11 +39,12 @@ function(gridglow_web_data out_var)
   set(${out_var}_DEPS ${deps} PARENT_SCOPE)
 endfunction()
 
-# Makes `target` the browser program: links the web backend, writes gridglow.{js,wasm,data} into
-# the site folder and, after each link, lays out the page, manifest, icons and service worker
-# stamped with a hash of the build.
+# Makes `target` the browser program: links the web backend and the test hooks the browser
+# tests read, writes gridglow.{js,wasm,data} into the site folder and, after each link, lays out
+# the page, manifest, icons and service worker stamped with a hash of the build.
 function(gridglow_web_app target)
   gridglow_web_data(data)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/apps/gridglow/web/TestHooks.cpp)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME gridglow
     RUNTIME_OUTPUT_DIRECTORY "${GRIDGLOW_WEB_SITE_DIR}"

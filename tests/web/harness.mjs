@@ -209,11 +209,15 @@ export async function swipe(page, from, to, { touch = false, steps = 8 } = {}) {
   await frames(page, 3);
 }
 
-// A tap at a screen pixel of the game.
+// A tap at a screen pixel of the game, held for a few frames as a finger's is.
 export async function tap(page, at, { touch = false } = {}) {
   const p = await cssPointOf(page, at[0], at[1]);
   if (touch) {
-    await page.touchscreen.tap(p.x, p.y);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+    await frames(page, 3);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
   } else {
     await page.mouse.move(p.x, p.y);
     await page.mouse.down();
@@ -221,4 +225,33 @@ export async function tap(page, at, { touch = false } = {}) {
     await page.mouse.up();
   }
   await frames(page, 3);
+}
+
+const STAGE_TOOL = process.env.GRIDGLOW_STAGE_TOOL ||
+  path.join(ROOT, 'build/native/apps/gridglow-stages/gridglow-stages');
+
+// Stage n of the shipped list as the stage tool sees it: the power cell of pair 0 and the
+// solver's swipes for it (single-pair stages).
+export function solveStage(n) {
+  requireFile(STAGE_TOOL, 'build the native preset (make test does)');
+  const solved = execFileSync(STAGE_TOOL, ['solve', '--stage', String(n)], { encoding: 'utf8' });
+  const m = solved.match(/pair 0: \d+ swipes?: ([A-Z ]+)/);
+  if (!m) throw new Error('no solution for stage ' + n + ': ' + solved);
+  const drawn = execFileSync(STAGE_TOOL, ['render', '--stage', String(n)], { encoding: 'utf8' });
+  let power = null;
+  for (const line of drawn.split('\n')) {
+    const row = line.match(/^\s*(\d+)\s{2}(.*)$/);
+    if (!row) continue;
+    // Each cell takes three characters; a missing cell is blank.
+    const at = row[2].indexOf('a');
+    if (at >= 0) power = [at / 3, Number(row[1])];
+  }
+  return { swipes: m[1].trim().split(/\s+/), power };
+}
+
+// A drag of `length` screen pixels in a swipe direction (screen up is +y).
+export function swipeVector(dir, length) {
+  const v = { UP: [0, 1], DOWN: [0, -1], LEFT: [-1, 0], RIGHT: [1, 0] }[dir];
+  if (!v) throw new Error('not a direction: ' + dir);
+  return [v[0] * length, v[1] * length];
 }

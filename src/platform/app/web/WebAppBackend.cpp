@@ -16,6 +16,7 @@
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"
+#include "platform/ui/Font.h"
 
 // Pointer events arrive here from the page's listeners, already in drawable pixels with the
 // origin at the bottom left. kind: 0 down, 1 move, 2 up.
@@ -136,6 +137,9 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context);
+
+    // Where cmake/Web.cmake preloads the interface atlas.
+    FontAtlas::SetDirectory("/assets/fonts");
 
     handheld = gg_is_coarse_pointer() != 0;
     Device::isHandheld = handheld;

@@ -1,0 +1,118 @@
+// Installable and offline: the manifest and its icons, the service worker's versioned cache, a
+// reload with the network gone, and a new build replacing the cached one.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  SITE, launchBrowser, newPhoneContext, openGame, snapshot, startServer, waitForFirstFrame,
+} from './harness.mjs';
+
+const WEB_SRC = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+// Width and height from a PNG's header.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString('ascii'), 'PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+async function activeWorker(page) {
+  return page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    // Wait until the worker controls the page (it claims it on activation).
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+    }
+    return { scope: reg.scope, caches: await caches.keys() };
+  });
+}
+
+test('the manifest makes an installable portrait app with its icons', async () => {
+  const server = await startServer();
+  try {
+    const context = await newPhoneContext(browser);
+    const page = await openGame(context, server.url);
+    const href = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+    const res = await page.request.get(href);
+    assert.equal(res.headers()['content-type'], 'application/manifest+json');
+    const m = await res.json();
+    assert.equal(m.display, 'standalone');
+    assert.equal(m.orientation, 'portrait');
+    assert.ok(m.name && m.short_name && m.start_url);
+    const sizes = new Set();
+    for (const icon of m.icons) {
+      const bytes = await (await page.request.get(new URL(icon.src, href).href)).body();
+      const [w, h] = pngSize(bytes);
+      assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+      sizes.add(icon.sizes);
+    }
+    assert.ok(sizes.has('192x192') && sizes.has('512x512'), 'the sizes an install needs');
+    await context.close();
+  } finally {
+    await server.stop();
+  }
+});
+
+test('the service worker caches this build and the game starts again offline', async () => {
+  const version = JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).version;
+  const server = await startServer();
+  try {
+    const context = await newPhoneContext(browser);
+    const page = await openGame(context, server.url);
+    const sw = await activeWorker(page);
+    assert.deepEqual(sw.caches, ['gridglow-' + version]);
+
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFirstFrame(page);
+    const s = await snapshot(page);
+    assert.equal(s.mapSize.length, 2, 'the board was built from the cached data');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  } finally {
+    await server.stop();
+  }
+});
+
+test('a new build replaces the cached one', async () => {
+  // A copy of the site, so that a second build can be laid out over it.
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'gridglow-sw-'));
+  const site = path.join(tmp, 'site');
+  const src = path.join(tmp, 'src');
+  fs.cpSync(SITE, site, { recursive: true, filter: (f) => !f.includes(`${path.sep}.cmake`) });
+  fs.cpSync(WEB_SRC, src, { recursive: true });
+  const server = await startServer({ root: site });
+  try {
+    const context = await newPhoneContext(browser);
+    const page = await openGame(context, server.url);
+    const first = (await activeWorker(page)).caches;
+
+    fs.appendFileSync(path.join(src, 'index.html'), '<!-- second build -->\n');
+    execFileSync(process.execPath, [path.join(src, 'build-site.mjs'), '--src', src, '--out', site]);
+    const version = JSON.parse(fs.readFileSync(path.join(site, 'version.json'), 'utf8')).version;
+    assert.notDeepEqual(first, ['gridglow-' + version], 'the second build has a new stamp');
+
+    // The next visit finds the new worker; it takes over and the page reloads onto it.
+    const reloaded = page.waitForEvent('load', { timeout: 30000 });
+    await page.reload();
+    await reloaded;
+    await page.waitForFunction(async (want) => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === want;
+    }, 'gridglow-' + version, { timeout: 30000 });
+    await page.waitForFunction(() => new XMLSerializer().serializeToString(document).includes('second build'),
+      null, { timeout: 30000 });
+    await waitForFirstFrame(page);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  } finally {
+    await server.stop();
+    fs.rmSync(tmp, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,114 @@
+// The page around the game: it loads clean, its canvas follows the window and the pixel ratio
+// in a portrait column, the handheld flag follows the pointer kind, and touch never scrolls,
+// zooms or navigates the page.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  frames, launchBrowser, openGame, snapshot, startServer, swipe,
+} from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height,
+             width: c.width, height: c.height };
+  });
+}
+
+test('loads clean and sizes the canvas to its portrait box times the pixel ratio', async () => {
+  const cases = [
+    // A phone upright fills the window.
+    { name: 'phone', viewport: [360, 640], scale: 2, touch: true,
+      css: [360, 640], left: 0, handheld: true },
+    { name: 'tall phone', viewport: [393, 852], scale: 3, touch: true,
+      css: [393, 852], left: 0, handheld: true },
+    // A wide desktop window gets a centred 9:16 column.
+    { name: 'desktop', viewport: [1280, 720], scale: 1, touch: false,
+      css: [405, 720], left: (1280 - 405) / 2, handheld: false },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({
+      viewport: { width: c.viewport[0], height: c.viewport[1] },
+      deviceScaleFactor: c.scale, hasTouch: c.touch, isMobile: c.touch,
+    });
+    const page = await openGame(context, server.url);
+    await frames(page, 5);
+    const box = await canvasBox(page);
+    assert.deepEqual([box.cssWidth, box.cssHeight], c.css, c.name);
+    assert.equal(Math.round(box.left), Math.round(c.left), c.name);
+    assert.deepEqual([box.width, box.height], [c.css[0] * c.scale, c.css[1] * c.scale], c.name);
+    const s = await snapshot(page);
+    assert.deepEqual(s.screen, [box.width, box.height], `${c.name}: the game's screen size`);
+    assert.equal(s.handheld, c.handheld, `${c.name}: handheld flag`);
+    assert.notEqual(s.state, 'none', `${c.name}: the game is running`);
+    assert.deepEqual(page.problems, [], c.name);
+    await context.close();
+  }
+});
+
+test('the canvas and the game follow a resized window', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  const page = await openGame(context, server.url);
+  await page.setViewportSize({ width: 300, height: 600 });
+  await frames(page, 5);
+  assert.deepEqual((await snapshot(page)).screen, [600, 1200]);
+  // Turned sideways: a portrait column again.
+  await page.setViewportSize({ width: 800, height: 400 });
+  await frames(page, 5);
+  const box = await canvasBox(page);
+  assert.deepEqual([box.cssWidth, box.cssHeight], [225, 400]);
+  assert.deepEqual((await snapshot(page)).screen, [450, 800]);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('touch on the canvas is the game\'s alone: no scroll, zoom or back gesture', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await openGame(context, server.url);
+  const styles = await page.evaluate(() => {
+    const c = getComputedStyle(document.getElementById('canvas'));
+    const b = getComputedStyle(document.body);
+    return {
+      canvasTouch: c.touchAction, bodyTouch: b.touchAction, overscroll: b.overscrollBehaviorX,
+      viewport: document.querySelector('meta[name=viewport]').content,
+    };
+  });
+  assert.equal(styles.canvasTouch, 'none');
+  assert.equal(styles.bodyTouch, 'none');
+  assert.equal(styles.overscroll, 'none');
+  assert.match(styles.viewport, /user-scalable=no/);
+
+  // Listeners behind ours see every touch already cancelled.
+  await page.evaluate(() => {
+    window.touchSeen = [];
+    for (const t of ['touchstart', 'touchmove', 'touchend']) {
+      window.addEventListener(t, (e) => window.touchSeen.push([t, e.defaultPrevented]));
+    }
+  });
+  // An edge swipe from the left (the back gesture) and a long drag down (pull to refresh).
+  await swipe(page, [2, 640], [600, 640], { touch: true });
+  await swipe(page, [360, 1200], [360, 100], { touch: true });
+  const after = await page.evaluate(() => ({
+    seen: window.touchSeen, scrollX: window.scrollX, scrollY: window.scrollY,
+    scale: window.visualViewport.scale, url: location.href,
+  }));
+  assert.ok(after.seen.length >= 6, 'touch events reached the page');
+  assert.deepEqual(after.seen.filter(([, prevented]) => !prevented), [], 'every touch cancelled');
+  assert.deepEqual([after.scrollX, after.scrollY, after.scale], [0, 0, 1]);
+  assert.equal(after.url, server.url);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});

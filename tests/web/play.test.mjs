@@ -1,0 +1,152 @@
+// Playing in the browser: the board of stage 1 is drawn where the game says its cells are, and a
+// swipe by mouse or by finger slides the runner the way it was dragged and draws its line.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  colorDistance, frames, hexColor, launchBrowser, newPhoneContext, openGame, readCanvas, snapshot,
+  startServer, swipe, swipeVector, tap, waitForRest, waitForState,
+} from './harness.mjs';
+
+const SCENE = JSON.parse(fs.readFileSync(path.resolve(
+  path.dirname(new URL(import.meta.url).pathname), '../../assets/scenes/game.json'), 'utf8'));
+const FLOOR = hexColor(SCENE.floorColor);
+const BACKGROUNDS = SCENE.BG_Color.map(hexColor);
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+function hsv([r, g, b]) {
+  const max = Math.max(r, g, b) / 255, min = Math.min(r, g, b) / 255, d = max - min;
+  let h = 0;
+  if (d > 0) {
+    if (max === r / 255) h = 60 * (((g - b) / 255 / d) % 6);
+    else if (max === g / 255) h = 60 * ((b - r) / 255 / d + 2);
+    else h = 60 * ((r - g) / 255 / d + 4);
+  }
+  return [(h + 360) % 360, max === 0 ? 0 : d / max, max];
+}
+
+// Whether a lit, glowing pixel shows this colour: the same hue for a colourful one, a bright
+// grey for a pale one. Shading and glow change brightness and wash out saturation, not hue.
+function glowsAs(pixel, colour) {
+  const [ph, ps, pv] = hsv(pixel), [ch, cs] = hsv(colour);
+  if (cs < 0.2) return ps < 0.25 && pv > 0.75;
+  const dh = Math.min(Math.abs(ph - ch), 360 - Math.abs(ph - ch));
+  return dh < 30 && ps > 0.12 && pv > 0.55;
+}
+
+function near(pixel, colours, tolerance) {
+  return colours.some((c) => colorDistance(pixel, c) <= tolerance);
+}
+
+// Starts play as a player does: a tap on the lobby, then the selection pulse.
+async function startPlay(page, touch) {
+  await frames(page, 10);
+  const s = await snapshot(page);
+  await tap(page, [s.screen[0] / 2, s.screen[1] / 2], { touch });
+  await waitForState(page, 'PLAY');
+  await frames(page, 20);
+  return snapshot(page);
+}
+
+function cellAt(s, x, y) {
+  return s.cells.find((c) => c.x === x && c.y === y);
+}
+
+test('the board of stage 1 is drawn at the cells\' screen positions', async () => {
+  const context = await newPhoneContext(browser);
+  const page = await openGame(context, server.url);
+  const s = await startPlay(page, true);
+  const canvas = await readCanvas(page);
+  assert.equal(s.currentStageNum, 1);
+  const [cols, rows] = s.mapSize;
+  assert.equal(s.cells.length, cols * rows);
+
+  const runner = s.runners[0];
+  const colour = runner && hexColor(SCENE.playerColors[cellAt(s, ...runner.cell).colorNum]);
+  for (const cell of s.cells) {
+    const px = canvas.rgba(...cell.px);
+    const where = `cell ${cell.x},${cell.y} (${cell.kind}) at ${cell.px.map(Math.round)}: ${px}`;
+    assert.ok(cell.px[0] > 0 && cell.px[0] < canvas.width && cell.px[1] > 0 &&
+              cell.px[1] < canvas.height, where + ' is on screen');
+    if (cell.kind === 'DEFAULT') {
+      assert.ok(colorDistance(px, FLOOR) <= 16, where + ' shows the floor colour');
+    } else if (cell.kind === 'POWER') {
+      assert.ok(glowsAs(px, colour), where + ` shows its runner in ${colour}`);
+    } else {
+      assert.ok(colorDistance(px, FLOOR) > 40, where + ' shows its model, not bare floor');
+    }
+  }
+  // One cell beyond the first and last column the background shows: the board ends there.
+  for (let y = 0; y < rows; ++y) {
+    const first = cellAt(s, 0, y).px, last = cellAt(s, cols - 1, y).px;
+    const step = (last[0] - first[0]) / (cols - 1);
+    for (const x of [first[0] - step, last[0] + step]) {
+      const px = canvas.rgba(x, first[1]);
+      assert.ok(near(px, BACKGROUNDS, 16), `row ${y} beyond the board at x ${Math.round(x)}: ${px}`);
+    }
+  }
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a swipe moves the runner the way it was dragged and draws its line', async () => {
+  // From the power cell of stage 1: a mouse drag to the left, a finger drag downward.
+  const cases = [
+    { input: 'mouse', touch: false, dir: 'LEFT' },
+    { input: 'touch', touch: true, dir: 'DOWN' },
+  ];
+  for (const c of cases) {
+    const context = await newPhoneContext(browser, { touch: c.touch });
+    const page = await openGame(context, server.url);
+    let s = await startPlay(page, c.touch);
+    const start = s.runners[0];
+    const colour = hexColor(SCENE.lineColors[cellAt(s, ...start.cell).colorNum]);
+    const [dx, dy] = swipeVector(c.dir, 220);
+    // The line's height above the floor, along the way the runner will go.
+    const lineY = start.line[0][1] - start.px[1];
+    const beforeCanvas = await readCanvas(page);
+
+    const from = [s.screen[0] / 2, s.screen[1] / 2];
+    await swipe(page, from, [from[0] + dx, from[1] + dy], { touch: c.touch });
+    s = await waitForRest(page);
+    await frames(page, 20);
+    const end = s.runners[0];
+    assert.notDeepEqual(end.cell, start.cell, `${c.input}: the runner moved`);
+    const moved = [end.px[0] - start.px[0], end.px[1] - start.px[1]];
+    assert.ok(moved[0] * dx + moved[1] * dy > 0.9 * Math.hypot(...moved) * Math.hypot(dx, dy),
+      `${c.input}: dragged ${c.dir}, the runner went ${moved.map(Math.round)} on screen`);
+
+    const canvas = await readCanvas(page);
+    const a = end.line[0], b = end.line[end.line.length - 1];
+    assert.ok(Math.hypot(b[0] - a[0], b[1] - a[1]) > 0.8 * Math.hypot(...moved),
+      `${c.input}: the line reaches the runner`);
+    // Across the line at three points on the way: its glowing core washes out to white, its
+    // edges keep the pair's hue. Before the swipe nothing there glowed in that colour.
+    const across = [-moved[1] / Math.hypot(...moved), moved[0] / Math.hypot(...moved)];
+    const profile = (img, x, y) => {
+      const out = [];
+      for (let o = -36; o <= 36; o += 4) out.push(img.rgba(x + across[0] * o, y + across[1] * o));
+      return out;
+    };
+    for (const t of [0.3, 0.5, 0.7]) {
+      const x = start.px[0] + moved[0] * t, y = start.px[1] + lineY + moved[1] * t;
+      const where = `${c.input}: across ${Math.round(x)},${Math.round(y)} on the way`;
+      const was = profile(beforeCanvas, x, y), now = profile(canvas, x, y);
+      assert.ok(!was.some((p) => glowsAs(p, colour)), `${where} glowed already: ${was.join(' ')}`);
+      assert.ok(now.some((p) => glowsAs(p, colour)), `${where} shows no line in ${colour}: ${now.join(' ')}`);
+      assert.ok(hsv(canvas.rgba(x, y))[2] > 0.85, `${where}: the line's core is bright`);
+    }
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  }
+});
