@@ -20,12 +20,17 @@ TEST_F(Journey, StagesOneToTwelveThroughTheInterface) {
         ASSERT_EQ(Board().stageNum, stage);
         bool lobby = State().state == State::LOBBY;
         EXPECT_EQ(lobby, stage % 5 == 1);
+        if (lobby && stage > 1) EXPECT_TRUE(LobbyAnim()->IsPlaying("LobbyAnim_IN"));
         if (lobby) TouchLobby();
         ASSERT_TRUE(Until([] { return GameManager::instance->state == State::PLAY; }, 3));
         size_t eventsBefore = app->events.events.size();
         Solve();
         ASSERT_EQ(State().state, State::CLEAR);
         coins += State().currentCoin;
+        app->AdvanceSeconds(0.4);
+        // The bar moves on to the next stage, except after the fifth of a group: it stays full.
+        float width = stage % 5 == 0 ? 425.0f : 85.0f * static_cast<float>((stage + 1) % 5 == 0 ? 5 : (stage + 1) % 5);
+        EXPECT_NEAR(Ui().progressBar->sizeDelta.x, width, 0.5f);
         EXPECT_EQ(Prefs::GetInt("CurrentStageNum"), stage + 1);
         EXPECT_EQ(Prefs::GetInt("StageNum"), stage + 1);
         EXPECT_EQ(Prefs::GetInt("Coin", 0), coins);
