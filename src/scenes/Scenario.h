@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Math.h"
 #include "platform/app/headless/PointerScript.h"
 #include "scenes/GameApp.h"
 
@@ -36,6 +37,9 @@ private:
     std::vector<int> handles; // log, prefs, events, haptics, scene listeners
     int logSink = 0, prefsListener = 0, eventListener = 0, hapticListener = 0, sceneListener = 0;
 };
+
+// A colour as the dump writes it, "#rrggbb".
+std::string HexColor(Color c);
 
 nlohmann::ordered_json DumpGame();
 // The interface part of the dump (empty when the interface is a stand-in).

@@ -12,18 +12,19 @@
 using json = nlohmann::ordered_json;
 
 namespace {
-std::string Hex(Color c) {
-    auto b = [](float v) { return static_cast<int>(v < 0 ? 0 : v > 1 ? 255 : v * 255.0f + 0.5f); };
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(c.r), b(c.g), b(c.b));
-    return buf;
-}
 json Cell(CellIndex c) { return json::array({c.x, c.y}); }
 json Point(Vec3 p) {
     auto r = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
     return json::array({r(p.x), r(p.y), r(p.z)});
 }
 } // namespace
+
+std::string HexColor(Color c) {
+    auto b = [](float v) { return static_cast<int>(v < 0 ? 0 : v > 1 ? 255 : v * 255.0f + 0.5f); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(c.r), b(c.g), b(c.b));
+    return buf;
+}
 
 json DumpGame() {
     json d = json::object();
@@ -59,7 +60,7 @@ json DumpGame() {
         for (Tile* t : row) {
             json c = {{"cell", Cell(t->index)}, {"kind", std::string(ToString(t->tileInfo))}};
             if (t->num >= 0) c["num"] = t->num;
-            if (t->tileMaterial) c["color"] = Hex(t->tileMaterial->color);
+            if (t->tileMaterial) c["color"] = HexColor(t->tileMaterial->color);
             for (int i = 1; i < t->gameObject->ChildCount(); ++i) {
                 SceneObject* o = t->gameObject->GetChild(i);
                 if ((o->name == "Coin" || o->name == "Key") && o->ActiveSelf()) c[o->name == "Coin" ? "coin" : "key"] = true;

@@ -14,12 +14,6 @@
 using json = nlohmann::ordered_json;
 
 namespace {
-std::string Hex(Color c) {
-    auto b = [](float v) { return static_cast<int>(v < 0 ? 0 : v > 1 ? 255 : v * 255.0f + 0.5f); };
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(c.r), b(c.g), b(c.b));
-    return buf;
-}
 bool Shown(const SceneObject* o) {
     if (!o || !o->ActiveInHierarchy()) return false;
     for (const SceneObject* p = o; p; p = p->Parent())
@@ -61,7 +55,7 @@ json DumpInterface() {
     for (Image* dot : ui->stagePoint) {
         if (!dot) continue;
         auto* e = dot->gameObject->GetComponent<StagePointEffect>();
-        dots.push_back({{"color", Hex(dot->color)},
+        dots.push_back({{"color", HexColor(dot->color)},
                         {"pulsing", e && e->effectRect && e->effectRect->gameObject->ActiveSelf()}});
     }
     d["progress"] = {{"width", ui->progressBar ? ui->progressBar->sizeDelta.x : 0.0f},

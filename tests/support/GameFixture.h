@@ -80,14 +80,10 @@ protected:
     // Makes the game; preferences may be stored before Launch builds the scene.
     GameApp& Make(const std::vector<StagePtr>& records, GameOptions options = {}) {
         options.stagesPath = WriteStages(records);
-        options.recordingInterface = recordingInterface;
-        if (options.dataDir.empty()) options.memoryPrefs = true;
-        if (!options.seed) options.seed = 7;
-        app = std::make_unique<GameApp>(options);
-        EXPECT_TRUE(app->Ok()) << app->Error();
-        return *app;
+        return MakeShipped(options);
     }
 
+    // The game on the shipped stage list (or the one the options name).
     GameApp& MakeShipped(GameOptions options = {}) {
         options.recordingInterface = recordingInterface;
         if (options.dataDir.empty()) options.memoryPrefs = true;
