@@ -1,6 +1,9 @@
 // The game program, the same main() on every target: the options, the game, the window (or the
 // browser's canvas) and the frame loop that draws the scene and sleeps while nothing moves.
 // With --screenshot it plays on a fixed 60 Hz clock instead, saves one frame and exits.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,13 +29,15 @@ struct Options {
     GameOptions game;
     std::string screenshot, script;
     double after = 2.0;
+    double quitAfter = -1; // real seconds; < 0: run until the window closes
     int width = 540, height = 960;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint] [--seed N]\n"
-                 "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n");
+                 "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
+                 "                [--quit-after SECONDS]\n");
     return 2;
 }
 
@@ -50,6 +55,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--script") o.script = v;
         else if (a == "--screenshot") o.screenshot = v;
         else if (a == "--after") o.after = std::atof(v);
+        else if (a == "--quit-after") o.quitAfter = std::atof(v);
         else if (a == "--size") {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16) return false;
         } else return false;
@@ -161,7 +167,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    static double quitAfter = opts.quitAfter, elapsed = 0;
     backend->Run([be](double dt) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        elapsed += dt;
+        if (quitAfter >= 0 && elapsed >= quitAfter) return false;
         // A stall (a dragged window) must not fast-forward the game; sleeps were chosen by the
         // game itself, so their whole length counts.
         static bool slept = false;
@@ -175,9 +185,27 @@ int main(int argc, char** argv) {
 
         double wake = app->GetWorld().NextWakeIn();
         if (collector.NextWakeIn() == 0 || (script && !script->Done())) wake = 0;
-        // Busy frames are paced by the display's vertical sync; idle ones sleep.
-        slept = wake != 0;
-        if (slept) be->WaitForWork(wake);
+        // Busy frames are paced by the display's vertical sync; where swaps do not wait for it
+        // (a virtual display), by sleeping out the rest of the frame. Idle frames sleep until
+        // input or the game's next timed event.
+        using Clock = std::chrono::steady_clock;
+        const double budget = 1.0 / (Application::targetFrameRate > 0 ? Application::targetFrameRate : 60);
+        // Ten busy frames in a row faster than the rate: the swaps are not waiting for a display.
+        static int quickFrames = 0;
+        static bool pace = false;
+        if (!pace && !slept) quickFrames = dt > 0 && dt < budget * 0.8 ? quickFrames + 1 : 0;
+        pace = pace || quickFrames >= 10;
+        if (wake == 0 && pace) {
+            double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            if (spent < budget) wake = budget - spent;
+        }
+        if (quitAfter >= 0 && wake != 0) {
+            double left = std::max(0.0, quitAfter - elapsed);
+            wake = wake < 0 ? left : std::min(wake, left);
+        }
+        slept = wake != 0 && !(pace && wake <= budget);
+        if (wake != 0) be->WaitForWork(wake);
+
         return true;
     });
     return 0;

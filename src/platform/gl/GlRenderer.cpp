@@ -229,12 +229,16 @@ void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
     glUniform3f(glGetUniformLocation(meshProgram, "uLightDir"), l.x, l.y, l.z);
     glUniform1i(glGetUniformLocation(meshProgram, "uGlowPass"), glowPass ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    // The glow pass draws only what glows (its halo may then show through what stands in
+    // front, a fair price for shading half the vertices); its instances follow the others.
+    const std::vector<uint32_t>& ids = glowPass ? glowOrder : order;
+    const size_t first0 = glowPass ? order.size() : 0;
     size_t run = 0;
-    while (run < order.size()) {
-        const MeshInstance& first = list.meshes[order[run]];
+    while (run < ids.size()) {
+        const MeshInstance& first = list.meshes[ids[run]];
         size_t end = run + 1;
-        while (end < order.size() && list.meshes[order[end]].model == first.model &&
-               list.meshes[order[end]].part == first.part)
+        while (end < ids.size() && list.meshes[ids[end]].model == first.model &&
+               list.meshes[ids[end]].part == first.part)
             ++end;
         const ModelMesh& mesh = first.model->parts[static_cast<size_t>(first.part)].mesh;
         if (!mesh.indices.empty()) {
@@ -242,7 +246,7 @@ void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const GLsizei stride = kInstanceFloats * sizeof(float);
-            size_t base = run * kInstanceFloats * sizeof(float);
+            size_t base = (first0 + run) * kInstanceFloats * sizeof(float);
             for (GLuint a = 0; a < 8; ++a)
                 glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + a * 4 * sizeof(float)));
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr,
@@ -348,9 +352,14 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
         if (x.model != y.model) return x.model < y.model;
         return x.part < y.part;
     });
-    instanceData.resize(order.size() * kInstanceFloats);
-    for (size_t i = 0; i < order.size(); ++i) {
-        const MeshInstance& m = list.meshes[order[i]];
+    glowOrder.clear();
+    for (uint32_t i : order) {
+        const Vec4& f = list.meshes[i].flags;
+        if (f.x > 0 || f.y > 0 || f.z > 0) glowOrder.push_back(i);
+    }
+    instanceData.resize((order.size() + glowOrder.size()) * kInstanceFloats);
+    for (size_t i = 0; i < order.size() + glowOrder.size(); ++i) {
+        const MeshInstance& m = list.meshes[i < order.size() ? order[i] : glowOrder[i - order.size()]];
         float* d = &instanceData[i * kInstanceFloats];
         std::copy(&m.world[0][0], &m.world[0][0] + 16, d);
         for (int s = 0; s < 3; ++s) std::copy(&m.color[s][0], &m.color[s][0] + 4, d + 16 + s * 4);

@@ -70,7 +70,7 @@ private:
     std::unique_ptr<GlInterfacePass> interfacePass;
 
     // Per-frame scratch, kept to avoid reallocating.
-    std::vector<uint32_t> order;
+    std::vector<uint32_t> order, glowOrder;
     std::vector<float> instanceData;
     std::vector<float> spriteData;
     size_t worldAlphaSprites = 0, worldAddSprites = 0, screenSprites = 0;

@@ -3,6 +3,7 @@
 #include "platform/gl/models/ModelKit.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <map>
@@ -267,7 +268,18 @@ void ModelKit::Annulus(float r0, float r1, float z, int sides) {
 }
 
 ModelMesh ModelKit::Take() {
-    ModelMesh out = std::move(mesh);
+    // Triangles of one flat face share their corners: merge identical vertices, so the GPU
+    // shades each corner once.
+    ModelMesh out;
+    std::map<std::array<float, 10>, uint16_t> seen;
+    for (uint16_t i : mesh.indices) {
+        const ModelVertex& v = mesh.vertices[i];
+        std::array<float, 10> key{v.pos.x, v.pos.y, v.pos.z, v.normal.x, v.normal.y, v.normal.z, v.slot,
+                                  v.tint.x, v.tint.y, v.tint.z};
+        auto [it, added] = seen.emplace(key, static_cast<uint16_t>(out.vertices.size()));
+        if (added) out.vertices.push_back(v);
+        out.indices.push_back(it->second);
+    }
     mesh = {};
     return out;
 }
