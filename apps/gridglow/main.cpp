@@ -12,7 +12,6 @@
 
 #include "PlayScript.h"
 #include "Screenshot.h"
-#include "board/GameController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -21,8 +20,6 @@
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
 #include "scenes/GameApp.h"
-#include "state/GameManager.h"
-#include "ui/GameUI.h"
 
 namespace {
 struct Options {
@@ -61,18 +58,6 @@ bool Parse(int argc, char** argv, Options& o) {
         } else return false;
     }
     return true;
-}
-
-// TEMPORARY START PATH, until the interface controller lands: with the recording stand-in as
-// the interface nothing leaves the lobby, so the first tap in the lobby selects pair 0 as the
-// lobby's touch-to-start would. It switches itself off once a real interface is in place.
-void TemporaryStartOnTap() {
-    if (!dynamic_cast<RecordingGameUI*>(GameUI::instance)) return;
-    GameManager* gm = GameManager::instance;
-    GameController* gc = GameController::instance;
-    if (!gm || !gc || gm->state != State::LOBBY || !Input::GetMouseButtonDown()) return;
-    gm->state = State::START;
-    gc->SelectPower(0);
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -136,7 +121,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    app->GetWorld().afterPhysicsStep = TemporaryStartOnTap;
     if (shot) {
         Screen::width = opts.width;
         Screen::height = opts.height;
