@@ -3,6 +3,10 @@
 
 # Debian's nlohmann-json, GLM and stb headers; searched last, so Emscripten's own headers win.
 add_compile_options("SHELL:-idirafter /usr/include")
+# Smallest code: the download is what a player waits for. Link-time optimisation lets the
+# linker drop and fold what no target path uses.
+add_compile_options(-flto)
+add_link_options(-flto)
 # Its clang 14 has coroutines only under std::experimental (see platform/Routine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Emscripten's toolchain confines find_path to its own sysroot; the stb headers are Debian's.

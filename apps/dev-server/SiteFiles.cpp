@@ -62,3 +62,10 @@ std::string MimeTypeFor(const fs::path& file) {
         if (ext == e) return type;
     return "application/octet-stream";
 }
+
+bool IsCompressible(const fs::path& file) {
+    std::string type = MimeTypeFor(file);
+    return type.rfind("text/", 0) == 0 || type == "application/wasm" ||
+           type == "application/json" || type == "application/manifest+json" ||
+           type == "image/svg+xml" || file.extension() == ".data";
+}

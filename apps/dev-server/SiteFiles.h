@@ -16,3 +16,7 @@ std::optional<std::filesystem::path> ResolveSitePath(const std::filesystem::path
 
 // By file extension; application/octet-stream when unknown.
 std::string MimeTypeFor(const std::filesystem::path& file);
+
+// Whether the file is worth sending gzip-compressed (text, the program and its data; not the
+// already-compressed pictures).
+bool IsCompressible(const std::filesystem::path& file);

@@ -94,3 +94,11 @@ TEST(SiteFilesMime, TypesTheBrowserChecks) {
     };
     for (const auto& c : cases) EXPECT_EQ(MimeTypeFor(c.file), c.type) << c.file;
 }
+
+TEST(SiteFilesMime, CompressesTextProgramAndDataButNotPictures) {
+    for (const char* f : {"index.html", "gridglow.js", "gridglow.wasm", "gridglow.data", "sw.js",
+                          "version.json", "manifest.webmanifest"})
+        EXPECT_TRUE(IsCompressible(f)) << f;
+    for (const char* f : {"icons/icon-192.png", "photo.jpg", "no-extension"})
+        EXPECT_FALSE(IsCompressible(f)) << f;
+}

@@ -34,14 +34,16 @@ console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 350 KB 
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const firstFrame = [];
+  const firstFrame = [], ready = [];
   let heap = null;
   for (let i = 0; i < RUNS; ++i) {
     // A fresh context each time: a first visit, nothing cached, no service worker yet.
     const context = await newPhoneContext(browser);
     const page = await openGame(context, server.url);
-    firstFrame.push(await page.evaluate(() =>
-      performance.getEntriesByName('gridglow-first-frame')[0].startTime));
+    const [r, f] = await page.evaluate(() => ['gridglow-runtime-ready', 'gridglow-first-frame']
+      .map((m) => performance.getEntriesByName(m)[0].startTime));
+    ready.push(r);
+    firstFrame.push(f);
     if (i === 0) {
       await frames(page, 30);
       heap = await page.evaluate(() => ({
@@ -53,9 +55,15 @@ try {
     await context.close();
   }
   const ms = (v) => v.toFixed(1) + ' ms';
-  console.log('first drawn frame after navigation (' + RUNS + ' cold loads, loopback)');
-  console.log(`  median ${ms(median(firstFrame))}, min ${ms(Math.min(...firstFrame))}, ` +
-              `max ${ms(Math.max(...firstFrame))} (goal <= 150 ms)`);
+  // The first load of a fresh browser also waits for its GPU process to start.
+  const fresh = firstFrame.shift();
+  ready.shift();
+  console.log('first drawn frame after navigation (first visits, loopback, headless SwiftShader)');
+  console.log(`  fresh browser: ${ms(fresh)}`);
+  console.log(`  running browser, ${firstFrame.length} loads: median ${ms(median(firstFrame))}, ` +
+              `min ${ms(Math.min(...firstFrame))}, max ${ms(Math.max(...firstFrame))} (goal <= 150 ms)`);
+  console.log(`  of which: program and data loaded and compiled at ${ms(median(ready))}, then ` +
+              `${ms(median(firstFrame.map((v, k) => v - ready[k])))} of start-up and first frame`);
   console.log('wasm heap with stage 1 built');
   console.log(`  malloc in use ${kb(heap.inUse)}; static data + stack + heap ${kb(heap.top)}; ` +
               `wasm memory ${kb(heap.memory)} (goal <= 32 MB)`);

@@ -98,6 +98,11 @@ EM_JS(int, gg_is_coarse_pointer, (), {
     return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
 
+// Start-up milestones for the benchmarks (performance marks).
+EM_JS(void, gg_mark, (const char* name), {
+    if (window.performance && performance.mark) performance.mark(UTF8ToString(name));
+});
+
 EM_JS(void, gg_first_frame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
@@ -117,6 +122,7 @@ WebAppBackend::~WebAppBackend() {
 }
 
 bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
+    gg_mark("gridglow-main");
     emscripten_set_window_title(config.title.c_str());
     FitCanvas();
 
@@ -131,12 +137,15 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
     // Keeps the last frame readable, so a test can look at what was drawn.
     attrs.preserveDrawingBuffer = true;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer uses core WebGL2 only; asking for every extension costs start-up time.
+    attrs.enableExtensionsByDefault = false;
     context = emscripten_webgl_create_context("#canvas", &attrs);
     if (context <= 0) {
         error = "this browser gave no WebGL2 context";
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    gg_mark("gridglow-context");
 
     // Where cmake/Web.cmake preloads the interface atlas.
     FontAtlas::SetDirectory("/assets/fonts");
@@ -181,6 +190,7 @@ void WebAppBackend::Tick() {
 
 void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
     frame = f;
+    gg_mark("gridglow-loop");
     // fps 0: requestAnimationFrame. The last argument unwinds main's caller, so this does not
     // return; main's objects are never destroyed.
     emscripten_set_main_loop_arg(FrameCallback, this, 0, 1);
