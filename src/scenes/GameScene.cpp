@@ -22,6 +22,7 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
     gm->usePostProcessing = s.gameManager.usePostProcessing;
     SceneObject* fps = gmObj->CreateChild("FPSCounter");
     fps->AddComponent<FPSCounter>();
+    fps->SetActive(s.gameManager.showFrameRate);
     gm->fpsCounter = fps;
     SceneObject* post = gmObj->CreateChild("PostProcessing");
     post->SetActive(false);

@@ -143,6 +143,7 @@ SceneSettingsLoad ParseGameSceneSettings(const std::string& text) {
             r.Bool(gm, "videoRecordMode", s.gameManager.videoRecordMode);
             r.Bool(gm, "lineRedererMode", s.gameManager.lineRedererMode);
             r.Bool(gm, "usePostProcessing", s.gameManager.usePostProcessing);
+            r.Bool(gm, "showFrameRate", s.gameManager.showFrameRate);
         }
     }
     // Every per-colour table is indexed by the same colour number.

@@ -13,6 +13,7 @@ struct GameManagerSettings {
     bool videoRecordMode = false;
     bool lineRedererMode = true;
     bool usePostProcessing = false;
+    bool showFrameRate = false; // the frame-rate label along the top of the screen
 };
 
 struct GameSceneSettings {

@@ -13,6 +13,9 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/services/Device.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectNode.h"
+#include "platform/ui/Text.h"
 #include "ui/GameUI.h"
 
 const char* ToString(State s) {
@@ -104,8 +107,31 @@ void GameManager::InitPlayerPref() {
     Prefs::DeleteAll();
 }
 
+void FPSCounter::Start() {
+    // Its own canvas in screen pixels, drawn over everything else.
+    SceneObject* root = gameObject->CreateChild("FPSLabel");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 1000;
+    canvas->referenceResolution = {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    SceneObject* node = root->CreateChild("Label");
+    labelRect = node->AddComponent<RectNode>();
+    labelRect->anchorMin = labelRect->anchorMax = {0, 1};
+    labelRect->pivot = {0, 1};
+    label = node->AddComponent<::Text>();
+    label->color = Color(0, 0, 0.5f, 1);
+    label->alignment = TextAnchor::UpperLeft;
+    label->wrap = false;
+}
+
 void FPSCounter::Update() {
     deltaTime += (static_cast<float>(Time::unscaledDeltaTime) - deltaTime) * 0.1f;
+    if (!label) return;
+    if (auto* canvas = label->gameObject->Parent()->GetComponent<Canvas>())
+        canvas->referenceResolution = {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    int h = LabelSize(Screen::height);
+    labelRect->sizeDelta = {static_cast<float>(Screen::width), static_cast<float>(h)};
+    label->fontSize = static_cast<float>(h);
+    label->text = Text();
 }
 
 std::string FPSCounter::Text() const {

@@ -47,14 +47,22 @@ public:
     void InitPlayerPref();
 };
 
-// Smoothed frame time for the frame-rate label.
+class Text;
+class RectNode;
+
+// Smoothed frame time, drawn as a label along the top of the screen.
 class FPSCounter : public Component {
 public:
     float deltaTime = 0;
+    void Start() override;
     void Update() override;
     // The label's text, e.g. "16.7 ms (60 fps)".
     static std::string_view Pattern() { return "{0:0.0} ms ({1:0.} fps)"; }
     std::string Text() const;
     // Font size and label height in pixels for a screen of the given height.
     static int LabelSize(int screenHeight) { return screenHeight * 2 / 100; }
+
+private:
+    ::Text* label = nullptr;
+    RectNode* labelRect = nullptr;
 };

@@ -1,4 +1,6 @@
 // The game-wide state: creation, the later copy, the coin and key flow, the stored level counter.
+#include "platform/ui/RectNode.h"
+#include "platform/ui/Text.h"
 #include "support/GameFixture.h"
 
 using namespace testing_support;
@@ -102,11 +104,21 @@ TEST_F(GameState, ResettingThePreferencesDeletesEveryKey) {
 
 TEST_F(GameState, TheFrameRateLabelSmoothsTheFrameTime) {
     Make(SimpleList(32));
+    const_cast<GameSceneContent&>(app->Content()).settings.gameManager.showFrameRate = true;
     Launch(3.0);
     auto* fps = State().fpsCounter->GetComponent<FPSCounter>();
     EXPECT_NEAR(fps->deltaTime, 1.0f / 60, 1e-4);
     EXPECT_EQ(fps->Text(), "16.7 ms (60 fps)");
     EXPECT_EQ(FPSCounter::LabelSize(1920), 38);
+    // Drawn as a label along the top of the screen, as high as its font.
+    auto* label = State().fpsCounter->Find("Label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "16.7 ms (60 fps)");
+    EXPECT_EQ(label->fontSize, 38);
+    Rect r = label->gameObject->GetComponent<RectNode>()->ScreenRect();
+    EXPECT_NEAR(r.min.x, 0, 0.5f);
+    EXPECT_NEAR(r.Max().y, 1920, 0.5f);
+    EXPECT_NEAR(r.size.x, 1080, 0.5f);
+    EXPECT_NEAR(r.size.y, 38, 0.5f);
     app->Frame(0.1); // one slow frame moves the smoothed time a tenth of the way
     EXPECT_NEAR(fps->deltaTime, 1.0f / 60 + (0.1f - 1.0f / 60) * 0.1f, 1e-4);
 }
