@@ -1,5 +1,6 @@
-// Preferences in the browser's storage: a stage cleared by swipes is remembered across a reload
-// and a closed tab, and a damaged store is kept aside while the game starts afresh.
+// Preferences in the browser's storage: a stage cleared by swipes (with its haptic pulses) is
+// remembered across a reload and a closed tab, and a damaged store is kept aside while the game
+// starts afresh.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -28,6 +29,11 @@ function powerCell(s) {
 
 test('a cleared stage survives a reload and a closed tab', async () => {
   const context = await newPhoneContext(browser);
+  // Every vibration the game asks for, in milliseconds.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+  });
   let page = await openGame(context, server.url);
   await frames(page, 10);
   let s = await snapshot(page);
@@ -45,6 +51,14 @@ test('a cleared stage survives a reload and a closed tab', async () => {
     await waitForRest(page);
   }
   await waitForState(page, 'CLEAR');
+  // A 20 ms success pulse at every arrival, then the building's 10 ms selection pulse and a
+  // 35 ms medium pulse per row of the clear wave.
+  const pulses = await page.evaluate(() => window.vibrations);
+  const arrivals = stage1.swipes.map(() => 20);
+  assert.deepEqual(pulses.slice(0, arrivals.length), arrivals, `pulses ${pulses}`);
+  assert.deepEqual(pulses.filter((ms) => ms === 20), arrivals, `pulses ${pulses}`);
+  assert.ok(pulses.includes(10) && pulses.includes(35), `pulses ${pulses}`);
+  assert.deepEqual(pulses.filter((ms) => ![10, 20, 35].includes(ms)), [], `pulses ${pulses}`);
   assert.equal((await storedInts(page)).CurrentStageNum, 2, 'the clear was written at once');
 
   await page.reload();
