@@ -111,16 +111,22 @@ export async function readCanvas(page) {
     copy.height = canvas.height;
     const ctx = copy.getContext('2d');
     ctx.drawImage(canvas, 0, 0);
-    const img = ctx.getImageData(0, 0, copy.width, copy.height);
-    return { width: copy.width, height: copy.height, data: Array.from(img.data) };
+    const bytes = ctx.getImageData(0, 0, copy.width, copy.height).data;
+    // As base64: a plain array of millions of numbers takes seconds to cross over.
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return { width: copy.width, height: copy.height, data: btoa(text) };
   });
+  const pixels = Buffer.from(data, 'base64');
   return {
     width,
     height,
     rgba(x, y) {
       const px = Math.round(x), py = height - 1 - Math.round(y);
       const i = (py * width + px) * 4;
-      return data.slice(i, i + 4);
+      return Array.from(pixels.subarray(i, i + 4));
     },
   };
 }
