@@ -21,15 +21,20 @@ function median(xs) {
 // What a first visit downloads before the first frame.
 const initial = ['index.html', 'gridglow.js', 'gridglow.wasm', 'gridglow.data'];
 console.log('web build size (' + SITE + ')');
-let raw = 0, gz = 0;
+let raw = 0, gz = 0, br = 0;
+const brotli = (bytes) => zlib.brotliCompressSync(bytes, {
+  params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+}).length;
 for (const f of initial) {
   const bytes = fs.readFileSync(path.join(SITE, f));
-  const g = zlib.gzipSync(bytes, { level: 9 }).length;
+  const g = zlib.gzipSync(bytes, { level: 9 }).length, b = brotli(bytes);
   raw += bytes.length;
   gz += g;
-  console.log(`  ${f.padEnd(16)} ${String(bytes.length).padStart(9)} B raw ${String(g).padStart(9)} B gzip`);
+  br += b;
+  console.log(`  ${f.padEnd(16)} ${String(bytes.length).padStart(9)} B raw ` +
+              `${String(g).padStart(9)} B gzip ${String(b).padStart(9)} B brotli`);
 }
-console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 350 KB gzip)`);
+console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 350 KB gzip), ${kb(br)} brotli`);
 
 const server = await startServer();
 const browser = await launchBrowser();
