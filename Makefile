@@ -38,7 +38,7 @@ play:
 	else echo "No display: serving the browser build instead"; $(MAKE) --no-print-directory serve; fi
 
 play-native: build
-	@$(BUILD)/apps/gridglow
+	@$(BUILD)/apps/gridglow/gridglow
 
 bench: build web node_modules/.package-lock.json
 	@scripts/run-benchmarks $(BUILD)

@@ -14,7 +14,11 @@
 #include "platform/SceneObject.h"
 #include "platform/gl/RenderView.h"
 #include "platform/services/Device.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectNode.h"
+#include "platform/ui/Text.h"
 #include "state/GameManager.h"
+#include "ui/UIController.h"
 
 EM_JS(void, gg_test_publish, (const char* json), {
     Module['gridglowSnapshot'] = JSON.parse(UTF8ToString(json));
@@ -70,5 +74,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gridglow_test_snapshot() {
     }
     s["cells"] = cells;
     s["runners"] = runners;
+    // The interface's controls: whether a finger could tap each, and where (screen pixels,
+    // origin bottom-left, as the rest of the snapshot).
+    if (UIController* ui = UIController::instance) {
+        json controls = json::object();
+        for (const char* name : {"lobbyTouch", "nextButton", "coinClaimButton", "noThanksButton",
+                                 "continueButton", "restartButton", "backButton", "skipButton",
+                                 "settingButton"}) {
+            SceneObject* o = ui->gameObject->Find(name);
+            Button* b = o ? o->GetComponent<Button>() : nullptr;
+            RectNode* r = o ? o->GetComponent<RectNode>() : nullptr;
+            if (!b || !r) continue;
+            Rect box = r->ScreenRect();
+            Vec2 c = box.Center();
+            bool shown = o->ActiveInHierarchy() && box.size.x >= 1 && box.size.y >= 1;
+            controls[name] = {{"shown", shown},
+                              {"tappable", shown && b->IsInteractable() && Button::ButtonAt(c) == b},
+                              {"px", {c.x, c.y}}};
+        }
+        s["controls"] = controls;
+        s["stageLabel"] = ui->stageText ? ui->stageText->text : "";
+    }
     gg_test_publish(s.dump().c_str());
 }
