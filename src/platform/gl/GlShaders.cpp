@@ -5,6 +5,9 @@
 
 namespace GlShaders {
 
+// Every corner of a model triangle carries the same normal, slot and tint (flat shading), so
+// the whole colour is worked out per vertex and passed on flat: the rasteriser then sets up one
+// constant per triangle instead of interpolating eight values.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -19,37 +22,31 @@ layout(location = 9) in vec4 iC1;
 layout(location = 10) in vec4 iC2;
 layout(location = 11) in vec4 iFlags;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vColor;
-out float vEmit;
-out float vSelfLit;
+uniform vec3 uLightDir;
+uniform int uGlowPass;
+flat out vec3 vColor;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     gl_Position = uViewProj * (m * vec4(aPos, 1.0));
-    vNormal = mat3(m) * aNormal;
-    vec4 c = aSlot < 0.5 ? iC0 : (aSlot < 1.5 ? iC1 : iC2);
-    vEmit = aSlot < 0.5 ? iFlags.x : (aSlot < 1.5 ? iFlags.y : iFlags.z);
-    vColor = c.rgb * aTint;
-    vSelfLit = iFlags.w;
+    vec3 base = (aSlot < 0.5 ? iC0 : (aSlot < 1.5 ? iC1 : iC2)).rgb * aTint;
+    bool emit = (aSlot < 0.5 ? iFlags.x : (aSlot < 1.5 ? iFlags.y : iFlags.z)) > 0.5;
+    if (uGlowPass == 1) {
+        vColor = emit ? base * 0.6 : vec3(0.0);
+        return;
+    }
+    float shade = 0.5 + 0.6 * max(dot(normalize(mat3(m) * aNormal), uLightDir), 0.0);
+    vec3 col = iFlags.w > 0.5 ? base : base * shade;
+    if (emit) col = base * (shade * 0.75 + 0.38) + vec3(0.03);
+    vColor = col;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
-in vec3 vNormal;
-in vec3 vColor;
-in float vEmit;
-in float vSelfLit;
-uniform vec3 uLightDir;
-uniform int uGlowPass;
+flat in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float shade = 0.5 + 0.6 * max(dot(n, uLightDir), 0.0);
-    vec3 col = vSelfLit > 0.5 ? vColor : vColor * shade;
-    if (vEmit > 0.5) col = vColor * (shade * 0.75 + 0.38) + vec3(0.03);
-    if (uGlowPass == 1) col = vEmit > 0.5 ? vColor * 0.6 : vec3(0.0);
-    fragColor = vec4(col, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
