@@ -219,6 +219,7 @@ const GlRenderer::GpuMesh& GlRenderer::Mesh(const ModelMesh& mesh) {
     }
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(mesh.indices.size());
+    g.cull = mesh.IsClosedSolid();
     return meshes.emplace(&mesh, g).first->second;
 }
 
@@ -236,13 +237,22 @@ void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
     size_t run = 0;
     while (run < ids.size()) {
         const MeshInstance& first = list.meshes[ids[run]];
+        const uint8_t flip = mirrored[ids[run]];
         size_t end = run + 1;
         while (end < ids.size() && list.meshes[ids[end]].model == first.model &&
-               list.meshes[ids[end]].part == first.part)
+               list.meshes[ids[end]].part == first.part && mirrored[ids[end]] == flip)
             ++end;
         const ModelMesh& mesh = first.model->parts[static_cast<size_t>(first.part)].mesh;
         if (!mesh.indices.empty()) {
             const GpuMesh& g = Mesh(mesh);
+            // Back faces of a closed solid lie behind its front ones: culling them keeps the
+            // picture and spares the rasteriser about half the triangles.
+            if (g.cull) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(flip ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const GLsizei stride = kInstanceFloats * sizeof(float);
@@ -255,6 +265,8 @@ void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
         }
         run = end;
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
@@ -343,14 +355,23 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     drawCalls = 0;
     EnsureTargets(width, height);
 
-    // Instances grouped by model part, one instanced draw per group.
+    // Instances grouped by model part, one instanced draw per group. Models are wound
+    // counter-clockwise about their outward normals; whether that reads clockwise on screen
+    // depends on the handedness of the whole transform (the view is left-handed), so each
+    // instance's facing comes from the sign of its determinant.
+    const bool viewFlips = glm::determinant(list.view.viewProj) > 0;
+    mirrored.resize(list.meshes.size());
     order.resize(list.meshes.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        mirrored[i] = (glm::determinant(glm::mat3(list.meshes[i].world)) < 0) != viewFlips;
+    }
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         const MeshInstance& x = list.meshes[a];
         const MeshInstance& y = list.meshes[b];
         if (x.model != y.model) return x.model < y.model;
-        return x.part < y.part;
+        if (x.part != y.part) return x.part < y.part;
+        return mirrored[a] < mirrored[b];
     });
     glowOrder.clear();
     for (uint32_t i : order) {
@@ -377,6 +398,7 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     BuildSpriteVertices(list);
 
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
 
     // Scene.

@@ -42,6 +42,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        bool cull = false; // a closed solid: its back faces are never seen
     };
     struct Targets {
         int width = 0, height = 0, samples = 0;
@@ -71,6 +72,7 @@ private:
 
     // Per-frame scratch, kept to avoid reallocating.
     std::vector<uint32_t> order, glowOrder;
+    std::vector<uint8_t> mirrored; // per instance: its transform turns faces inside out
     std::vector<float> instanceData;
     std::vector<float> spriteData;
     size_t worldAlphaSprites = 0, worldAddSprites = 0, screenSprites = 0;

@@ -23,4 +23,8 @@ struct ModelMesh {
     Vec3 Min() const;
     Vec3 Max() const;
     void Append(const ModelMesh& other);
+    // True when the triangles enclose solids with their fronts outside: every edge is met once
+    // each way and each connected piece has a positive volume. Such a mesh never shows a back
+    // face, so those can be culled without changing the picture.
+    bool IsClosedSolid() const;
 };
