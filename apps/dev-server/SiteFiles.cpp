@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 std::optional<fs::path> ResolveSitePath(const fs::path& root, std::string_view urlPath) {
     if (urlPath.empty() || urlPath.front() != '/') return std::nullopt;
-    if (urlPath.find('\\') != std::string_view::npos || urlPath.find('\0') != std::string_view::npos)
+    if (urlPath.find('\\') != std::string_view::npos ||
+        urlPath.find('\0') != std::string_view::npos)
         return std::nullopt;
 
     fs::path rel;

@@ -27,7 +27,7 @@ void Stop(int) {
 // Gzip bodies, made once per file version, as a production server would serve them
 // precompressed; the library's own on-the-fly compression would cost more than the transfer.
 class GzipCache {
-public:
+  public:
     const std::string& Get(const std::filesystem::path& file, const std::string& body) {
         std::error_code ec;
         auto stamp = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
@@ -41,7 +41,7 @@ public:
         return e.gz;
     }
 
-private:
+  private:
     static std::string Compress(const std::string& in) {
         z_stream z{};
         deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); // 16: gzip wrapper
@@ -75,13 +75,17 @@ int main(int argc, char** argv) {
     int port = 8080;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--root" && i + 1 < argc) root = argv[++i];
-        else if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
-        else return Usage();
+        if (a == "--root" && i + 1 < argc)
+            root = argv[++i];
+        else if (a == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
+        else
+            return Usage();
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(root) / "index.html", ec)) {
-        std::fprintf(stderr, "gridglow-dev-server: %s/index.html is missing; build the web preset first\n",
+        std::fprintf(stderr,
+                     "gridglow-dev-server: %s/index.html is missing; build the web preset first\n",
                      root.c_str());
         return 1;
     }
@@ -104,7 +108,8 @@ int main(int argc, char** argv) {
         res.set_header("X-Content-Type-Options", "nosniff");
         res.set_header("Vary", "Accept-Encoding");
         auto bytes = std::make_shared<const std::string>(std::move(body));
-        if (IsCompressible(*file) && req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+        if (IsCompressible(*file) &&
+            req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
             res.set_header("Content-Encoding", "gzip");
             bytes = std::make_shared<const std::string>(gzip.Get(*file, *bytes));
         }
@@ -117,7 +122,8 @@ int main(int argc, char** argv) {
                                  });
     });
 
-    int bound = port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
+    int bound =
+        port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
     if (bound <= 0) {
         std::fprintf(stderr, "gridglow-dev-server: cannot listen on %s:%d\n", kHost, port);
         return 1;

@@ -12,11 +12,12 @@ namespace fs = std::filesystem;
 
 namespace {
 class SiteFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        base = fs::temp_directory_path() /
-               ("gridglow-site-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base =
+            fs::temp_directory_path() /
+            ("gridglow-site-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         site = base / "site";
         fs::create_directories(site / "icons");
@@ -40,7 +41,10 @@ protected:
 
 TEST_F(SiteFilesTest, ServesFilesAndFolderIndexes) {
     const fs::path real = fs::canonical(site);
-    struct Case { const char* url; fs::path expect; };
+    struct Case {
+        const char* url;
+        fs::path expect;
+    };
     const Case cases[] = {
         {"/", real / "index.html"},
         {"/index.html", real / "index.html"},
@@ -60,26 +64,30 @@ TEST_F(SiteFilesTest, ServesFilesAndFolderIndexes) {
 
 TEST_F(SiteFilesTest, RefusesTraversalHiddenAndMissing) {
     const char* refused[] = {
-        "",                            // not a path
-        "index.html",                  // not absolute
-        "/../secret.txt",              // up and out
-        "/icons/../../secret.txt",     // up and out through a folder
-        "/icons/../index.html",        // any "..", even one that would stay inside
-        "/./index.html",               // dot segments
-        "/.cmake/CMakeCache.txt",      // the hidden build tree
-        "/.cmake/",                    // its folder
-        "/icons//icon-192.png",        // empty segment
-        "/..\\secret.txt",             // backslash
-        "/leak.txt",                   // a link that leads out of the site
-        "/missing.js",                 // no such file
-        "/empty/",                     // a folder without an index
+        "",                        // not a path
+        "index.html",              // not absolute
+        "/../secret.txt",          // up and out
+        "/icons/../../secret.txt", // up and out through a folder
+        "/icons/../index.html",    // any "..", even one that would stay inside
+        "/./index.html",           // dot segments
+        "/.cmake/CMakeCache.txt",  // the hidden build tree
+        "/.cmake/",                // its folder
+        "/icons//icon-192.png",    // empty segment
+        "/..\\secret.txt",         // backslash
+        "/leak.txt",               // a link that leads out of the site
+        "/missing.js",             // no such file
+        "/empty/",                 // a folder without an index
     };
-    for (const char* url : refused) EXPECT_FALSE(ResolveSitePath(site, url).has_value()) << url;
+    for (const char* url : refused)
+        EXPECT_FALSE(ResolveSitePath(site, url).has_value()) << url;
     EXPECT_FALSE(ResolveSitePath(site, std::string("/index.html\0.png", 16)).has_value());
 }
 
 TEST(SiteFilesMime, TypesTheBrowserChecks) {
-    struct Case { const char* file; const char* type; };
+    struct Case {
+        const char* file;
+        const char* type;
+    };
     const Case cases[] = {
         {"gridglow.wasm", "application/wasm"}, // streaming compilation refuses anything else
         {"gridglow.js", "text/javascript; charset=utf-8"},
@@ -92,7 +100,8 @@ TEST(SiteFilesMime, TypesTheBrowserChecks) {
         {"icons/icon-512.png", "image/png"},
         {"no-extension", "application/octet-stream"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MimeTypeFor(c.file), c.type) << c.file;
+    for (const auto& c : cases)
+        EXPECT_EQ(MimeTypeFor(c.file), c.type) << c.file;
 }
 
 TEST(SiteFilesMime, CompressesTextProgramAndDataButNotPictures) {

@@ -8,27 +8,33 @@
 #include "platform/PrefsFormat.h"
 
 // Length in bytes of the stored text plus one, 0 when absent, -1 when storage is unusable.
+// clang-format off
 EM_JS(int, gg_storage_size, (const char* key), {
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
         return v === null ? 0 : lengthBytesUTF8(v) + 1;
     } catch (e) { return -1; }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, gg_storage_read, (const char* key, char* out, int size), {
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
         stringToUTF8(v === null ? "" : v, out, size);
     } catch (e) { stringToUTF8("", out, size); }
 });
+// clang-format on
 
 // 1 on success, 0 when the browser refused.
+// clang-format off
 EM_JS(int, gg_storage_write, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
         return 1;
     } catch (e) { return 0; }
 });
+// clang-format on
 
 LocalStoragePrefs::LocalStoragePrefs(std::string k) : key(std::move(k)) {}
 

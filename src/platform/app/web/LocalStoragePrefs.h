@@ -7,7 +7,7 @@
 #include "platform/PrefsBackend.h"
 
 class LocalStoragePrefs : public PrefsBackend {
-public:
+  public:
     // The store's key in localStorage; a damaged store is moved to key + ".damaged".
     explicit LocalStoragePrefs(std::string key = "gridglow.prefs");
 
@@ -18,7 +18,7 @@ public:
     // until a save succeeds again.
     bool Save(const PrefsData& data) override;
 
-private:
+  private:
     std::string key;
     bool failing = false;
 };

@@ -22,9 +22,12 @@
 // origin at the bottom left. kind: 0 down, 1 move, 2 up.
 extern "C" EMSCRIPTEN_KEEPALIVE void gg_web_pointer(int kind, float x, float y) {
     Vec2 p{x, y};
-    if (kind == 0) Input::PointerDown(p);
-    else if (kind == 1) Input::PointerMove(p);
-    else Input::PointerUp(p);
+    if (kind == 0)
+        Input::PointerDown(p);
+    else if (kind == 1)
+        Input::PointerMove(p);
+    else
+        Input::PointerUp(p);
 }
 
 // Memory figures for the benchmarks: bytes handed out by malloc, the top of everything in use
@@ -43,6 +46,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double gridglow_heap_size() {
 // a second finger is ignored until the first lifts. Pointer capture keeps a drag that leaves
 // the canvas ours until it ends. Touch events are cancelled so that the page never scrolls,
 // zooms or takes an edge swipe for navigation.
+// clang-format off
 EM_JS(void, gg_install_pointer, (), {
     var canvas = Module['canvas'];
     var active = null;
@@ -80,9 +84,11 @@ EM_JS(void, gg_install_pointer, (), {
         document.addEventListener(t, stop, {passive: false});
     });
 });
+// clang-format on
 
 // Sets the canvas's drawing buffer to its laid-out size times the device pixel ratio; the page
 // lays the canvas out (a portrait column). Answers width * 65536 + height.
+// clang-format off
 EM_JS(int, gg_fit_canvas, (), {
     var canvas = Module['canvas'];
     var r = canvas.getBoundingClientRect();
@@ -93,22 +99,31 @@ EM_JS(int, gg_fit_canvas, (), {
     if (canvas.height !== h) canvas.height = h;
     return w * 65536 + h;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, gg_is_coarse_pointer, (), {
     return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
+// clang-format on
 
 // Start-up milestones for the benchmarks (performance marks).
+// clang-format off
 EM_JS(void, gg_mark, (const char* name), {
     if (window.performance && performance.mark) performance.mark(UTF8ToString(name));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, gg_first_frame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
+// clang-format on
 
 namespace {
-void FrameCallback(void* self) { static_cast<WebAppBackend*>(self)->Tick(); }
+void FrameCallback(void* self) {
+    static_cast<WebAppBackend*>(self)->Tick();
+}
 
 // A hidden tab gets no frames; when it comes back the game resumes instead of catching up on
 // every physics step it missed.
@@ -196,4 +211,6 @@ void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
     emscripten_set_main_loop_arg(FrameCallback, this, 0, 1);
 }
 
-std::unique_ptr<AppBackend> MakeAppBackend() { return std::make_unique<WebAppBackend>(); }
+std::unique_ptr<AppBackend> MakeAppBackend() {
+    return std::make_unique<WebAppBackend>();
+}

@@ -9,7 +9,7 @@
 #include "platform/app/AppBackend.h"
 
 class WebAppBackend : public AppBackend {
-public:
+  public:
     WebAppBackend();
     ~WebAppBackend() override;
 
@@ -26,7 +26,7 @@ public:
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
 
-private:
+  private:
     void FitCanvas();
 
     std::function<bool(double)> frame;

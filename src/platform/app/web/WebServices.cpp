@@ -9,16 +9,21 @@
 
 #include "platform/services/UrlOpener.h"
 
+// clang-format off
 EM_JS(void, gg_vibrate, (int ms), {
     if (navigator.vibrate) {
         try { navigator.vibrate(ms); } catch (e) {}
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, gg_open_url, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener');
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, gg_request_persistence, (), {
     if (navigator.storage && navigator.storage.persist) {
         navigator.storage.persist().then(function(granted) {
@@ -26,19 +31,23 @@ EM_JS(void, gg_request_persistence, (), {
         }, function() { Module['storagePersisted'] = false; });
     }
 });
+// clang-format on
 
 namespace {
 class VibrationHaptics : public HapticsBackend {
-public:
+  public:
     void Play(HapticPattern pattern) override { gg_vibrate(VibrationMs(pattern)); }
 };
 } // namespace
 
 int VibrationMs(HapticPattern pattern) {
     switch (pattern) {
-    case HapticPattern::Selection: return 10;
-    case HapticPattern::Success: return 20;
-    case HapticPattern::MediumImpact: return 35;
+    case HapticPattern::Selection:
+        return 10;
+    case HapticPattern::Success:
+        return 20;
+    case HapticPattern::MediumImpact:
+        return 35;
     }
     return 10;
 }
