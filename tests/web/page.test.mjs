@@ -1,10 +1,10 @@
 // The page around the game: it loads clean, its canvas follows the window and the pixel ratio
-// in a portrait column, the handheld flag follows the pointer kind, and touch never scrolls,
-// zooms or navigates the page.
+// in a portrait column, the handheld flag follows the pointer kind, touch never scrolls, zooms
+// or navigates the page, and a lost GPU context brings the game back.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  frames, launchBrowser, openGame, snapshot, startServer, swipe,
+  frames, launchBrowser, openGame, snapshot, startServer, swipe, waitForFirstFrame,
 } from './harness.mjs';
 
 let server, browser;
@@ -109,6 +109,29 @@ test('touch on the canvas is the game\'s alone: no scroll, zoom or back gesture'
   assert.deepEqual(after.seen.filter(([, prevented]) => !prevented), [], 'every touch cancelled');
   assert.deepEqual([after.scrollX, after.scrollY, after.scale], [0, 0, 1]);
   assert.equal(after.url, server.url);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a lost GPU context brings the game back when it returns', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  const page = await openGame(context, server.url);
+  await page.evaluate(() => { window.beforeLoss = true; });
+  const reloaded = page.waitForEvent('load');
+  await page.evaluate(() => new Promise((resolve) => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    const lose = gl.getExtension('WEBGL_lose_context');
+    gl.canvas.addEventListener('webglcontextlost', () => setTimeout(() => {
+      lose.restoreContext();
+      resolve();
+    }, 100), { once: true });
+    lose.loseContext();
+  }));
+  await reloaded;
+  await waitForFirstFrame(page);
+  assert.equal(await page.evaluate(() => window.beforeLoss), undefined, 'the page started again');
+  await frames(page, 5);
+  assert.notEqual((await snapshot(page)).state, 'none');
   assert.deepEqual(page.problems, []);
   await context.close();
 });
