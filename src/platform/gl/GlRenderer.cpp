@@ -4,6 +4,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gl/GlInterfacePass.h"
@@ -16,6 +17,56 @@ constexpr int kInstanceFloats = 32;
 constexpr int kSpriteFloats = 10; // pos 3, uv 2, colour 4, shape 1
 constexpr float kGlowGain = 1.7f;
 constexpr int kGlowDivisor = 4;
+
+// The halo is a 9-texel Gaussian applied twice, the second time with its taps twice as far
+// apart. Both are folded into one 23-texel kernel per direction, so the blur takes two passes
+// instead of four (each pass is a render target switch, and those cost the most here).
+struct BlurTaps {
+    static constexpr int kCount = 7;
+    float offset[kCount]; // in texels; [0] is the centre
+    float weight[kCount];
+};
+
+BlurTaps MakeHaloTaps() {
+    // The 9-texel Gaussian as three filtered fetches: centre and +-1.38, +-3.23 texels.
+    const float linearOffset[3] = {0.0f, 1.3846154f, 3.2307692f};
+    const float linearWeight[3] = {0.2270270f, 0.3162162f, 0.0702703f};
+    constexpr int kReach = 11, kSize = 2 * kReach + 1;
+    auto spaced = [&](int spacing) {
+        std::array<double, kSize> k{};
+        for (int t = 0; t < 3; ++t)
+            for (int side : {-1, 1}) {
+                if (t == 0 && side < 0) continue;
+                double at = linearOffset[t] * spacing, lo = std::floor(at), f = at - lo;
+                int i = static_cast<int>(lo);
+                k[static_cast<size_t>(kReach + side * i)] += linearWeight[t] * (1 - f);
+                if (f > 0) k[static_cast<size_t>(kReach + side * (i + 1))] += linearWeight[t] * f;
+            }
+        return k;
+    };
+    auto a = spaced(1), b = spaced(2);
+    std::array<double, kSize> both{};
+    for (int i = 0; i < kSize; ++i)
+        for (int j = 0; j < kSize; ++j) {
+            int at = i + j - kReach;
+            if (at >= 0 && at < kSize) both[static_cast<size_t>(at)] += a[static_cast<size_t>(i)] * b[static_cast<size_t>(j)];
+        }
+    BlurTaps taps{};
+    taps.weight[0] = static_cast<float>(both[kReach]);
+    for (int p = 1; p < BlurTaps::kCount; ++p) {
+        int i = 2 * p - 1; // texels i and i + 1 share one fetch
+        double w0 = both[static_cast<size_t>(kReach + i)];
+        double w1 = i + 1 <= kReach ? both[static_cast<size_t>(kReach + i + 1)] : 0.0;
+        taps.weight[p] = static_cast<float>(w0 + w1);
+        taps.offset[p] = static_cast<float>(w0 + w1 > 0 ? i + w1 / (w0 + w1) : i);
+    }
+    return taps;
+}
+
+const BlurTaps& HaloTaps() {
+    static const BlurTaps taps = MakeHaloTaps();
+    return taps;
+}
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -443,18 +494,19 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     glBindVertexArray(emptyVao);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(glGetUniformLocation(blurProgram, "uTex"), 0);
+    const BlurTaps& taps = HaloTaps();
+    glUniform1fv(glGetUniformLocation(blurProgram, "uOffset"), BlurTaps::kCount, taps.offset);
+    glUniform1fv(glGetUniformLocation(blurProgram, "uWeight"), BlurTaps::kCount, taps.weight);
     const float sx = 1.0f / static_cast<float>(targets.glowW), sy = 1.0f / static_cast<float>(targets.glowH);
-    for (int pass = 0; pass < 2; ++pass) {
-        glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[1]);
-        glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
-        glUniform2f(glGetUniformLocation(blurProgram, "uStep"), sx * (1.0f + pass), 0);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
-        glBindTexture(GL_TEXTURE_2D, targets.glowTex[1]);
-        glUniform2f(glGetUniformLocation(blurProgram, "uStep"), 0, sy * (1.0f + pass));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        drawCalls += 2;
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[1]);
+    glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
+    glUniform2f(glGetUniformLocation(blurProgram, "uStep"), sx, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
+    glBindTexture(GL_TEXTURE_2D, targets.glowTex[1]);
+    glUniform2f(glGetUniformLocation(blurProgram, "uStep"), 0, sy);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    drawCalls += 2;
 
     // Composite into the destination.
     glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -134,16 +134,20 @@ void main() {
 }
 )";
 
+// One direction of the separable halo blur: a centre tap and six pairs either side, each pair
+// read with one filtered fetch between its two texels (the renderer works out the taps).
 const char* const kBlurFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec2 uStep;
+uniform float uOffset[7];
+uniform float uWeight[7];
 out vec4 fragColor;
 void main() {
-    vec3 s = texture(uTex, vUv).rgb * 0.2270270;
-    s += (texture(uTex, vUv + uStep * 1.3846154).rgb + texture(uTex, vUv - uStep * 1.3846154).rgb) * 0.3162162;
-    s += (texture(uTex, vUv + uStep * 3.2307692).rgb + texture(uTex, vUv - uStep * 3.2307692).rgb) * 0.0702703;
+    vec3 s = texture(uTex, vUv).rgb * uWeight[0];
+    for (int i = 1; i < 7; ++i)
+        s += (texture(uTex, vUv + uStep * uOffset[i]).rgb + texture(uTex, vUv - uStep * uOffset[i]).rgb) * uWeight[i];
     fragColor = vec4(s, 1.0);
 }
 )";
