@@ -55,12 +55,16 @@ function chromiumOnPath() {
   }
 }
 
-// Headless Chromium with WebGL on SwiftShader; no sandbox only when running as root (which
-// Chromium refuses otherwise).
+// Headless Chromium with WebGL on SwiftShader, whether or not the machine has a display; no
+// sandbox only when running as root (which Chromium refuses otherwise).
 export function launchBrowser() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args });
+  // Headless needs no display; a stale DISPLAY (a virtual one already gone) would stall it.
+  const env = { ...process.env };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args, env });
 }
 
 // A fresh browser context shaped like a phone; `touch` makes it touch-first.
