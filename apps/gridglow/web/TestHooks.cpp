@@ -20,9 +20,11 @@
 #include "state/GameManager.h"
 #include "ui/UIController.h"
 
+// clang-format off
 EM_JS(void, gg_test_publish, (const char* json), {
     Module['gridglowSnapshot'] = JSON.parse(UTF8ToString(json));
 });
+// clang-format on
 
 namespace {
 nlohmann::json Pixel(const RenderView& view, Vec3 world) {
