@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "PlayScript.h"
 #include "Screenshot.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/TextFile.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
 #include "platform/gl/GlRenderer.h"
@@ -60,14 +59,6 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +102,7 @@ int main(int argc, char** argv) {
     static std::unique_ptr<PlayScript> script;
     if (!opts.script.empty()) {
         std::string text;
-        if (!ReadFile(opts.script, text)) {
+        if (!ReadTextFile(opts.script, text)) {
             std::fprintf(stderr, "gridglow: cannot read %s\n", opts.script.c_str());
             return 2;
         }

@@ -2,9 +2,9 @@
 // one keeps its built-in value.
 #include "scenes/SceneSettings.h"
 
-#include <fstream>
+#include "platform/TextFile.h"
+
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 using nlohmann::json;
 
@@ -161,13 +161,11 @@ SceneSettingsLoad ParseGameSceneSettings(const std::string& text) {
 }
 
 SceneSettingsLoad LoadGameSceneSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         SceneSettingsLoad r;
         r.error = "scene settings: cannot read " + path;
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseGameSceneSettings(ss.str());
+    return ParseGameSceneSettings(text);
 }

@@ -2,6 +2,8 @@
 // tested before it is read, so a malformed file is refused, never thrown over.
 #include "stage/StageFile.h"
 
+#include "platform/TextFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -239,15 +241,13 @@ StageFileLoad ParseStageList(std::string_view text) {
 }
 
 StageFileLoad LoadStageFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         StageFileLoad out;
         out.error = "cannot read " + path;
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    StageFileLoad out = ParseStageList(text.str());
+    StageFileLoad out = ParseStageList(text);
     if (!out.ok) out.error = path + ": " + out.error;
     return out;
 }

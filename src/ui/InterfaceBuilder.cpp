@@ -2,12 +2,11 @@
 // controller's fields found by node name.
 #include "ui/InterfaceBuilder.h"
 
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "platform/SceneObject.h"
+#include "platform/TextFile.h"
 #include "platform/World.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -246,14 +245,7 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
 
 InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath, const std::string& linksPath) {
     InterfaceLayoutLoad r;
-    auto read = [](const std::string& path, std::string& out) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        std::stringstream ss;
-        ss << in.rdbuf();
-        out = ss.str();
-        return true;
-    };
+    auto read = ReadTextFile;
     std::string text;
     if (!read(layoutPath, text)) {
         r.error = "interface layout: cannot read " + layoutPath;

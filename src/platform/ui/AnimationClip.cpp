@@ -1,8 +1,9 @@
 // Clip parsing: strict about shape, since designers write these by hand.
 #include "platform/ui/AnimationClip.h"
 
+#include "platform/TextFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -163,9 +164,8 @@ bool ParseAnimationClipsText(std::string_view text, std::vector<AnimationClipPtr
 
 bool LoadAnimationClips(const std::string& path, std::vector<AnimationClipPtr>& out,
                         std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot read " + path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadTextFile(path, text)) return Fail(error, "cannot read " + path);
     if (!ParseAnimationClipsText(text, out, error)) {
         if (error) *error = path + ": " + *error;
         return false;
