@@ -24,8 +24,8 @@ constexpr int kGap = 1; // empty texels between packed regions
 struct Options {
     std::string outDir;
     std::vector<std::pair<std::string, std::string>> fonts; // style name, file
-    int size = 40;  // pixel height the glyphs are baked at (ascent minus descent)
-    int spread = 6; // texels of distance the field covers on each side of an edge
+    int size = 24;  // pixel height the glyphs are baked at (ascent minus descent)
+    int spread = 5; // texels of distance the field covers on each side of an edge
 };
 
 struct Bitmap {

@@ -1,7 +1,6 @@
 // Parsing and pacing of the program's pointer scripts.
 #include "PlayScript.h"
 
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +19,12 @@ bool ReadPoint(const nlohmann::json& j, Vec2& out) {
 PlayScript::PlayScript(World& world) : pointer(world) {}
 
 bool PlayScript::Load(const std::string& text, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto j = nlohmann::json::parse(line, nullptr, false);

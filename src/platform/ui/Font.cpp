@@ -1,7 +1,8 @@
 // Loading the baked atlas and looking glyphs up.
 #include "platform/ui/Font.h"
 
-#include <fstream>
+#include "platform/TextFile.h"
+
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -124,12 +125,10 @@ bool FontAtlas::LoadFromData(std::string_view text, std::vector<uint8_t> texels,
 
 bool FontAtlas::LoadFromDirectory(const std::string& dir, std::string* error) {
     *this = FontAtlas{};
-    std::ifstream meta(dir + "/ui_atlas.json", std::ios::binary);
-    std::ifstream raw(dir + "/ui_atlas.r8", std::ios::binary);
-    if (!meta || !raw) return Fail(error, "no ui_atlas.json and ui_atlas.r8 in " + dir);
-    std::string text((std::istreambuf_iterator<char>(meta)), std::istreambuf_iterator<char>());
-    std::vector<uint8_t> texels((std::istreambuf_iterator<char>(raw)),
-                                std::istreambuf_iterator<char>());
+    std::string text, raw;
+    if (!ReadTextFile(dir + "/ui_atlas.json", text) || !ReadTextFile(dir + "/ui_atlas.r8", raw))
+        return Fail(error, "no ui_atlas.json and ui_atlas.r8 in " + dir);
+    std::vector<uint8_t> texels(raw.begin(), raw.end());
     return LoadFromData(text, std::move(texels), error);
 }
 
