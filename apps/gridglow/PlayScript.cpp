@@ -33,7 +33,9 @@ bool PlayScript::Load(const std::string& text, std::string& error) {
             return false;
         };
         if (j.is_discarded() || !j.is_object() || j.size() != 1) return bad("not a one-command object");
-        const auto& [key, value] = *j.items().begin();
+        auto first = j.begin(); // the iterator must outlive the key and value read from it
+        const std::string key = first.key();
+        const auto& value = first.value();
         Command c;
         c.kind = key;
         if (key == "wait") {

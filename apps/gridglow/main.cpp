@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gridglow: cannot write %s\n", opts.screenshot.c_str());
             return 1;
         }
+        script.reset(); // its pointer hook lives in the game's world
         delete app;
         return 0;
     }

@@ -70,7 +70,9 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     fs::create_directories(dir / "prefs");
     const std::string png = (dir / "shot.png").string();
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
-    std::string cmd = std::string("xvfb-run -a -s \"-screen 0 1280x1024x24\" ") + GRIDGLOW_TEST_BIN_DIR +
+    // Under the sanitizers the GL driver's own allocations that live to exit would read as
+    // leaks of ours; leak checking of the game itself is done by the headless tests.
+    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") + GRIDGLOW_TEST_BIN_DIR +
                       "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
                       " --stages " + test + "/shot-stages.json --script " + test + "/shot-script.jsonl" +
                       " --screenshot " + png + " --after 5.0 > " + (dir / "log.txt").string() + " 2>&1";
