@@ -9,30 +9,10 @@
 #include "pieces/Player.h"
 #include "platform/Time.h"
 #include "scenes/GameApp.h"
-#include "stage/StageFile.h"
+#include "FullBoard.h"
 #include "state/GameManager.h"
 
 namespace {
-std::string WriteBigList() {
-    std::vector<StagePtr> list;
-    for (int n = 0; n < 32; ++n) {
-        auto s = std::make_shared<Stage>();
-        s->stageNumber = n;
-        s->mapSize = {10, 20};
-        s->colorCount = 8;
-        for (int k = 0; k < 8; ++k) {
-            s->powersIndex.push_back({k, 2 * k});
-            s->buildingIndex.push_back({k + 1, 2 * k + 1});
-        }
-        s->obstacleIndex = {{9, 0}, {9, 5}, {9, 10}, {9, 15}};
-        s->coinIndex = {{5, 18}, {6, 18}};
-        list.push_back(s);
-    }
-    auto path = (std::filesystem::temp_directory_path() / "gridglow-bench-stages.json").string();
-    SaveStageFile(path, StageData::FromRecords(list));
-    return path;
-}
-
 // Starts the board over: pair 0 selected and the wave running (a skip keeps the runner movable).
 void Restart(GameApp& app) {
     app.GetWorld().LoadScene(kGameSceneIndex);
@@ -53,7 +33,7 @@ void KeepMoving(bool& right) {
 
 void BM_StepAndFrame(benchmark::State& state) {
     GameOptions o;
-    o.stagesPath = WriteBigList();
+    o.stagesPath = WriteFullBoardList("gridglow-bench-stages.json", 32);
     o.memoryPrefs = true;
     o.seed = 1;
     GameApp app(o);

@@ -15,30 +15,10 @@
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
 #include "scenes/GameApp.h"
-#include "stage/StageFile.h"
+#include "FullBoard.h"
 
 namespace {
 constexpr int kW = 1080, kH = 1920;
-
-std::string WriteFullBoard() {
-    std::vector<StagePtr> list;
-    for (int n = 0; n < 2; ++n) {
-        auto s = std::make_shared<Stage>();
-        s->stageNumber = n;
-        s->mapSize = {10, 20};
-        s->colorCount = 8;
-        for (int k = 0; k < 8; ++k) {
-            s->powersIndex.push_back({k, 2 * k});
-            s->buildingIndex.push_back({k + 1, 2 * k + 1});
-        }
-        s->obstacleIndex = {{9, 0}, {9, 5}, {9, 10}, {9, 15}, {0, 19}, {3, 18}};
-        s->coinIndex = {{5, 18}, {6, 18}};
-        list.push_back(s);
-    }
-    auto path = (std::filesystem::temp_directory_path() / "gridglow-render-bench.json").string();
-    SaveStageFile(path, StageData::FromRecords(list));
-    return path;
-}
 
 struct Fixture {
     std::unique_ptr<AppBackend> backend = MakeAppBackend();
@@ -55,7 +35,7 @@ struct Fixture {
         if (!backend->Init(c, error) || !renderer.Init(error)) return;
         target = renderer.CreateOffscreenTarget(kW, kH);
         GameOptions o;
-        o.stagesPath = WriteFullBoard();
+        o.stagesPath = WriteFullBoardList("gridglow-render-bench.json", 2);
         o.memoryPrefs = true;
         o.seed = 1;
         Screen::width = kW;

@@ -1,0 +1,28 @@
+// The benchmarks' board: a 10 x 20 map with eight pairs, a few obstacles and coins, written as a
+// stage list of `count` such records.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "stage/StageFile.h"
+
+inline std::string WriteFullBoardList(const std::string& name, int count) {
+    std::vector<StagePtr> list;
+    for (int n = 0; n < count; ++n) {
+        auto s = std::make_shared<Stage>();
+        s->stageNumber = n;
+        s->mapSize = {10, 20};
+        s->colorCount = 8;
+        for (int k = 0; k < 8; ++k) {
+            s->powersIndex.push_back({k, 2 * k});
+            s->buildingIndex.push_back({k + 1, 2 * k + 1});
+        }
+        s->obstacleIndex = {{9, 0}, {9, 5}, {9, 10}, {9, 15}, {0, 19}, {3, 18}};
+        s->coinIndex = {{5, 18}, {6, 18}};
+        list.push_back(s);
+    }
+    auto path = (std::filesystem::temp_directory_path() / name).string();
+    SaveStageFile(path, StageData::FromRecords(list));
+    return path;
+}
