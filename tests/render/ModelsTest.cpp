@@ -2,11 +2,13 @@
 // material slots than its renderer has, has honest normals, and the houses and badges differ.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "platform/gl/models/ModelKit.h"
 #include "platform/gl/models/Models.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/SceneSettings.h"
@@ -133,4 +135,62 @@ TEST(Models, RunnerWalksOnlyWhenMoving) {
     }
     ASSERT_EQ(swings.size(), 2u);
     EXPECT_LT(swings[0] * swings[1], 0) << "legs must swing opposite ways";
+}
+
+TEST(Models, OnlyClosedOutwardSolidsCountAsCullable) {
+    struct Case {
+        const char* name;
+        std::function<ModelMesh()> make;
+        bool closed;
+    };
+    auto box = [] {
+        ModelKit k;
+        k.Box({0, 0, 0}, {1, 2, 3});
+        return k.Take();
+    };
+    const std::vector<Case> cases = {
+        {"a box", box, true},
+        {"two separate boxes", [] {
+             ModelKit k;
+             k.Box({0, 0, 0}, {1, 1, 1});
+             k.Box({5, 0, 0}, {1, 1, 1});
+             return k.Take();
+         }, true},
+        {"a box missing a face", [&] {
+             ModelMesh m = box();
+             m.indices.resize(m.indices.size() - 6); // its last two triangles
+             return m;
+         }, false},
+        {"a box turned inside out", [&] {
+             ModelMesh m = box();
+             for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+             return m;
+         }, false},
+        {"one flat face", [] {
+             ModelKit k;
+             k.Face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+             return k.Take();
+         }, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.make().IsClosedSolid(), c.closed) << c.name;
+}
+
+TEST(Models, EachTriangleIsOneFlatColour) {
+    // The shaders light and colour a triangle from one corner: all three must agree.
+    for (const std::string& name : ModelNames()) {
+        const ModelInfo* model = FindModel(name);
+        ASSERT_NE(model, nullptr) << name;
+        for (const ModelPart& part : model->parts) {
+            const ModelMesh& m = part.mesh;
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                const ModelVertex& a = m.vertices[m.indices[i]];
+                for (size_t k = 1; k < 3; ++k) {
+                    const ModelVertex& b = m.vertices[m.indices[i + k]];
+                    ASSERT_EQ(a.normal, b.normal) << name << " triangle " << i / 3;
+                    ASSERT_EQ(a.slot, b.slot) << name << " triangle " << i / 3;
+                    ASSERT_EQ(a.tint, b.tint) << name << " triangle " << i / 3;
+                }
+            }
+        }
+    }
 }

@@ -149,12 +149,13 @@ void ModelKit::Face(const std::vector<Vec3>& points) {
 void ModelKit::Box(Vec3 c, Vec3 s) {
     Vec3 h = s * 0.5f;
     auto P = [&](float x, float y, float z) { return c + Vec3(x * h.x, y * h.y, z * h.z); };
-    Face({P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1)});     // top
-    Face({P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1)}); // bottom
-    Face({P(-1, -1, -1), P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1)}); // -z
-    Face({P(1, -1, 1), P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1)});     // +z
-    Face({P(-1, -1, 1), P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1)}); // -x
-    Face({P(1, -1, -1), P(1, -1, 1), P(1, 1, 1), P(1, 1, -1)});     // +x
+    // Each face counter-clockwise seen from outside, so its normal points out.
+    Face({P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), P(-1, 1, -1)});     // top
+    Face({P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1)}); // bottom
+    Face({P(-1, 1, -1), P(1, 1, -1), P(1, -1, -1), P(-1, -1, -1)}); // -z
+    Face({P(1, 1, 1), P(-1, 1, 1), P(-1, -1, 1), P(1, -1, 1)});     // +z
+    Face({P(-1, 1, 1), P(-1, 1, -1), P(-1, -1, -1), P(-1, -1, 1)}); // -x
+    Face({P(1, 1, -1), P(1, 1, 1), P(1, -1, 1), P(1, -1, -1)});     // +x
 }
 
 void ModelKit::Loft(const std::vector<Vec2>& outline, const std::vector<Ring>& rings, bool capBottom,
