@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int kFloats = 9; // pos 2, uv 2, colour 4, mode 1
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 } // namespace
 
 bool GlInterfacePass::Init(std::string& error) {
@@ -17,21 +16,9 @@ bool GlInterfacePass::Init(std::string& error) {
         error = "interface program: " + e;
         return false;
     }
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    const GLsizei s = kFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, Offset(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, Offset(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, Offset(8 * sizeof(float)));
+    constexpr size_t f = sizeof(float);
+    GlMakeVertexArray(vao, vbo, ibo, kFloats * sizeof(float),
+                      {{2, 0}, {2, 2 * f}, {4, 4 * f}, {1, 8 * f}}); // pos, uv, colour, mode
     glBindVertexArray(0);
     return true;
 }

@@ -107,37 +107,12 @@ bool GlRenderer::Init(std::string& error) {
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
 
-    glGenVertexArrays(1, &ribbonVao);
-    glGenBuffers(1, &ribbonVbo);
-    glGenBuffers(1, &ribbonIbo);
-    glBindVertexArray(ribbonVao);
-    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo);
-    const GLsizei rs = sizeof(RibbonVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, across)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, rs, Offset(offsetof(RibbonVertex, glow)));
-
-    glGenVertexArrays(1, &spriteVao);
-    glGenBuffers(1, &spriteVbo);
-    glGenBuffers(1, &spriteIbo);
-    glBindVertexArray(spriteVao);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
-    const GLsizei ss = kSpriteFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss, Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ss, Offset(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ss, Offset(5 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ss, Offset(9 * sizeof(float)));
+    GlMakeVertexArray(ribbonVao, ribbonVbo, ribbonIbo, sizeof(RibbonVertex),
+                      {{3, offsetof(RibbonVertex, pos)}, {1, offsetof(RibbonVertex, across)},
+                       {4, offsetof(RibbonVertex, color)}, {1, offsetof(RibbonVertex, glow)}});
+    constexpr size_t f = sizeof(float);
+    GlMakeVertexArray(spriteVao, spriteVbo, spriteIbo, kSpriteFloats * sizeof(float),
+                      {{3, 0}, {2, 3 * f}, {4, 5 * f}, {1, 9 * f}});
     glBindVertexArray(0);
 
     interfacePass = std::make_unique<GlInterfacePass>();
@@ -245,25 +220,13 @@ const GlRenderer::GpuMesh& GlRenderer::Mesh(const ModelMesh& mesh) {
     auto it = meshes.find(&mesh);
     if (it != meshes.end()) return it->second;
     GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    GlMakeVertexArray(g.vao, g.vbo, g.ibo, sizeof(ModelVertex),
+                      {{3, offsetof(ModelVertex, pos)}, {3, offsetof(ModelVertex, normal)},
+                       {1, offsetof(ModelVertex, slot)}, {3, offsetof(ModelVertex, tint)}});
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ModelVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei vs = sizeof(ModelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, slot)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ModelVertex, tint)));
     for (GLuint a = 4; a < 12; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
