@@ -3,6 +3,7 @@
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
@@ -264,4 +265,19 @@ export function swipeVector(dir, length) {
   const v = { UP: [0, 1], DOWN: [0, -1], LEFT: [-1, 0], RIGHT: [1, 0] }[dir];
   if (!v) throw new Error('not a direction: ' + dir);
   return [v[0] * length, v[1] * length];
+}
+
+// One dev server and one browser for a whole test file: started before its tests, handed to
+// `started`, and closed after them.
+export function serveGameForTests(started) {
+  let server, browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+    started({ server, browser });
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
 }

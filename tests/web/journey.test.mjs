@@ -1,21 +1,14 @@
 // A player's first two stages on a phone, by touch only: the lobby, stage 1 to its clear
 // screen, the next button, and stage 2 to its clear.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  frames, launchBrowser, newPhoneContext, openGame, snapshot, solveStage, startServer, swipe,
-  swipeVector, tap, waitForRest, waitForState,
+  frames, newPhoneContext, openGame, serveGameForTests, snapshot, solveStage, swipe, swipeVector,
+  tap, waitForRest, waitForState,
 } from './harness.mjs';
 
 let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serveGameForTests((started) => ({ server, browser } = started));
 
 async function waitFor(page, what, check, timeout = 20000) {
   const end = Date.now() + timeout;

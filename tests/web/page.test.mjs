@@ -2,20 +2,13 @@
 // in a portrait column, the handheld flag follows the pointer kind, touch never scrolls, zooms
 // or navigates the page, and a lost GPU context brings the game back.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  frames, launchBrowser, openGame, snapshot, startServer, swipe, waitForFirstFrame,
+  frames, openGame, serveGameForTests, snapshot, swipe, waitForFirstFrame,
 } from './harness.mjs';
 
 let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serveGameForTests((started) => ({ server, browser } = started));
 
 async function canvasBox(page) {
   return page.evaluate(() => {

@@ -3,10 +3,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  colorDistance, frames, hexColor, launchBrowser, newPhoneContext, openGame, readCanvas, snapshot,
-  startServer, swipe, swipeVector, tap, waitForRest, waitForState,
+  colorDistance, frames, hexColor, newPhoneContext, openGame, readCanvas, serveGameForTests,
+  snapshot, swipe, swipeVector, tap, waitForRest, waitForState,
 } from './harness.mjs';
 
 const SCENE = JSON.parse(fs.readFileSync(path.resolve(
@@ -15,14 +15,7 @@ const FLOOR = hexColor(SCENE.floorColor);
 const BACKGROUNDS = SCENE.BG_Color.map(hexColor);
 
 let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serveGameForTests((started) => ({ server, browser } = started));
 
 function hsv([r, g, b]) {
   const max = Math.max(r, g, b) / 255, min = Math.min(r, g, b) / 255, d = max - min;

@@ -2,21 +2,14 @@
 // remembered across a reload and a closed tab, and a damaged store is kept aside while the game
 // starts afresh.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  frames, launchBrowser, newPhoneContext, openGame, snapshot, solveStage, startServer, swipe,
-  swipeVector, tap, waitForRest, waitForState,
+  frames, newPhoneContext, openGame, serveGameForTests, snapshot, solveStage, swipe, swipeVector,
+  tap, waitForRest, waitForState,
 } from './harness.mjs';
 
 let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serveGameForTests((started) => ({ server, browser } = started));
 
 function storedInts(page) {
   return page.evaluate(() => JSON.parse(localStorage.getItem('gridglow.prefs') || '{}').ints || {});
