@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <sys/resource.h>
 
+#include "FullBoard.h"
 #include "board/GameController.h"
 #include "pieces/Player.h"
 #include "platform/Time.h"
 #include "scenes/GameApp.h"
-#include "FullBoard.h"
 #include "state/GameManager.h"
 
 namespace {

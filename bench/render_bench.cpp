@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "FullBoard.h"
 #include "board/GameController.h"
 #include "pieces/Player.h"
 #include "platform/Input.h"
@@ -15,7 +16,6 @@
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
 #include "scenes/GameApp.h"
-#include "FullBoard.h"
 
 namespace {
 constexpr int kW = 1080, kH = 1920;

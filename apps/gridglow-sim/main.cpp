@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "scenes/Scenario.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "scenes/Scenario.h"
 
 namespace {
 int Fail(const std::string& message) {
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
 
     std::string madeDir;
     if (options.dataDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gridglow-sim-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "gridglow-sim-XXXXXX").string();
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (!mkdtemp(buf.data())) return Fail("cannot make a temporary data folder");
@@ -105,8 +106,10 @@ int main(int argc, char** argv) {
         GameApp app(options);
         if (!app.Ok()) return Fail(app.Error());
         Scenario scenario(app, std::cout);
-        for (auto& [k, val] : intPrefs) Prefs::SetInt(k, val);
-        for (auto& [k, val] : textPrefs) Prefs::SetString(k, val);
+        for (auto& [k, val] : intPrefs)
+            Prefs::SetInt(k, val);
+        for (auto& [k, val] : textPrefs)
+            Prefs::SetString(k, val);
         app.Start();
         std::string line, error;
         int lineNo = 0;

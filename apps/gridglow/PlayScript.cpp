@@ -1,7 +1,6 @@
 // Parsing and pacing of the program's pointer scripts.
 #include "PlayScript.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Input.h"
@@ -32,7 +31,8 @@ bool PlayScript::Load(const std::string& text, std::string& error) {
             error = "script line " + std::to_string(number) + ": " + why;
             return false;
         };
-        if (j.is_discarded() || !j.is_object() || j.size() != 1) return bad("not a one-command object");
+        if (j.is_discarded() || !j.is_object() || j.size() != 1)
+            return bad("not a one-command object");
         auto first = j.begin(); // the iterator must outlive the key and value read from it
         const std::string key = first.key();
         const auto& value = first.value();
@@ -55,8 +55,11 @@ bool PlayScript::Load(const std::string& text, std::string& error) {
         } else if (key == "swipe") {
             if (!value.is_string()) return bad("swipe needs a direction");
             std::string d = value.get<std::string>();
-            Vec2 delta = d == "up" ? Vec2(0, 1) : d == "down" ? Vec2(0, -1) : d == "left" ? Vec2(-1, 0)
-                         : d == "right" ? Vec2(1, 0) : Vec2(0, 0);
+            Vec2 delta = d == "up"      ? Vec2(0, 1)
+                         : d == "down"  ? Vec2(0, -1)
+                         : d == "left"  ? Vec2(-1, 0)
+                         : d == "right" ? Vec2(1, 0)
+                                        : Vec2(0, 0);
             if (delta == Vec2(0, 0)) return bad("swipe direction must be up, down, left or right");
             c.points = {delta * kSwipeLength};
         } else if (key == "release") {
@@ -73,13 +76,17 @@ void PlayScript::BeforeFrame(double dt) {
     while (!commands.empty() && pointer.Idle() && waitLeft <= 0) {
         Command c = std::move(commands.front());
         commands.pop_front();
-        if (c.kind == "wait") waitLeft = c.seconds;
+        if (c.kind == "wait")
+            waitLeft = c.seconds;
         else if (c.kind == "tap") {
             pointer.Press(c.points[0]);
             pointer.Release();
-        } else if (c.kind == "press") pointer.Press(c.points[0]);
-        else if (c.kind == "drag") pointer.Drag(c.points);
-        else if (c.kind == "release") pointer.Release();
+        } else if (c.kind == "press")
+            pointer.Press(c.points[0]);
+        else if (c.kind == "drag")
+            pointer.Drag(c.points);
+        else if (c.kind == "release")
+            pointer.Release();
         else if (c.kind == "swipe") {
             Vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
             pointer.Swipe(centre, c.points[0]);

@@ -15,7 +15,7 @@
 class World;
 
 class PlayScript {
-public:
+  public:
     explicit PlayScript(World& world);
 
     // Reads every line; false with the first bad line's message.
@@ -25,7 +25,7 @@ public:
     void BeforeFrame(double dt);
     bool Done() const { return commands.empty() && pointer.Idle() && waitLeft <= 0; }
 
-private:
+  private:
     struct Command {
         std::string kind;
         std::vector<Vec2> points;

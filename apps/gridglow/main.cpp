@@ -30,10 +30,11 @@ struct Options {
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint] [--seed N]\n"
-                 "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
-                 "                [--quit-after SECONDS]\n");
+    std::fprintf(
+        stderr,
+        "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint] [--seed N]\n"
+        "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
+        "                [--quit-after SECONDS]\n");
     return 2;
 }
 
@@ -42,19 +43,31 @@ bool Parse(int argc, char** argv, Options& o) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--paint") o.game.paint = true;
-        else if (!(v = value())) return false;
-        else if (a == "--data-dir") o.game.dataDir = v;
-        else if (a == "--stages") o.game.stagesPath = v;
-        else if (a == "--stage") o.game.callStageNum = std::atoi(v);
-        else if (a == "--seed") o.game.seed = std::strtoull(v, nullptr, 10);
-        else if (a == "--script") o.script = v;
-        else if (a == "--screenshot") o.screenshot = v;
-        else if (a == "--after") o.after = std::atof(v);
-        else if (a == "--quit-after") o.quitAfter = std::atof(v);
+        if (a == "--paint")
+            o.game.paint = true;
+        else if (!(v = value()))
+            return false;
+        else if (a == "--data-dir")
+            o.game.dataDir = v;
+        else if (a == "--stages")
+            o.game.stagesPath = v;
+        else if (a == "--stage")
+            o.game.callStageNum = std::atoi(v);
+        else if (a == "--seed")
+            o.game.seed = std::strtoull(v, nullptr, 10);
+        else if (a == "--script")
+            o.script = v;
+        else if (a == "--screenshot")
+            o.screenshot = v;
+        else if (a == "--after")
+            o.after = std::atof(v);
+        else if (a == "--quit-after")
+            o.quitAfter = std::atof(v);
         else if (a == "--size") {
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16) return false;
-        } else return false;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16)
+                return false;
+        } else
+            return false;
     }
     return true;
 }
@@ -165,7 +178,8 @@ int main(int argc, char** argv) {
         // (a virtual display), by sleeping out the rest of the frame. Idle frames sleep until
         // input or the game's next timed event.
         using Clock = std::chrono::steady_clock;
-        const double budget = 1.0 / (Application::targetFrameRate > 0 ? Application::targetFrameRate : 60);
+        const double budget =
+            1.0 / (Application::targetFrameRate > 0 ? Application::targetFrameRate : 60);
         // Ten busy frames in a row faster than the rate: the swaps are not waiting for a display.
         static int quickFrames = 0;
         static bool pace = false;

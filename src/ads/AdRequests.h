@@ -7,7 +7,7 @@
 #include <vector>
 
 class AdRequests {
-public:
+  public:
     virtual ~AdRequests() = default;
     static inline AdRequests* instance = nullptr;
     virtual void LoadInterstitialAtFirst() = 0;
@@ -18,14 +18,14 @@ public:
 };
 
 class InterstitialGate {
-public:
+  public:
     virtual ~InterstitialGate() = default;
     static inline InterstitialGate* instance = nullptr;
     virtual void CheckTimeAndShowInterstitial() = 0;
 };
 
 class NoAds : public AdRequests, public InterstitialGate {
-public:
+  public:
     int interstitialRequests = 0;
     std::vector<std::string> calls; // every request, in order
 
@@ -37,5 +37,7 @@ public:
     void LoadBannerAtFirst() override { calls.push_back("LoadBannerAtFirst"); }
     void ShowBanner() override { calls.push_back("ShowBanner"); }
     void ShowRewardedVideo() override { calls.push_back("ShowRewardedVideo"); }
-    void CheckTimeAndShowInterstitial() override { calls.push_back("CheckTimeAndShowInterstitial"); }
+    void CheckTimeAndShowInterstitial() override {
+        calls.push_back("CheckTimeAndShowInterstitial");
+    }
 };

@@ -14,9 +14,12 @@ int PlayEvents::AddListener(std::function<void(const AppEvent&)> fn) {
     return gNext++;
 }
 
-void PlayEvents::RemoveListener(int handle) { Listeners().erase(handle); }
+void PlayEvents::RemoveListener(int handle) {
+    Listeners().erase(handle);
+}
 
 void PlayEvents::Notify(const AppEvent& e) {
     auto copy = Listeners();
-    for (auto& [h, fn] : copy) fn(e);
+    for (auto& [h, fn] : copy)
+        fn(e);
 }

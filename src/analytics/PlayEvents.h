@@ -15,7 +15,7 @@ struct AppEvent {
 };
 
 class PlayEvents {
-public:
+  public:
     virtual ~PlayEvents() = default;
     static inline PlayEvents* instance = nullptr;
     virtual void TryStage(int stageNum) = 0;
@@ -24,17 +24,17 @@ public:
     static int AddListener(std::function<void(const AppEvent&)> fn);
     static void RemoveListener(int handle);
 
-protected:
+  protected:
     static void Notify(const AppEvent& e);
 };
 
 class RecordedPlayEvents : public PlayEvents {
-public:
+  public:
     std::vector<AppEvent> events;
     void TryStage(int stageNum) override { Record({"try", 1.0, {{"stage", stageNum}}}); }
     void ClearStage(int stageNum) override { Record({"clear", 1.0, {{"stage", stageNum}}}); }
 
-private:
+  private:
     void Record(AppEvent e) {
         events.push_back(e);
         Notify(e);

@@ -54,7 +54,8 @@ bool GameController::LookUpRecord(StagePtr& record) {
     if (!record) return false;
     auto problems = CheckStageRecord(*record, static_cast<int>(prefabs.colors.size()));
     if (!problems.empty()) {
-        for (auto& p : problems) Log::Error(p);
+        for (auto& p : problems)
+            Log::Error(p);
         record = nullptr;
         return false;
     }
@@ -124,21 +125,25 @@ void GameController::InitStage() {
         }
         ++i;
     }
-    auto tileAt = [&](CellIndex idx) { return tileList[static_cast<size_t>(idx.y)][static_cast<size_t>(idx.x)]; };
+    auto tileAt = [&](CellIndex idx) {
+        return tileList[static_cast<size_t>(idx.y)][static_cast<size_t>(idx.x)];
+    };
 
     // Distinct colour numbers, drawn at random for this build.
     std::vector<int> colorOf;
     const int n = static_cast<int>(prefabs.colors.size());
     while (static_cast<int>(colorOf.size()) < record->colorCount) {
         int draw = Random::Range(0, n);
-        if (std::find(colorOf.begin(), colorOf.end(), draw) == colorOf.end()) colorOf.push_back(draw);
+        if (std::find(colorOf.begin(), colorOf.end(), draw) == colorOf.end())
+            colorOf.push_back(draw);
     }
 
     for (int k = 0; k < record->colorCount; ++k) {
         const int c = colorOf[static_cast<size_t>(k)];
         Tile* T = tileAt(record->powersIndex[static_cast<size_t>(k)]);
         SceneObject* power = ObjectPool::Get(prefabs.power, T->gameObject);
-        if (auto* r = power->GetComponent<MeshRenderer>()) r->SetMaterial(0, prefabs.colors[static_cast<size_t>(c)]);
+        if (auto* r = power->GetComponent<MeshRenderer>())
+            r->SetMaterial(0, prefabs.colors[static_cast<size_t>(c)]);
         Vec3 at = T->gameObject->Position();
         SceneObject* runnerObj = prefabs.player.Instantiate({at.x, kRunnerHeight, at.z},
                                                             QuatFromEuler({0, 180, 0}), maps);
@@ -161,8 +166,10 @@ void GameController::InitStage() {
         Tile* T = tileAt(record->buildingIndex[static_cast<size_t>(k)]);
         int model = k < openBuildingCount ? k : Random::Range(0, openBuildingCount);
         model = std::clamp(model, 0, static_cast<int>(prefabs.building.size()) - 1);
-        SceneObject* b = ObjectPool::Get(prefabs.building[static_cast<size_t>(model)], T->gameObject);
-        if (auto* r = b->GetComponent<MeshRenderer>()) r->SetMaterial(1, prefabs.colors[static_cast<size_t>(c)]);
+        SceneObject* b =
+            ObjectPool::Get(prefabs.building[static_cast<size_t>(model)], T->gameObject);
+        if (auto* r = b->GetComponent<MeshRenderer>())
+            r->SetMaterial(1, prefabs.colors[static_cast<size_t>(c)]);
         endTileList.push_back(T);
         T->InitTile(TileInfo::BUILDING, k, k, nullptr, SwapDirection::NONE, {0, 0});
     }
@@ -190,7 +197,8 @@ void GameController::InitStage() {
         ObjectPool::Get(prefabs.teleport, T->gameObject);
         T->InitTile(TileInfo::TELEPORT, -1, -1, nullptr, SwapDirection::NONE, t.exitIndex);
     }
-    for (CellIndex idx : record->coinIndex) ObjectPool::Get(prefabs.coin, tileAt(idx)->gameObject);
+    for (CellIndex idx : record->coinIndex)
+        ObjectPool::Get(prefabs.coin, tileAt(idx)->gameObject);
 
     GameUI* ui = GameUI::instance;
     keyCells.clear();

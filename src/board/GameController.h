@@ -23,7 +23,7 @@ class Tile;
 class SceneObject;
 
 class GameController : public Component {
-public:
+  public:
     static inline GameController* instance = nullptr;
 
     // Scene-author settings.
@@ -84,7 +84,7 @@ public:
     // The keys of a key stage, where they were placed (for tests and the scenario runner).
     std::vector<CellIndex> keyCells;
 
-private:
+  private:
     Routine WindAction();
     bool LookUpRecord(StagePtr& record);
 };

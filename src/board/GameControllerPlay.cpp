@@ -41,11 +41,16 @@ struct SwipeClass {
 // Drag angle: 0 for a drag downward, 90 right, 180 up, 270 left. The classes leave dead zones
 // of 20 degrees between them, bounds included.
 bool Classify(float a, SwipeClass& out) {
-    if (a > 55 && a < 125) out = {SwapDirection::RIGHT, 90, "우!! / 각도 : "};
-    else if (a > 235 && a < 305) out = {SwapDirection::LEFT, 270, "좌!!/ 각도 : "};
-    else if (a > 145 && a < 215) out = {SwapDirection::UP, 0, "상!!/ 각도 : "};
-    else if (a > 325 || a < 35) out = {SwapDirection::DOWN, 180, "하!!/ 각도 : "};
-    else return false;
+    if (a > 55 && a < 125)
+        out = {SwapDirection::RIGHT, 90, "우!! / 각도 : "};
+    else if (a > 235 && a < 305)
+        out = {SwapDirection::LEFT, 270, "좌!!/ 각도 : "};
+    else if (a > 145 && a < 215)
+        out = {SwapDirection::UP, 0, "상!!/ 각도 : "};
+    else if (a > 325 || a < 35)
+        out = {SwapDirection::DOWN, 180, "하!!/ 각도 : "};
+    else
+        return false;
     return true;
 }
 } // namespace
@@ -56,7 +61,8 @@ void GameController::FixedUpdate() {
     const Vec3 pos = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) {
         startPos = endPos = pos;
-        if (GameUI::instance && GameUI::instance->tutorialIsPlaying) GameUI::instance->TutorialStop();
+        if (GameUI::instance && GameUI::instance->tutorialIsPlaying)
+            GameUI::instance->TutorialStop();
         return;
     }
     if (Input::GetMouseButton(0)) {

@@ -30,8 +30,10 @@ void Item::OnTriggerEnter(Collider& other) {
     std::string kind = gameObject->tag;
     Tweens::MoveY(root, 10, 0.2)->OnComplete([root, kind] {
         if (GameManager::instance) {
-            if (kind == "Coin") GameManager::instance->GetCoin();
-            else if (kind == "Key") GameManager::instance->GetKey();
+            if (kind == "Coin")
+                GameManager::instance->GetCoin();
+            else if (kind == "Key")
+                GameManager::instance->GetKey();
         }
         root->SetActive(false);
     });

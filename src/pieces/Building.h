@@ -6,7 +6,7 @@
 class SceneObject;
 
 class Building : public Component {
-public:
+  public:
     SceneObject* pointer = nullptr; // scene-author setting
     float moveRange = 1.5f;         // scene-author setting: the pointer's upper local height
 
@@ -14,12 +14,12 @@ public:
 };
 
 class Item : public Component {
-public:
+  public:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
 };
 
 class TeleportObj : public Component {
-public:
+  public:
     void Start() override;
 };

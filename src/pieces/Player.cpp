@@ -19,13 +19,17 @@ const char* const kEmission = "_EMISSION";
 constexpr float kRestHeight = 2.2f;
 constexpr double kSpeed = 70.0; // world units per second
 
-bool HapticsOn() { return GameUI::instance && GameUI::instance->hapticValue == 1; }
+bool HapticsOn() {
+    return GameUI::instance && GameUI::instance->hapticValue == 1;
+}
 void SetState(State s) {
     if (GameManager::instance) GameManager::instance->state = s;
 }
 } // namespace
 
-void Player::Awake() { animator = gameObject->GetComponentInChildren<Animator>(true); }
+void Player::Awake() {
+    animator = gameObject->GetComponentInChildren<Animator>(true);
+}
 
 void Player::Start() {
     if (!material && renderer) material = renderer->GetMaterial(2);
@@ -66,12 +70,10 @@ void Player::SelectePlayer(bool _value) {
         if (lineRenderer) lineRenderer->enabled = true;
         SetState(State::WAIT);
         int pair = num;
-        Tweens::Scale(gameObject, 4.0f, 0.3)
-            ->SetLoops(2, LoopType::Yoyo)
-            .OnComplete([pair] {
-                SetState(State::PLAY);
-                if (GameController::instance) GameController::instance->SelecteBuilding(pair);
-            });
+        Tweens::Scale(gameObject, 4.0f, 0.3)->SetLoops(2, LoopType::Yoyo).OnComplete([pair] {
+            SetState(State::PLAY);
+            if (GameController::instance) GameController::instance->SelecteBuilding(pair);
+        });
         if (auto* gc = GameController::instance) {
             if (lineRenderer) lineRenderer->sortingOrder = gc->TrailLendererLayerCount;
             gc->TrailLendererLayerCount += 1;
@@ -227,8 +229,10 @@ void Player::OnTriggerEnter(Collider& other) {
     auto* tile = other.gameObject->GetComponent<Tile>();
     if (!tile) return;
     bool lineMode = !GameManager::instance || GameManager::instance->lineRedererMode;
-    if (lineMode) tile->SelectTile();
-    else tile->SelectTile(colorNum);
+    if (lineMode)
+        tile->SelectTile();
+    else
+        tile->SelectTile(colorNum);
 }
 
 void Player::SettingLineRenderer() {

@@ -14,7 +14,7 @@ class Tile;
 class SceneObject;
 
 class Player : public Component {
-public:
+  public:
     CellIndex index;
     bool isMoving = false;
     Tile* currentTile = nullptr;
@@ -26,11 +26,11 @@ public:
     SceneObject* playerModel = nullptr;    // scene-author setting
     Material* material = nullptr;
     Animator* animator = nullptr;
-    std::vector<Tile*> visitedTile;        // a stack: the power cell at the bottom
-    std::vector<SwapDirection> lastDir;    // a stack
+    std::vector<Tile*> visitedTile;     // a stack: the power cell at the bottom
+    std::vector<SwapDirection> lastDir; // a stack
     LineRenderer* lineRenderer = nullptr;
-    SceneObject* line = nullptr;           // scene-author setting: the line's reference height
-    Prefab walkParticle;                   // scene-author setting
+    SceneObject* line = nullptr; // scene-author setting: the line's reference height
+    Prefab walkParticle;         // scene-author setting
 
     void Awake() override;
     void Start() override;
@@ -46,7 +46,7 @@ public:
     // Whether the current move goes back along the last segment.
     bool IsBackMove() const { return isBack; }
 
-private:
+  private:
     void Departure(SwapDirection nextDir);
     void Follow();
     void Arrival(SceneObject* target, Tile* targetTile, SwapDirection nextDir);

@@ -15,8 +15,12 @@
 namespace {
 const char* const kEmission = "_EMISSION";
 
-bool LineMode() { return !GameManager::instance || GameManager::instance->lineRedererMode; }
-bool HapticsOn() { return GameUI::instance && GameUI::instance->hapticValue == 1; }
+bool LineMode() {
+    return !GameManager::instance || GameManager::instance->lineRedererMode;
+}
+bool HapticsOn() {
+    return GameUI::instance && GameUI::instance->hapticValue == 1;
+}
 } // namespace
 
 void Tile::Awake() {
@@ -56,7 +60,8 @@ void Tile::InitTile(TileInfo _tileInfo, int32_t _num, int32_t _colorNum, Player*
         child = gameObject->GetChild(1);
         if (child && child->tag == "Power") lightMaterial = LightSlotOf(child);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -91,7 +96,8 @@ bool Tile::TakeCrossing() {
 
 void Tile::SelectTile() {
     if (TakeCrossing()) {
-        if (LineMode()) Recolour(Color::White());
+        if (LineMode())
+            Recolour(Color::White());
         else if (colorNum >= 0 && colorNum < static_cast<int>(selectedColors.size()))
             Recolour(selectedColors[static_cast<size_t>(colorNum)]);
     }

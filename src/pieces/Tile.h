@@ -13,7 +13,7 @@ class Player;
 class SceneObject;
 
 class Tile : public Component {
-public:
+  public:
     bool isConnected = false;
     int32_t num = -1;
     int32_t colorNum = -1;
@@ -21,12 +21,12 @@ public:
     bool isSelected = false;
     Vec3 lastPlayerPos{0, 0, 0};
     CellIndex index;
-    SceneObject* spotLight = nullptr;     // scene-author setting
-    Material* tileMaterial = nullptr;     // the cell's own floor material
-    Material* lightMaterial = nullptr;    // the glowing slot of the content model
-    SceneObject* child = nullptr;         // the content model (second child)
+    SceneObject* spotLight = nullptr;  // scene-author setting
+    Material* tileMaterial = nullptr;  // the cell's own floor material
+    Material* lightMaterial = nullptr; // the glowing slot of the content model
+    SceneObject* child = nullptr;      // the content model (second child)
     TileInfo tileInfo = TileInfo::DEFAULT;
-    std::vector<Color> selectedColors;    // scene-author setting: crossing colour per colour number
+    std::vector<Color> selectedColors; // scene-author setting: crossing colour per colour number
     SwapDirection directionChanger = SwapDirection::NONE;
     CellIndex teleportExitIndex;
     bool hasCoin = false;
@@ -46,7 +46,7 @@ public:
     void ChangeMaterial(const std::string& tex);
     void SetLastPlayerPos(Vec3 lastPos) { lastPlayerPos = lastPos; }
 
-private:
+  private:
     bool TakeCrossing();
     void Recolour(Color c);
     void Bounce(bool clearSelectedAtEnd);

@@ -11,7 +11,7 @@ class Collider;
 class Routine;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -44,12 +44,12 @@ public:
     bool isStarted() const { return started; }
     bool IsActiveAndEnabled() const;
 
-protected:
+  protected:
     void RegisterOperation(const std::string& name, std::function<void()> op) {
         operations[name] = std::move(op);
     }
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     bool awoken = false;

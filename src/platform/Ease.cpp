@@ -11,8 +11,14 @@ constexpr float kBack = 1.70158f;
 float OutBounce(float t) {
     const float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -20,17 +26,28 @@ float OutBounce(float t) {
 
 float EaseValue(Ease e, float t) {
     switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic:
+        return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic:
+        return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InBack:
+        return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
         float u = t - 1;
         return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -40,12 +57,16 @@ float EaseValue(Ease e, float t) {
         return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c + 1) * 2 * t - c)) / 2
                         : (std::pow(2 * t - 2, 2.0f) * ((c + 1) * (t * 2 - 2) + c) + 2) / 2;
     }
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+        return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+        return OutBounce(t);
     case Ease::InOutBounce:
         return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(std::max(0.0f, 1 - t * t));
-    case Ease::OutCirc: return std::sqrt(std::max(0.0f, 1 - (t - 1) * (t - 1)));
+    case Ease::InCirc:
+        return 1 - std::sqrt(std::max(0.0f, 1 - t * t));
+    case Ease::OutCirc:
+        return std::sqrt(std::max(0.0f, 1 - (t - 1) * (t - 1)));
     case Ease::InOutCirc:
         return t < 0.5f ? (1 - std::sqrt(std::max(0.0f, 1 - 4 * t * t))) / 2
                         : (std::sqrt(std::max(0.0f, 1 - std::pow(-2 * t + 2, 2.0f))) + 1) / 2;
@@ -72,4 +93,6 @@ float Curve::Evaluate(float t) const {
     return keys.back().value;
 }
 
-Curve Curve::Linear() { return Curve{{{0, 0, 1, 1}, {1, 1, 1, 1}}}; }
+Curve Curve::Linear() {
+    return Curve{{{0, 0, 1, 1}, {1, 1, 1, 1}}};
+}

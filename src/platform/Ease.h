@@ -5,12 +5,24 @@
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
-    InCirc, OutCirc, InOutCirc,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    InCirc,
+    OutCirc,
+    InOutCirc,
 };
 
 float EaseValue(Ease ease, float t);
@@ -21,7 +33,7 @@ struct CurveKey {
 };
 
 class Curve {
-public:
+  public:
     std::vector<CurveKey> keys;
     float Evaluate(float t) const;
     bool Empty() const { return keys.empty(); }

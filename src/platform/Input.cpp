@@ -17,10 +17,18 @@ PointerState& P() {
 }
 } // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && P().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && P().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && P().up; }
-Vec3 Input::mousePosition() { return {P().pos.x, P().pos.y, 0}; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && P().down;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && P().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && P().up;
+}
+Vec3 Input::mousePosition() {
+    return {P().pos.x, P().pos.y, 0};
+}
 
 void Input::PointerDown(Vec2 pos) {
     auto& p = P();
@@ -29,7 +37,9 @@ void Input::PointerDown(Vec2 pos) {
     p.rawPos = pos;
 }
 
-void Input::PointerMove(Vec2 pos) { P().rawPos = pos; }
+void Input::PointerMove(Vec2 pos) {
+    P().rawPos = pos;
+}
 
 void Input::PointerUp(Vec2 pos) {
     auto& p = P();
@@ -47,6 +57,12 @@ void Input::BeginPhysicsStep() {
     p.pressedSince = p.releasedSince = false;
 }
 
-void Input::Reset() { P() = PointerState{}; }
-bool Input::RawHeld() { return P().rawHeld; }
-Vec2 Input::RawPosition() { return P().rawPos; }
+void Input::Reset() {
+    P() = PointerState{};
+}
+bool Input::RawHeld() {
+    return P().rawHeld;
+}
+Vec2 Input::RawPosition() {
+    return P().rawPos;
+}

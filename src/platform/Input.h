@@ -5,7 +5,7 @@
 #include "platform/Math.h"
 
 class Input {
-public:
+  public:
     // Read by game code. Positions are screen pixels, origin at the bottom left.
     static bool GetMouseButtonDown(int button = 0); // went down since the previous step
     static bool GetMouseButton(int button = 0);     // held now
@@ -24,7 +24,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     static inline int width = 1080;
     static inline int height = 1920;
     static inline float dpi = 420;

@@ -16,8 +16,12 @@ LogState& State() {
 }
 } // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
@@ -26,7 +30,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "[error] " : "", line.c_str());
     // Copy so that a sink may add or remove sinks while it runs.
     auto sinks = s.sinks;
-    for (auto& [handle, sink] : sinks) sink(level, line);
+    for (auto& [handle, sink] : sinks)
+        sink(level, line);
 }
 
 int Log::AddSink(Sink sink) {
@@ -36,8 +41,12 @@ int Log::AddSink(Sink sink) {
     return h;
 }
 
-void Log::RemoveSink(int handle) { State().sinks.erase(handle); }
-void Log::SetEcho(bool on) { State().echo = on; }
+void Log::RemoveSink(int handle) {
+    State().sinks.erase(handle);
+}
+void Log::SetEcho(bool on) {
+    State().echo = on;
+}
 
 LogCapture::LogCapture() {
     handle = Log::AddSink([this](LogLevel level, const std::string& text) {
@@ -45,7 +54,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(handle); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(handle);
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;

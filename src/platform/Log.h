@@ -1,4 +1,5 @@
-// The game's log: information and error lines, fanned out to sinks (console, tests, the scenario runner).
+// The game's log: information and error lines, fanned out to sinks (console, tests, the scenario
+// runner).
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void Info(std::string_view text);
@@ -31,7 +32,7 @@ public:
 
 // Collects every line written while it lives; tests read it.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -43,7 +44,7 @@ public:
     bool ContainsError(std::string_view text) const;
     void Clear() { lines.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines;
     int handle;
 };

@@ -15,8 +15,10 @@ Color ColorFromHex(const char* text, bool* ok) {
     bool good = false;
     if (text && text[0] == '#') {
         size_t n = std::strlen(text + 1);
-        if (n == 6) good = std::sscanf(text + 1, "%2x%2x%2x", &r, &g, &b) == 3;
-        else if (n == 8) good = std::sscanf(text + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+        if (n == 6)
+            good = std::sscanf(text + 1, "%2x%2x%2x", &r, &g, &b) == 3;
+        else if (n == 8)
+            good = std::sscanf(text + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
     }
     if (ok) *ok = good;
     if (!good) return Color::White();

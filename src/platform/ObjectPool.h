@@ -15,7 +15,7 @@ class World;
 // A template object: a named builder that makes a fresh copy of the designers' object tree.
 // Built in code (scene content), so a copy is exact and references inside it point to the copy.
 class Prefab {
-public:
+  public:
     using Build = std::function<void(SceneObject& root)>;
     Prefab() = default;
     Prefab(std::string name, Build build) : name(std::move(name)), build(std::move(build)) {}
@@ -28,14 +28,14 @@ public:
     // A copy at a world position and rotation, optionally under a parent.
     SceneObject* Instantiate(Vec3 position, Quat rotation, SceneObject* parent = nullptr) const;
 
-private:
+  private:
     std::string name;
     Build build;
 };
 using PrefabPtr = std::shared_ptr<Prefab>;
 
 class ObjectPool {
-public:
+  public:
     // A copy of the template as a child of parent: a returned one when there is one.
     static SceneObject* Get(const Prefab& prefab, SceneObject* parent);
     // Hands a copy back: it is switched off and kept for the next Get.

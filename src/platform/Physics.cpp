@@ -35,7 +35,8 @@ bool Overlaps(const Box& a, const Box& b) {
 void Deliver(Collider* self, Collider* other) {
     // Copy: a handler may add components or destroy objects.
     std::vector<Component*> targets;
-    for (auto& comp : self->gameObject->Components()) targets.push_back(comp.get());
+    for (auto& comp : self->gameObject->Components())
+        targets.push_back(comp.get());
     for (Component* comp : targets)
         if (comp->IsActiveAndEnabled() && self->gameObject->IsAlive()) comp->OnTriggerEnter(*other);
 }
@@ -87,13 +88,15 @@ void Physics::Step(World& world) {
         a.c->swept = true;
     }
     // Contacts in the order the mover met them.
-    std::stable_sort(entered.begin(), entered.end(),
-                     [](const Entry& x, const Entry& y) { return x.a == y.a && x.along < y.along; });
+    std::stable_sort(entered.begin(), entered.end(), [](const Entry& x, const Entry& y) {
+        return x.a == y.a && x.along < y.along;
+    });
     // A volume that was switched off stops touching; it may enter again when it comes back.
     for (Collider* c : world.Colliders()) {
         if (!c || !c->dynamic) continue;
         if (!c->IsActiveAndEnabled()) {
-            for (auto* o : c->touching) const_cast<Collider*>(o)->touching.erase(c);
+            for (auto* o : c->touching)
+                const_cast<Collider*>(o)->touching.erase(c);
             c->touching.clear();
             c->swept = false;
         }
@@ -130,8 +133,7 @@ std::optional<RaycastHit> Physics::Raycast(World& world, Vec3 origin, Vec3 direc
             tmax = std::min(tmax, t2);
             if (tmin > tmax) hit = false;
         }
-        if (hit && (!best || tmin < best->distance))
-            best = RaycastHit{c, origin + d * tmin, tmin};
+        if (hit && (!best || tmin < best->distance)) best = RaycastHit{c, origin + d * tmin, tmin};
     }
     return best;
 }

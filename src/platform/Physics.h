@@ -15,7 +15,7 @@ class World;
 // they sweep: a volume that passed another between two steps still meets it, so a fast runner
 // never skips a cell or a coin.
 class Collider : public Component {
-public:
+  public:
     Vec3 center{0, 0, 0};
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};
     bool dynamic = false;
@@ -23,7 +23,7 @@ public:
     void OnDestroy() override;
     void WorldBounds(Vec3& lo, Vec3& hi) const;
 
-private:
+  private:
     friend class Physics;
     std::unordered_set<const Collider*> touching;
     bool swept = false; // lastLo/lastHi hold the bounds of the previous step
@@ -37,7 +37,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     // Finds new overlaps of dynamic volumes and sends OnTriggerEnter to both sides.
     static void Step(World& world);
     // The first volume hit along the ray within maxDistance.

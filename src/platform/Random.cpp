@@ -23,4 +23,6 @@ float Random::Value() {
     return d(Engine());
 }
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}

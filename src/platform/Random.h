@@ -3,7 +3,7 @@
 #pragma once
 
 class Random {
-public:
+  public:
     // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform in [0, 1).

@@ -24,7 +24,8 @@ void Renderer::SetMaterial(int slot, const MaterialPtr& source) {
 
 void Renderer::SetMaterials(const std::vector<MaterialPtr>& sources) {
     materials.clear();
-    for (size_t i = 0; i < sources.size(); ++i) SetMaterial(static_cast<int>(i), sources[i]);
+    for (size_t i = 0; i < sources.size(); ++i)
+        SetMaterial(static_cast<int>(i), sources[i]);
 }
 
 void LineRenderer::SetPosition(int i, Vec3 p) {

@@ -31,7 +31,7 @@ MaterialPtr NewMaterial(std::string name, Color color);
 // Every renderer owns its materials: assigning one stores a copy, so recolouring or lighting
 // one object never changes another that was given the same table entry.
 class Renderer : public Component {
-public:
+  public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     // Drawn after the interface, over its panels (the house shown on the new-house panel).
@@ -43,24 +43,24 @@ public:
     void SetMaterials(const std::vector<MaterialPtr>& sources);
     const std::vector<MaterialPtr>& Materials() const { return materials; }
 
-private:
+  private:
     std::vector<MaterialPtr> materials;
 };
 
 // A mesh by name; the renderer backend builds the named low-poly model.
 class MeshRenderer : public Renderer {
-public:
+  public:
     std::string mesh;
 };
 
 class SkinnedMeshRenderer : public Renderer {
-public:
+  public:
     std::string mesh;
 };
 
 // A ribbon through world-space points.
 class LineRenderer : public Renderer {
-public:
+  public:
     float widthMultiplier = 1;
     int numCornerVertices = 0;
     std::vector<Vec3> points;
@@ -72,14 +72,14 @@ public:
 };
 
 class TrailRenderer : public Renderer {
-public:
+  public:
     float time = 0.4f;
     float width = 0.6f;
 };
 
 // An effect played on demand; the backend draws it for `duration` seconds after each play.
 class ParticleSystem : public Component {
-public:
+  public:
     std::string effect;
     float duration = 1.0f;
     int playCount = 0;
@@ -90,19 +90,19 @@ public:
 
 // Named boolean parameters that drive a model's animation.
 class Animator : public Component {
-public:
+  public:
     void SetBool(const std::string& name, bool value) { bools[name] = value; }
     bool GetBool(const std::string& name) const {
         auto it = bools.find(name);
         return it != bools.end() && it->second;
     }
 
-private:
+  private:
     std::map<std::string, bool> bools;
 };
 
 class Camera : public Component {
-public:
+  public:
     bool orthographic = true;
     float orthographicSize = 10;
     Color backgroundColor = Color::White();

@@ -16,11 +16,11 @@ namespace coro = std::experimental;
 enum class RoutineWait { None, NextFrame, EndOfFrame, Seconds, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait = RoutineWait::None;
-        double resumeAt = 0;   // Seconds: scaled game time
-        long waitFrame = 0;    // NextFrame: frame in which the wait began
+        double resumeAt = 0; // Seconds: scaled game time
+        long waitFrame = 0;  // NextFrame: frame in which the wait began
         std::function<bool()> until;
 
         Routine get_return_object() {
@@ -54,7 +54,7 @@ public:
     }
     promise_type& Promise() { return handle.promise(); }
 
-private:
+  private:
     void Reset() {
         if (handle) handle.destroy();
         handle = {};
@@ -78,7 +78,9 @@ struct NextFrame {
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = RoutineWait::EndOfFrame; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = RoutineWait::EndOfFrame;
+    }
     void await_resume() const noexcept {}
 };
 

@@ -44,8 +44,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         self = world->DetachRoot(this);
     }
     parent = newParent;
-    if (newParent) newParent->children.push_back(std::move(self));
-    else world->AdoptRoot(std::move(self));
+    if (newParent)
+        newParent->children.push_back(std::move(self));
+    else
+        world->AdoptRoot(std::move(self));
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -109,7 +111,8 @@ void SceneObject::AttachComponent(Component* c) {
 void SceneObject::MarkDestroyed() {
     if (destroyed) return;
     destroyed = true;
-    for (auto& ch : children) ch->MarkDestroyed();
+    for (auto& ch : children)
+        ch->MarkDestroyed();
     for (auto& c : components) {
         if (c->awoken && !c->destroyed) c->OnDestroy();
         c->destroyed = true;

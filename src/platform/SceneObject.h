@@ -12,7 +12,7 @@
 class World;
 
 class SceneObject {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -69,7 +69,7 @@ public:
 
     static void Destroy(SceneObject* obj);
 
-private:
+  private:
     friend class World;
     void AttachComponent(Component* c);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
@@ -113,7 +113,8 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) 
     if (!includeInactive && !activeSelf) return;
     for (auto& c : components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children) ch->CollectInChildren(out, includeInactive);
+    for (auto& ch : children)
+        ch->CollectInChildren(out, includeInactive);
 }
 
 template <class T>

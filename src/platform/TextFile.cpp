@@ -9,7 +9,8 @@ bool ReadTextFile(const std::string& path, std::string& out) {
     if (!f) return false;
     char buf[16384];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (!ok) out.clear();

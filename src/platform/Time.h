@@ -1,4 +1,5 @@
-// Frame timing: the app driver (or the headless virtual clock) advances it; game code only reads it.
+// Frame timing: the app driver (or the headless virtual clock) advances it; game code only reads
+// it.
 #pragma once
 
 struct Time {

@@ -58,7 +58,9 @@ double Tween::Duration(bool includeLoops) const {
     return loops < 0 ? kEndless : duration * loops;
 }
 
-bool Tween::Alive() const { return !hasLife || !life.expired(); }
+bool Tween::Alive() const {
+    return !hasLife || !life.expired();
+}
 
 void Tween::Begin() {
     started = true;
@@ -148,7 +150,9 @@ Sequence& Sequence::Insert(double at, TweenPtr t) {
     return *this;
 }
 
-Sequence& Sequence::Append(TweenPtr t) { return Insert(duration, std::move(t)); }
+Sequence& Sequence::Append(TweenPtr t) {
+    return Insert(duration, std::move(t));
+}
 
 Sequence& Sequence::Join(TweenPtr t) {
     t->inSequence = true;
@@ -188,7 +192,8 @@ void Sequence::PlayTimeline(double loopTime) {
     // on the same property have the last word in the forward pass below.
     for (size_t i = items.size(); i-- > 0;) {
         TweenPtr t = items[i].tween;
-        if (!t || t->killed || !t->started || loopTime + eps >= items[i].at || t->elapsed <= 0) continue;
+        if (!t || t->killed || !t->started || loopTime + eps >= items[i].at || t->elapsed <= 0)
+            continue;
         if (!t->Alive()) {
             t->killed = true;
             continue;
@@ -223,7 +228,9 @@ void Sequence::PlayTimeline(double loopTime) {
     }
 }
 
-void TweenManager::Add(TweenPtr t) { active.push_back(std::move(t)); }
+void TweenManager::Add(TweenPtr t) {
+    active.push_back(std::move(t));
+}
 
 void TweenManager::Update(double dt) {
     size_t n = active.size(); // tweens made by callbacks during this update wait for the next
@@ -331,8 +338,8 @@ TweenPtr Rotate(SceneObject* obj, Vec3 eulerTo, double duration, RotateMode mode
     if (mode == RotateMode::FastBeyond360) {
         // Interpolates the angles themselves, so a target of 360 turns a full circle.
         return Make<Vec3>(
-            obj, [obj] { return obj->EulerAngles(); },
-            [obj](Vec3 v) { obj->SetEulerAngles(v); }, eulerTo, duration);
+            obj, [obj] { return obj->EulerAngles(); }, [obj](Vec3 v) { obj->SetEulerAngles(v); },
+            eulerTo, duration);
     }
     // The shortest way: interpolate the rotation, driven by a 0..1 progress.
     auto from = std::make_shared<Quat>();
@@ -343,8 +350,7 @@ TweenPtr Rotate(SceneObject* obj, Vec3 eulerTo, double duration, RotateMode mode
             *from = obj->Rotation();
             return 0.0f;
         },
-        [obj, from, to](float p) { obj->SetRotation(glm::slerp(*from, to, p)); }, 1.0f,
-        duration);
+        [obj, from, to](float p) { obj->SetRotation(glm::slerp(*from, to, p)); }, 1.0f, duration);
     return t;
 }
 
@@ -366,8 +372,7 @@ TweenPtr ColorTo(std::function<Color()> get, std::function<void(Color)> set, Col
             Color c = get();
             return Vec4(c.r, c.g, c.b, c.a);
         },
-        [set](Vec4 v) { set(Color(v.x, v.y, v.z, v.w)); }, Vec4(to.r, to.g, to.b, to.a),
-        duration);
+        [set](Vec4 v) { set(Color(v.x, v.y, v.z, v.w)); }, Vec4(to.r, to.g, to.b, to.a), duration);
 }
 
 SequencePtr NewSequence() {

@@ -1,5 +1,6 @@
 // Tweens and sequences: timed interpolation of one property, and timelines of tweens, pauses and
-// callbacks. Section index: Tween (playback), ValueTween, Sequence, TweenManager, Tweens (factories).
+// callbacks. Section index: Tween (playback), ValueTween, Sequence, TweenManager, Tweens
+// (factories).
 #pragma once
 
 #include <functional>
@@ -16,7 +17,7 @@ enum class LoopType { Restart, Yoyo, Incremental };
 enum class RotateMode { Fast, FastBeyond360 };
 
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     virtual ~Tween() = default;
 
     Tween& SetEase(Ease e);
@@ -38,7 +39,7 @@ public:
     double Elapsed() const { return elapsed; }
     const void* Target() const { return target; }
 
-protected:
+  protected:
     Tween() = default;
     virtual void Startup() {}
     // eased: the eased progress of the current loop; loop: its index.
@@ -48,7 +49,7 @@ protected:
     bool speedBased = false;
     LoopType loopType = LoopType::Restart;
 
-private:
+  private:
     friend class TweenManager;
     friend class Sequence;
     bool Alive() const;
@@ -73,14 +74,14 @@ using TweenPtr = std::shared_ptr<Tween>;
 
 // A tween of one value read and written through functions.
 template <class V> class ValueTween : public Tween {
-public:
+  public:
     ValueTween(std::function<V()> get, std::function<void(V)> set, V end, double durationOrSpeed)
         : getter(std::move(get)), setter(std::move(set)), endValue(end) {
         duration = durationOrSpeed;
         speed = durationOrSpeed;
     }
 
-protected:
+  protected:
     void Startup() override {
         startValue = getter();
         change = endValue - startValue;
@@ -92,7 +93,7 @@ protected:
         setter(base + change * eased);
     }
 
-private:
+  private:
     static glm::vec4 Lengthable(float v) { return {v, 0, 0, 0}; }
     template <class T> static T Lengthable(T v) { return v; }
     std::function<V()> getter;
@@ -101,17 +102,17 @@ private:
 };
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence& Append(TweenPtr t);
     Sequence& Join(TweenPtr t); // starts with the previously appended tween
     Sequence& Insert(double at, TweenPtr t);
     Sequence& AppendInterval(double seconds);
     Sequence& AppendCallback(std::function<void()> fn);
 
-protected:
+  protected:
     void Apply(float, int loop, double loopTime) override;
 
-private:
+  private:
     void PlayTimeline(double loopTime);
     struct Item {
         double at;
@@ -126,7 +127,7 @@ private:
 using SequencePtr = std::shared_ptr<Sequence>;
 
 class TweenManager {
-public:
+  public:
     void Add(TweenPtr t);
     void Update(double dt);
     // Kills every tween on the target; returns how many.
@@ -134,7 +135,7 @@ public:
     void KillAll(bool complete = false);
     int ActiveCount() const;
 
-private:
+  private:
     std::vector<TweenPtr> active;
 };
 

@@ -14,7 +14,9 @@ World* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 } // namespace
 
-World::World() : tweens(std::make_unique<TweenManager>()) { gCurrent = this; }
+World::World() : tweens(std::make_unique<TweenManager>()) {
+    gCurrent = this;
+}
 
 World::~World() {
     Clear();
@@ -26,7 +28,9 @@ World& World::Current() {
     return *gCurrent;
 }
 
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     if (parent) return parent->CreateChild(std::move(name));
@@ -38,7 +42,8 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::DontDestroyOnLoad(SceneObject* obj) {
     if (!obj) return;
-    while (obj->Parent()) obj = obj->Parent(); // the whole root goes along
+    while (obj->Parent())
+        obj = obj->Parent(); // the whole root goes along
     if (!IsKeptAlive(obj)) keptAlive.push_back(obj);
 }
 
@@ -56,12 +61,14 @@ SceneObject* World::Find(std::string_view name) const {
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
     std::vector<SceneObject*> stack;
-    for (auto& r : roots) stack.push_back(r.get());
+    for (auto& r : roots)
+        stack.push_back(r.get());
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o->tag == tag && o->ActiveInHierarchy()) return o;
-        for (int i = o->ChildCount() - 1; i >= 0; --i) stack.push_back(o->GetChild(i));
+        for (int i = o->ChildCount() - 1; i >= 0; --i)
+            stack.push_back(o->GetChild(i));
     }
     return nullptr;
 }
@@ -75,7 +82,9 @@ std::unique_ptr<SceneObject> World::DetachRoot(SceneObject* obj) {
     return owned;
 }
 
-void World::AdoptRoot(std::unique_ptr<SceneObject> obj) { roots.push_back(std::move(obj)); }
+void World::AdoptRoot(std::unique_ptr<SceneObject> obj) {
+    roots.push_back(std::move(obj));
+}
 
 void World::OnComponentAdded(Component* c) {
     if (auto* col = dynamic_cast<Collider*>(c)) colliders.push_back(col);
@@ -112,7 +121,8 @@ void World::WakeTree(SceneObject* obj) {
         if (!o->ActiveSelf()) continue;
         for (auto& c : o->components)
             if (!c->awoken && !c->destroyed) wake.push_back(c.get());
-        for (int i = o->ChildCount() - 1; i >= 0; --i) stack.push_back(o->GetChild(i));
+        for (int i = o->ChildCount() - 1; i >= 0; --i)
+            stack.push_back(o->GetChild(i));
     }
     for (Component* c : wake) {
         if (c->awoken || c->destroyed) continue;
@@ -204,11 +214,21 @@ void World::RunRoutines(bool endOfFrame) {
         auto& p = r.routine.Promise();
         bool ready = false;
         switch (p.wait) {
-        case RoutineWait::EndOfFrame: ready = endOfFrame; break;
-        case RoutineWait::NextFrame: ready = !endOfFrame && Time::frameCount > p.waitFrame; break;
-        case RoutineWait::Seconds: ready = !endOfFrame && p.resumeAt <= Time::time + kTimeEpsilon; break;
-        case RoutineWait::Until: ready = !endOfFrame && p.until && p.until(); break;
-        case RoutineWait::None: ready = !endOfFrame; break;
+        case RoutineWait::EndOfFrame:
+            ready = endOfFrame;
+            break;
+        case RoutineWait::NextFrame:
+            ready = !endOfFrame && Time::frameCount > p.waitFrame;
+            break;
+        case RoutineWait::Seconds:
+            ready = !endOfFrame && p.resumeAt <= Time::time + kTimeEpsilon;
+            break;
+        case RoutineWait::Until:
+            ready = !endOfFrame && p.until && p.until();
+            break;
+        case RoutineWait::None:
+            ready = !endOfFrame;
+            break;
         }
         if (!ready) continue;
         if (!r.owner->IsActiveAndEnabled() && r.owner->destroyed) continue;
@@ -291,7 +311,9 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build) 
     scenes.push_back({buildIndex, std::move(name), std::move(build)});
 }
 
-void World::LoadScene(int buildIndex) { pendingScene = buildIndex; }
+void World::LoadScene(int buildIndex) {
+    pendingScene = buildIndex;
+}
 
 void World::LoadScene(std::string_view name) {
     for (auto& s : scenes)
@@ -321,7 +343,9 @@ void World::RemoveSceneLoaded(int handle) {
                       sceneLoaded.end());
 }
 
-void World::LoadSceneNow(int buildIndex) { DoSceneLoad(buildIndex); }
+void World::LoadSceneNow(int buildIndex) {
+    DoSceneLoad(buildIndex);
+}
 
 void World::DoSceneLoad(int index) {
     const SceneEntry* entry = nullptr;
@@ -332,20 +356,24 @@ void World::DoSceneLoad(int index) {
     std::vector<SceneObject*> doomed;
     for (auto& r : roots)
         if (!IsKeptAlive(r.get())) doomed.push_back(r.get());
-    for (SceneObject* o : doomed) SceneObject::Destroy(o);
+    for (SceneObject* o : doomed)
+        SceneObject::Destroy(o);
     activeScene = index;
     BeginConstruction();
     entry->build(*this);
     EndConstruction();
     auto listeners = sceneLoaded;
-    for (auto& [h, fn] : listeners) fn(index, entry->name);
+    for (auto& [h, fn] : listeners)
+        fn(index, entry->name);
 }
 
 void World::Clear() {
     tweens->KillAll(false);
     keptAlive.clear();
-    while (!roots.empty()) SceneObject::Destroy(roots.back().get());
-    for (auto& r : routines) r.dead = true;
+    while (!roots.empty())
+        SceneObject::Destroy(roots.back().get());
+    for (auto& r : routines)
+        r.dead = true;
     Compact();
     components.clear();
     colliders.clear();
@@ -364,8 +392,10 @@ double World::NextWakeIn() const {
     for (auto& r : routines) {
         if (r.dead) continue;
         auto& p = const_cast<Routine&>(r.routine).Promise();
-        if (p.wait == RoutineWait::Seconds) consider(p.resumeAt);
-        else return 0;
+        if (p.wait == RoutineWait::Seconds)
+            consider(p.resumeAt);
+        else
+            return 0;
     }
     for (auto& inv : invokes)
         if (!inv.dead) consider(inv.at);

@@ -21,7 +21,7 @@ struct AsyncOperation {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -91,7 +91,7 @@ public:
     // Every object, including those kept alive; destroys all (used by tests between cases).
     void Clear();
 
-private:
+  private:
     void RunStarts();
     void RunFixedStep();
     void RunRoutines(bool endOfFrame);

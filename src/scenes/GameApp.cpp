@@ -26,10 +26,14 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     if (options.seed) Random::Seed(*options.seed);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
-    if (own) Prefs::UseBackend(std::move(own));
-    else if (options.memoryPrefs) Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>());
-    else if (!options.dataDir.empty()) Prefs::UseBackend(std::make_unique<FilePrefsBackend>(options.dataDir));
-    else Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
+    if (own)
+        Prefs::UseBackend(std::move(own));
+    else if (options.memoryPrefs)
+        Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>());
+    else if (!options.dataDir.empty())
+        Prefs::UseBackend(std::make_unique<FilePrefsBackend>(options.dataDir));
+    else
+        Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
 
     std::string settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
                                                             : options.settingsPath;
@@ -42,8 +46,8 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
 
-    std::string stagesPath = options.stagesPath.empty() ? options.assetDir + "/stages.json"
-                                                        : options.stagesPath;
+    std::string stagesPath =
+        options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
     auto stages = LoadStageList(stagesPath, static_cast<int>(content.settings.colors.size()));
     if (!stages.ok) {
         error = stages.error;
@@ -52,7 +56,9 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     content.stages = std::make_shared<StageData>(std::move(stages.data));
     content.unplayable = stages.check.unplayable;
     if (options.recordingInterface) {
-        content.buildInterface = [](World& w) { w.CreateObject("UI")->AddComponent<RecordingGameUI>(); };
+        content.buildInterface = [](World& w) {
+            w.CreateObject("UI")->AddComponent<RecordingGameUI>();
+        };
     } else {
         auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
                                           options.assetDir + "/settings/links.json");
@@ -97,13 +103,20 @@ double GameApp::FrameDuration() const {
     return 1.0 / rate;
 }
 
-void GameApp::Step() { Frame(FrameDuration()); }
+void GameApp::Step() {
+    Frame(FrameDuration());
+}
 
 void GameApp::AdvanceSeconds(double seconds) {
     // Whole frames, so that a wait of exactly n frames ends on the frame it should.
     long frames = std::lround(std::ceil(seconds / FrameDuration() - 1e-6));
-    for (long i = 0; i < frames; ++i) Step();
+    for (long i = 0; i < frames; ++i)
+        Step();
 }
 
-GameController* GameApp::Board() const { return GameController::instance; }
-GameManager* GameApp::State() const { return GameManager::instance; }
+GameController* GameApp::Board() const {
+    return GameController::instance;
+}
+GameManager* GameApp::State() const {
+    return GameManager::instance;
+}

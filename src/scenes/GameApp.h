@@ -36,7 +36,7 @@ struct GameOptions {
 };
 
 class GameApp {
-public:
+  public:
     explicit GameApp(GameOptions options);
     ~GameApp();
     GameApp(const GameApp&) = delete;
@@ -63,7 +63,7 @@ public:
     RecordedPlayEvents events;
     NoAds ads;
 
-private:
+  private:
     GameOptions options;
     std::string error;
     GameSceneContent content;

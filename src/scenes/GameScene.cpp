@@ -47,7 +47,8 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
         for (size_t g = 0; g + 1 < models.building.size(); ++g) {
             SceneObject* house = models.building[g + 1].Instantiate(showcase);
             house->localPosition = {0, -0.15f, 0};
-            for (auto* r : house->GetComponentsInChildren<Renderer>(true)) r->overlay = true;
+            for (auto* r : house->GetComponentsInChildren<Renderer>(true))
+                r->overlay = true;
             if (Building* b = house->GetComponent<Building>()) b->pointer->SetActive(false);
             house->SetActive(false);
             houses.push_back(house);
@@ -65,7 +66,8 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
     SceneObject* maps = world.CreateObject("Maps");
     maps->localPosition = {0, 0, s.boardStartZ};
     for (int j = 0; j < 20; ++j)
-        for (int i = 0; i < 10; ++i) MakeCell(maps, i, j, s);
+        for (int i = 0; i < 10; ++i)
+            MakeCell(maps, i, j, s);
 
     SceneObject* celebObj = world.CreateObject("Celebration");
     auto* c0 = celebObj->CreateChild("Confetti Left")->AddComponent<ParticleSystem>();

@@ -87,8 +87,9 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
     p.power = Prefab("Power", [](SceneObject& root) {
         root.tag = "Power";
         root.localPosition = {0, 0.2f, 0};
-        Mesh(root, "power", {NewMaterial("PowerColor", Color::White()),
-                             NewMaterial("PowerGlow", {1.0f, 0.95f, 0.6f})});
+        Mesh(root, "power",
+             {NewMaterial("PowerColor", Color::White()),
+              NewMaterial("PowerGlow", {1.0f, 0.95f, 0.6f})});
         SceneObject* spark = root.CreateChild("Spark");
         spark->SetActive(false);
         Mesh(*spark, "power_spark", {NewMaterial("Spark", {1.0f, 1.0f, 0.8f})});
@@ -97,21 +98,23 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
     float moveRange = s.pointerMoveRange;
     for (size_t i = 0; i < s.buildingModels.size(); ++i) {
         std::string mesh = s.buildingModels[i];
-        p.building.push_back(Prefab("Building" + std::to_string(i), [mesh, moveRange](SceneObject& root) {
-            root.tag = "Building";
-            root.localPosition = {0, 0.2f, 0};
-            Mesh(root, mesh, {NewMaterial("Wall", {0.95f, 0.93f, 0.88f}),
-                              NewMaterial("BuildingColor", Color::White()),
-                              NewMaterial("Window", {1.0f, 0.9f, 0.55f})});
-            SceneObject* pointer = root.CreateChild("Pointer");
-            pointer->localPosition = {0, moveRange - 1.0f, 0};
-            pointer->SetActive(false);
-            Mesh(*pointer, "pointer", {NewMaterial("Pointer", {1.0f, 1.0f, 1.0f})});
-            auto* b = root.AddComponent<Building>();
-            b->pointer = pointer;
-            b->moveRange = moveRange;
-            Effect(root, "Burst", "connect_burst", 0.8f);
-        }));
+        p.building.push_back(
+            Prefab("Building" + std::to_string(i), [mesh, moveRange](SceneObject& root) {
+                root.tag = "Building";
+                root.localPosition = {0, 0.2f, 0};
+                Mesh(root, mesh,
+                     {NewMaterial("Wall", {0.95f, 0.93f, 0.88f}),
+                      NewMaterial("BuildingColor", Color::White()),
+                      NewMaterial("Window", {1.0f, 0.9f, 0.55f})});
+                SceneObject* pointer = root.CreateChild("Pointer");
+                pointer->localPosition = {0, moveRange - 1.0f, 0};
+                pointer->SetActive(false);
+                Mesh(*pointer, "pointer", {NewMaterial("Pointer", {1.0f, 1.0f, 1.0f})});
+                auto* b = root.AddComponent<Building>();
+                b->pointer = pointer;
+                b->moveRange = moveRange;
+                Effect(root, "Burst", "connect_burst", 0.8f);
+            }));
     }
 
     for (size_t i = 0; i < s.obstacleModels.size(); ++i) {
@@ -119,8 +122,9 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
         p.obstacle.push_back(Prefab("Obstacle" + std::to_string(i), [mesh](SceneObject& root) {
             root.tag = "Obstacle";
             root.localPosition = {0, 0.2f, 0};
-            Mesh(root, mesh, {NewMaterial("ObstacleMain", {0.45f, 0.5f, 0.45f}),
-                              NewMaterial("ObstacleDetail", {0.3f, 0.55f, 0.3f})});
+            Mesh(root, mesh,
+                 {NewMaterial("ObstacleMain", {0.45f, 0.5f, 0.45f}),
+                  NewMaterial("ObstacleDetail", {0.3f, 0.55f, 0.3f})});
             Effect(root, "Lake", "lake", 1.2f);
         }));
     }
@@ -144,7 +148,8 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
 SceneObject* MakeCell(SceneObject* maps, int i, int j, const GameSceneSettings& s) {
     SceneObject* cell = maps->CreateChild("Cell " + std::to_string(i) + "," + std::to_string(j));
     cell->tag = "Tile";
-    cell->localPosition = {static_cast<float>(i) * s.cellSpacing, 0, static_cast<float>(j) * s.cellSpacing};
+    cell->localPosition = {static_cast<float>(i) * s.cellSpacing, 0,
+                           static_cast<float>(j) * s.cellSpacing};
     Mesh(*cell, "cell", {NewMaterial("Floor", s.floorColor)});
     auto* col = cell->AddComponent<Collider>();
     col->halfExtents = {s.cellSpacing * 0.5f, 2.5f, s.cellSpacing * 0.5f};

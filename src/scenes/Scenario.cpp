@@ -23,7 +23,9 @@ using json = nlohmann::ordered_json;
 namespace {
 constexpr float kSwipeLength = 150.0f;
 
-double Now() { return std::round(Time::realtimeSinceStartup * 10000.0) / 10000.0; }
+double Now() {
+    return std::round(Time::realtimeSinceStartup * 10000.0) / 10000.0;
+}
 } // namespace
 
 Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetWorld()) {
@@ -36,11 +38,13 @@ Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetW
     });
     eventListener = PlayEvents::AddListener([this](const AppEvent& e) {
         json params = json::object();
-        for (auto& [k, v] : e.params) params[k] = v;
+        for (auto& [k, v] : e.params)
+            params[k] = v;
         Emit({{"event", e.name}, {"value", e.value}, {"params", params}});
     });
-    hapticListener = Haptics::AddListener(
-        [this](HapticPattern p) { Emit({{"haptic", ToString(p)}}); });
+    hapticListener = Haptics::AddListener([this](HapticPattern p) {
+        Emit({{"haptic", ToString(p)}});
+    });
     sceneListener = app.GetWorld().AddSceneLoaded([this](int index, const std::string& name) {
         Emit({{"scene", name}, {"index", index}});
     });
@@ -56,16 +60,20 @@ Scenario::~Scenario() {
 
 void Scenario::Emit(json obj) {
     json line = {{"t", Now()}};
-    for (auto& [k, v] : obj.items()) line[k] = v;
+    for (auto& [k, v] : obj.items())
+        line[k] = v;
     out << line.dump() << "\n";
     out.flush();
 }
 
 void Scenario::RunPointer() {
-    while (!pointer.Idle()) app.Step();
+    while (!pointer.Idle())
+        app.Step();
 }
 
-void Scenario::Wait(double seconds) { app.AdvanceSeconds(seconds); }
+void Scenario::Wait(double seconds) {
+    app.AdvanceSeconds(seconds);
+}
 
 bool Scenario::WaitFor(const std::function<bool()>& done, double limitSeconds) {
     double until = Time::realtimeSinceStartup + limitSeconds;
@@ -78,10 +86,14 @@ bool Scenario::WaitFor(const std::function<bool()>& done, double limitSeconds) {
 
 bool Scenario::Swipe(const std::string& dir, std::string& error) {
     Vec2 d;
-    if (dir == "up") d = {0, kSwipeLength};
-    else if (dir == "down") d = {0, -kSwipeLength};
-    else if (dir == "left") d = {-kSwipeLength, 0};
-    else if (dir == "right") d = {kSwipeLength, 0};
+    if (dir == "up")
+        d = {0, kSwipeLength};
+    else if (dir == "down")
+        d = {0, -kSwipeLength};
+    else if (dir == "left")
+        d = {-kSwipeLength, 0};
+    else if (dir == "right")
+        d = {kSwipeLength, 0};
     else {
         error = "swipe must be \"up\", \"down\", \"left\" or \"right\"";
         return false;
@@ -95,11 +107,16 @@ bool Scenario::Swipe(const std::string& dir, std::string& error) {
 namespace {
 const char* SwipeName(SwapDirection d) {
     switch (d) {
-    case SwapDirection::UP: return "up";
-    case SwapDirection::DOWN: return "down";
-    case SwapDirection::LEFT: return "left";
-    case SwapDirection::RIGHT: return "right";
-    default: return "none";
+    case SwapDirection::UP:
+        return "up";
+    case SwapDirection::DOWN:
+        return "down";
+    case SwapDirection::LEFT:
+        return "left";
+    case SwapDirection::RIGHT:
+        return "right";
+    default:
+        return "none";
     }
 }
 
@@ -122,8 +139,9 @@ bool Scenario::Solve(std::string& error) {
     auto inPlay = [] {
         auto* g = GameController::instance;
         auto* s = GameManager::instance;
-        return g && s && (g->isWin || s->state == State::CLEAR ||
-                          (s->state == State::PLAY && g->player && !g->player->isMoving));
+        return g && s &&
+               (g->isWin || s->state == State::CLEAR ||
+                (s->state == State::PLAY && g->player && !g->player->isMoving));
     };
     for (int guard = 0; guard < 1000; ++guard) {
         if (!WaitFor(inPlay, 10.0)) {
@@ -147,8 +165,9 @@ bool Scenario::Solve(std::string& error) {
         }
     }
     // The clear wave ends with the clear state.
-    if (!WaitFor([] { return GameManager::instance && GameManager::instance->state == State::CLEAR; },
-                 20.0)) {
+    if (!WaitFor(
+            [] { return GameManager::instance && GameManager::instance->state == State::CLEAR; },
+            20.0)) {
         error = "solve: the stage did not clear";
         return false;
     }

@@ -1,5 +1,6 @@
-// The scenario runner (gridglow-sim, and tests that script the game the same way): plays the real game scene headless on the virtual clock, driven by a
-// script of JSON lines, and prints what happens as JSON lines.
+// The scenario runner (gridglow-sim, and tests that script the game the same way): plays the real
+// game scene headless on the virtual clock, driven by a script of JSON lines, and prints what
+// happens as JSON lines.
 #pragma once
 
 #include <iosfwd>
@@ -14,7 +15,7 @@
 #include "scenes/GameApp.h"
 
 class Scenario {
-public:
+  public:
     Scenario(GameApp& app, std::ostream& out);
     ~Scenario();
 
@@ -23,7 +24,7 @@ public:
     // Prints a line with the current virtual time.
     void Emit(nlohmann::ordered_json obj);
 
-private:
+  private:
     bool Swipe(const std::string& dir, std::string& error);
     void RunPointer();
     void Wait(double seconds);

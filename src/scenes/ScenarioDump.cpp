@@ -2,17 +2,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "scenes/Scenario.h"
 #include "board/GameController.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/SceneObject.h"
+#include "scenes/Scenario.h"
 #include "state/GameManager.h"
 
 using json = nlohmann::ordered_json;
 
 namespace {
-json Cell(CellIndex c) { return json::array({c.x, c.y}); }
+json Cell(CellIndex c) {
+    return json::array({c.x, c.y});
+}
 json Point(Vec3 p) {
     auto r = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
     return json::array({r(p.x), r(p.y), r(p.z)});
@@ -48,11 +50,15 @@ json DumpGame() {
     for (Tile* power : gc->startTileList) {
         Player* p = power->player;
         if (!p) continue;
-        runners.push_back({{"pair", p->num}, {"cell", Cell(p->index)}, {"moving", p->isMoving},
-                           {"selected", p->isSelected}, {"connected", power->isConnected}});
+        runners.push_back({{"pair", p->num},
+                           {"cell", Cell(p->index)},
+                           {"moving", p->isMoving},
+                           {"selected", p->isSelected},
+                           {"connected", power->isConnected}});
         if (p->lineRenderer) {
             json pts = json::array();
-            for (Vec3 v : p->lineRenderer->points) pts.push_back(Point(v));
+            for (Vec3 v : p->lineRenderer->points)
+                pts.push_back(Point(v));
             lines.push_back({{"pair", p->num}, {"points", pts}});
         }
     }
@@ -63,7 +69,8 @@ json DumpGame() {
             if (t->tileMaterial) c["color"] = HexColor(t->tileMaterial->color);
             for (int i = 1; i < t->gameObject->ChildCount(); ++i) {
                 SceneObject* o = t->gameObject->GetChild(i);
-                if ((o->name == "Coin" || o->name == "Key") && o->ActiveSelf()) c[o->name == "Coin" ? "coin" : "key"] = true;
+                if ((o->name == "Coin" || o->name == "Key") && o->ActiveSelf())
+                    c[o->name == "Coin" ? "coin" : "key"] = true;
             }
             cells.push_back(c);
         }

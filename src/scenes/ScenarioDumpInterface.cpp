@@ -2,13 +2,13 @@
 // key counter and gifts.
 #include <cstdio>
 
-#include "scenes/Scenario.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "scenes/Scenario.h"
 #include "ui/UIController.h"
 
 using json = nlohmann::ordered_json;
@@ -20,7 +20,9 @@ bool Shown(const SceneObject* o) {
         if (p->localScale.x <= 1e-4f || p->localScale.y <= 1e-4f) return false;
     return true;
 }
-std::string TextOf(const Text* t) { return t ? t->text : std::string(); }
+std::string TextOf(const Text* t) {
+    return t ? t->text : std::string();
+}
 } // namespace
 
 json DumpInterface() {
@@ -34,10 +36,11 @@ json DumpInterface() {
                     {"keyPanel", ui->keyInfoRect && Shown(ui->keyInfoRect->gameObject)},
                     {"newHouse", ui->newHouseRect && Shown(ui->newHouseRect->gameObject)}};
     json buttons = json::object();
-    for (const char* name : {"nextButton", "coinClaimButton", "noThanksButton", "continueButton",
-                             "restartButton", "backButton", "skipButton", "stageSkipNext",
-                             "stageSkipPrev", "settingButton", "soundSwitch", "hapticSwitch",
-                             "prevStageButton", "facebookButton", "instagramButton", "youtubeButton"}) {
+    for (const char* name :
+         {"nextButton", "coinClaimButton", "noThanksButton", "continueButton", "restartButton",
+          "backButton", "skipButton", "stageSkipNext", "stageSkipPrev", "settingButton",
+          "soundSwitch", "hapticSwitch", "prevStageButton", "facebookButton", "instagramButton",
+          "youtubeButton"}) {
         SceneObject* o = ui->gameObject->Find(name);
         Button* b = o ? o->GetComponent<Button>() : nullptr;
         if (!b) continue;
@@ -55,8 +58,9 @@ json DumpInterface() {
     for (Image* dot : ui->stagePoint) {
         if (!dot) continue;
         auto* e = dot->gameObject->GetComponent<StagePointEffect>();
-        dots.push_back({{"color", HexColor(dot->color)},
-                        {"pulsing", e && e->effectRect && e->effectRect->gameObject->ActiveSelf()}});
+        dots.push_back(
+            {{"color", HexColor(dot->color)},
+             {"pulsing", e && e->effectRect && e->effectRect->gameObject->ActiveSelf()}});
     }
     d["progress"] = {{"width", ui->progressBar ? ui->progressBar->sizeDelta.x : 0.0f},
                      {"dots", dots},

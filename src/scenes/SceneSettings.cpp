@@ -19,17 +19,26 @@ struct Reader {
     }
     void Float(const char* key, float& out) {
         if (!root.contains(key)) return;
-        if (!root[key].is_number()) { Fail(key, "must be a number"); return; }
+        if (!root[key].is_number()) {
+            Fail(key, "must be a number");
+            return;
+        }
         out = root[key].get<float>();
     }
     void Int(const char* key, int& out) {
         if (!root.contains(key)) return;
-        if (!root[key].is_number_integer()) { Fail(key, "must be a whole number"); return; }
+        if (!root[key].is_number_integer()) {
+            Fail(key, "must be a whole number");
+            return;
+        }
         out = root[key].get<int>();
     }
     void Bool(const json& obj, const char* key, bool& out) {
         if (!obj.contains(key)) return;
-        if (!obj[key].is_boolean()) { Fail(key, "must be true or false"); return; }
+        if (!obj[key].is_boolean()) {
+            Fail(key, "must be true or false");
+            return;
+        }
         out = obj[key].get<bool>();
     }
     static bool Vec3Of(const json& v, Vec3& out) {
@@ -51,52 +60,85 @@ struct Reader {
     }
     void Colors(const char* key, std::vector<Color>& out) {
         if (!root.contains(key)) return;
-        if (!root[key].is_array()) { Fail(key, "must be a list of colours"); return; }
+        if (!root[key].is_array()) {
+            Fail(key, "must be a list of colours");
+            return;
+        }
         out.clear();
         for (auto& v : root[key]) {
             bool ok = false;
             if (v.is_string()) out.push_back(ColorFromHex(v.get<std::string>().c_str(), &ok));
-            if (!ok) { Fail(key, "must hold colours \"#rrggbb\""); return; }
+            if (!ok) {
+                Fail(key, "must hold colours \"#rrggbb\"");
+                return;
+            }
         }
     }
     void Names(const char* key, std::vector<std::string>& out) {
         if (!root.contains(key)) return;
-        if (!root[key].is_array()) { Fail(key, "must be a list of names"); return; }
+        if (!root[key].is_array()) {
+            Fail(key, "must be a list of names");
+            return;
+        }
         out.clear();
         for (auto& v : root[key]) {
-            if (!v.is_string()) { Fail(key, "must hold names"); return; }
+            if (!v.is_string()) {
+                Fail(key, "must hold names");
+                return;
+            }
             out.push_back(v.get<std::string>());
         }
     }
     void CurveOf(const char* key, Curve& out) {
         if (!root.contains(key)) return;
-        if (!root[key].is_array()) { Fail(key, "must be a list of [time, value, in, out]"); return; }
+        if (!root[key].is_array()) {
+            Fail(key, "must be a list of [time, value, in, out]");
+            return;
+        }
         Curve c;
         for (auto& k : root[key]) {
-            if (!k.is_array() || k.size() != 4) { Fail(key, "keys are [time, value, in, out]"); return; }
-            for (auto& x : k) if (!x.is_number()) { Fail(key, "keys hold numbers"); return; }
-            c.keys.push_back({k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>()});
+            if (!k.is_array() || k.size() != 4) {
+                Fail(key, "keys are [time, value, in, out]");
+                return;
+            }
+            for (auto& x : k)
+                if (!x.is_number()) {
+                    Fail(key, "keys hold numbers");
+                    return;
+                }
+            c.keys.push_back(
+                {k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>()});
         }
         out = c;
     }
     void Cameras(const char* key, std::vector<CameraSetting>& out) {
         if (!root.contains(key)) return;
-        if (!root[key].is_array()) { Fail(key, "must be a list"); return; }
+        if (!root[key].is_array()) {
+            Fail(key, "must be a list");
+            return;
+        }
         out.clear();
         for (auto& entry : root[key]) {
             CameraSetting cs;
-            if (!entry.is_object() || !entry.contains("cameraPos") || !entry.contains("cameraSize") ||
-                !entry["cameraPos"].is_array() || !entry["cameraSize"].is_array()) {
+            if (!entry.is_object() || !entry.contains("cameraPos") ||
+                !entry.contains("cameraSize") || !entry["cameraPos"].is_array() ||
+                !entry["cameraSize"].is_array()) {
                 Fail(key, "entries need cameraPos and cameraSize lists");
                 return;
             }
             for (auto& p : entry["cameraPos"]) {
                 Vec3 v;
-                if (!Vec3Of(p, v)) { Fail(key, "cameraPos holds [x, y, z]"); return; }
+                if (!Vec3Of(p, v)) {
+                    Fail(key, "cameraPos holds [x, y, z]");
+                    return;
+                }
                 cs.cameraPos.push_back(v);
             }
             for (auto& s : entry["cameraSize"]) {
-                if (!s.is_number()) { Fail(key, "cameraSize holds numbers"); return; }
+                if (!s.is_number()) {
+                    Fail(key, "cameraSize holds numbers");
+                    return;
+                }
                 cs.cameraSize.push_back(s.get<float>());
             }
             out.push_back(std::move(cs));
@@ -134,11 +176,14 @@ SceneSettingsLoad ParseGameSceneSettings(const std::string& text) {
     r.Cameras("cameraSetting", s.cameraSetting);
     if (root.contains("gameManager")) {
         const json& gm = root["gameManager"];
-        if (!gm.is_object()) r.Fail("gameManager", "must be an object");
+        if (!gm.is_object())
+            r.Fail("gameManager", "must be an object");
         else {
             if (gm.contains("callStageNum")) {
-                if (gm["callStageNum"].is_number_integer()) s.gameManager.callStageNum = gm["callStageNum"].get<int>();
-                else r.Fail("gameManager.callStageNum", "must be a whole number");
+                if (gm["callStageNum"].is_number_integer())
+                    s.gameManager.callStageNum = gm["callStageNum"].get<int>();
+                else
+                    r.Fail("gameManager.callStageNum", "must be a whole number");
             }
             r.Bool(gm, "videoRecordMode", s.gameManager.videoRecordMode);
             r.Bool(gm, "lineRedererMode", s.gameManager.lineRedererMode);
@@ -147,9 +192,9 @@ SceneSettingsLoad ParseGameSceneSettings(const std::string& text) {
         }
     }
     // Every per-colour table is indexed by the same colour number.
-    if (r.error.empty() && (s.colors.empty() || s.playerColors.size() < s.colors.size() ||
-                            s.lineColors.size() < s.colors.size() ||
-                            s.selectedColors.size() < s.colors.size()))
+    if (r.error.empty() &&
+        (s.colors.empty() || s.playerColors.size() < s.colors.size() ||
+         s.lineColors.size() < s.colors.size() || s.selectedColors.size() < s.colors.size()))
         r.Fail("colors", "needs playerColors, lineColors and selectedColors at least as long");
     if (r.error.empty() && s.buildingModels.empty()) r.Fail("buildingModels", "must not be empty");
     if (!r.error.empty()) {

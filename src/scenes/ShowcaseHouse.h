@@ -5,7 +5,7 @@
 #include "platform/Component.h"
 
 class ShowcaseHouse : public Component {
-public:
+  public:
     float screenShare = 0.11f; // model units per unit of the camera's half-height
     void Update() override;
 };

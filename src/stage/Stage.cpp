@@ -6,8 +6,7 @@
 namespace {
 constexpr std::array<std::string_view, 7> kTileNames = {
     "DEFAULT", "POWER", "BUILDING", "OBSTACLE", "DIRECTION_CHANGER", "EMPTY", "TELEPORT"};
-constexpr std::array<std::string_view, 5> kDirectionNames = {"NONE", "UP", "RIGHT", "DOWN",
-                                                             "LEFT"};
+constexpr std::array<std::string_view, 5> kDirectionNames = {"NONE", "UP", "RIGHT", "DOWN", "LEFT"};
 } // namespace
 
 std::string_view ToString(TileInfo t) {

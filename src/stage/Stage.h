@@ -55,7 +55,7 @@ struct Teleport {
 
 // One stage. Shared by reference (the stage list and the editor hold the same object).
 class Stage {
-public:
+  public:
     int32_t stageNumber = 0;
     MapSize mapSize;
     int32_t colorCount = 0;
@@ -87,11 +87,16 @@ using StagePtr = std::shared_ptr<Stage>;
 // Grid step of a direction: UP is row + 1, RIGHT column + 1, DOWN row - 1, LEFT column - 1.
 constexpr CellIndex StepOf(SwapDirection d) {
     switch (d) {
-    case SwapDirection::UP: return {0, 1};
-    case SwapDirection::RIGHT: return {1, 0};
-    case SwapDirection::DOWN: return {0, -1};
-    case SwapDirection::LEFT: return {-1, 0};
-    default: return {0, 0};
+    case SwapDirection::UP:
+        return {0, 1};
+    case SwapDirection::RIGHT:
+        return {1, 0};
+    case SwapDirection::DOWN:
+        return {0, -1};
+    case SwapDirection::LEFT:
+        return {-1, 0};
+    default:
+        return {0, 0};
     }
 }
 
@@ -105,7 +110,9 @@ constexpr SwapDirection Opposite(SwapDirection d) {
 }
 
 // Runner heading (yaw about +y, degrees) of a direction: (value - 1) x 90.
-constexpr float HeadingOf(SwapDirection d) { return (static_cast<int>(d) - 1) * 90.0f; }
+constexpr float HeadingOf(SwapDirection d) {
+    return (static_cast<int>(d) - 1) * 90.0f;
+}
 
 constexpr bool InMap(MapSize size, CellIndex c) {
     return c.x >= 0 && c.y >= 0 && c.x < size.x && c.y < size.y;

@@ -20,11 +20,16 @@
 
 const char* ToString(State s) {
     switch (s) {
-    case State::START: return "START";
-    case State::WAIT: return "WAIT";
-    case State::PLAY: return "PLAY";
-    case State::CLEAR: return "CLEAR";
-    case State::LOBBY: return "LOBBY";
+    case State::START:
+        return "START";
+    case State::WAIT:
+        return "WAIT";
+    case State::PLAY:
+        return "PLAY";
+    case State::CLEAR:
+        return "CLEAR";
+    case State::LOBBY:
+        return "LOBBY";
     }
     return "?";
 }
@@ -44,8 +49,10 @@ void GameManager::Awake() {
     totalCoin = Prefs::GetInt("Coin", 0);
     totalKey = Prefs::GetInt("Key", 0);
     stageNum = Prefs::GetInt("StageNum", 1);
-    if (Device::isHandheld) callStageNum = 0;
-    else if (callStageNum != 0) stageNum = callStageNum;
+    if (Device::isHandheld)
+        callStageNum = 0;
+    else if (callStageNum != 0)
+        stageNum = callStageNum;
     if (videoRecordMode && fpsCounter) fpsCounter->SetActive(false);
     if (usePostProcessing && postProcessing) postProcessing->SetActive(true);
     if (!isLoadedIS) {
@@ -68,7 +75,9 @@ void GameManager::GetCoin() {
     if (GameUI::instance) GameUI::instance->SetCoin(totalCoin + currentCoin);
 }
 
-void GameManager::GetKey() { currentKey += 1; }
+void GameManager::GetKey() {
+    currentKey += 1;
+}
 
 void GameManager::AddCoin() {
     totalCoin += currentCoin;
@@ -112,7 +121,8 @@ void FPSCounter::Start() {
     SceneObject* root = gameObject->CreateChild("FPSLabel");
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = 1000;
-    canvas->referenceResolution = {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    canvas->referenceResolution = {static_cast<float>(Screen::width),
+                                   static_cast<float>(Screen::height)};
     SceneObject* node = root->CreateChild("Label");
     labelRect = node->AddComponent<RectNode>();
     labelRect->anchorMin = labelRect->anchorMax = {0, 1};
@@ -127,7 +137,8 @@ void FPSCounter::Update() {
     deltaTime += (static_cast<float>(Time::unscaledDeltaTime) - deltaTime) * 0.1f;
     if (!label) return;
     if (auto* canvas = label->gameObject->Parent()->GetComponent<Canvas>())
-        canvas->referenceResolution = {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+        canvas->referenceResolution = {static_cast<float>(Screen::width),
+                                       static_cast<float>(Screen::height)};
     int h = LabelSize(Screen::height);
     labelRect->sizeDelta = {static_cast<float>(Screen::width), static_cast<float>(h)};
     label->fontSize = static_cast<float>(h);

@@ -13,7 +13,7 @@ enum class State : int32_t { START = 0, WAIT = 1, PLAY = 2, CLEAR = 3, LOBBY = 4
 const char* ToString(State s);
 
 class GameManager : public Component {
-public:
+  public:
     static inline GameManager* instance = nullptr;
 
     // Scene-author settings.
@@ -52,7 +52,7 @@ class RectNode;
 
 // Smoothed frame time, drawn as a label along the top of the screen.
 class FPSCounter : public Component {
-public:
+  public:
     float deltaTime = 0;
     void Start() override;
     void Update() override;
@@ -62,7 +62,7 @@ public:
     // Font size and label height in pixels for a screen of the given height.
     static int LabelSize(int screenHeight) { return screenHeight * 2 / 100; }
 
-private:
+  private:
     ::Text* label = nullptr;
     RectNode* labelRect = nullptr;
 };

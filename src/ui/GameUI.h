@@ -8,7 +8,7 @@
 #include "platform/Component.h"
 
 class GameUI {
-public:
+  public:
     virtual ~GameUI() = default;
     static inline GameUI* instance = nullptr;
 
@@ -29,7 +29,7 @@ public:
 // Stand-in interface: records the calls so tests and the scenario runner can see them.
 // Like the real interface it lives on a kept-alive object, one per run.
 class RecordingGameUI : public Component, public GameUI {
-public:
+  public:
     std::vector<std::string> calls;
     int lastCoin = 0;
 

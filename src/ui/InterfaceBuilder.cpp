@@ -45,10 +45,10 @@ Color ColorOr(const json& j, const char* key, Color def) {
 
 TextAnchor AnchorOf(const std::string& s) {
     static const std::map<std::string, TextAnchor> names = {
-        {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-        {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
         {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-        {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
         {"LowerRight", TextAnchor::LowerRight}};
     auto it = names.find(s);
     return it == names.end() ? TextAnchor::MiddleCenter : it->second;
@@ -67,7 +67,8 @@ struct Builder {
         if (Vec2Of(j, "pivot", v)) rect->pivot = v;
         if (Vec2Of(j, "pos", v)) rect->anchoredPosition = v;
         if (Vec2Of(j, "size", v)) rect->sizeDelta = v;
-        if (j.contains("scale") && j["scale"].is_number()) obj->localScale = Vec3(j["scale"].get<float>());
+        if (j.contains("scale") && j["scale"].is_number())
+            obj->localScale = Vec3(j["scale"].get<float>());
         if (Vec2Of(j, "scale", v)) obj->localScale = {v.x, v.y, 1};
         if (j.contains("rotation") && j["rotation"].is_number())
             obj->SetLocalEulerAngles({0, 0, j["rotation"].get<float>()});
@@ -82,8 +83,9 @@ struct Builder {
                 const json& f = im["fill"];
                 img->type = ImageType::Filled;
                 std::string m = TextOr(f, "method", "Horizontal");
-                img->fillMethod = m == "Vertical" ? FillMethod::Vertical
-                                  : m == "Radial360" ? FillMethod::Radial360 : FillMethod::Horizontal;
+                img->fillMethod = m == "Vertical"    ? FillMethod::Vertical
+                                  : m == "Radial360" ? FillMethod::Radial360
+                                                     : FillMethod::Horizontal;
                 img->fillOrigin = static_cast<int>(NumberOr(f, "origin", 0));
                 img->fillAmount = NumberOr(f, "amount", 1);
             }
@@ -128,7 +130,8 @@ struct Builder {
                 if (name.is_string())
                     for (auto& clip : layout.clips)
                         if (clip->name == name.get<std::string>()) anim->AddClip(clip);
-            if (j.contains("loopClip") && j["loopClip"].is_string()) anim->SetClip(j["loopClip"].get<std::string>());
+            if (j.contains("loopClip") && j["loopClip"].is_string())
+                anim->SetClip(j["loopClip"].get<std::string>());
         }
         if (j.contains("children") && j["children"].is_array())
             for (auto& c : j["children"]) {
@@ -243,7 +246,8 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     return ui;
 }
 
-InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath, const std::string& linksPath) {
+InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath,
+                                        const std::string& linksPath) {
     InterfaceLayoutLoad r;
     auto read = ReadTextFile;
     std::string text;

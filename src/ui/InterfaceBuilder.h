@@ -30,7 +30,8 @@ struct InterfaceLayoutLoad {
     std::shared_ptr<InterfaceLayout> layout;
 };
 
-InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath, const std::string& linksPath);
+InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath,
+                                        const std::string& linksPath);
 
 // The interface object (kept alive by its controller) with every node of the layout.
 UIController* BuildInterface(World& world, const InterfaceLayout& layout);

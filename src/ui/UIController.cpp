@@ -25,7 +25,9 @@ const Color kDarkLabel{0.19f, 0.19f, 0.19f, 1};
 void Show(SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-GameManager* GM() { return GameManager::instance; }
+GameManager* GM() {
+    return GameManager::instance;
+}
 } // namespace
 
 void UIController::Awake() {
@@ -48,12 +50,14 @@ void UIController::OnDestroy() {
 
 int UIController::RequiredKeys() const {
     if (maxKeyCount.empty()) return 1;
-    size_t i = static_cast<size_t>(std::clamp<int32_t>(newHouseIndex, 0, static_cast<int32_t>(maxKeyCount.size()) - 1));
+    size_t i = static_cast<size_t>(
+        std::clamp<int32_t>(newHouseIndex, 0, static_cast<int32_t>(maxKeyCount.size()) - 1));
     return maxKeyCount[i] > 0 ? maxKeyCount[i] : 1;
 }
 
 void UIController::ShowKeyCount(int required) {
-    if (keyCountText) keyCountText->text = std::to_string(keyCount) + " / " + std::to_string(required);
+    if (keyCountText)
+        keyCountText->text = std::to_string(keyCount) + " / " + std::to_string(required);
 }
 
 void UIController::Start() {
@@ -77,7 +81,8 @@ void UIController::Start() {
     BuildTouchPulse();
     keyCount = gm ? gm->currentKey : 0;
     ShowKeyCount(RequiredKeys());
-    if (giftImage) giftImage->fillAmount = static_cast<float>(keyCount) / static_cast<float>(RequiredKeys());
+    if (giftImage)
+        giftImage->fillAmount = static_cast<float>(keyCount) / static_cast<float>(RequiredKeys());
     StageProgress();
 }
 
@@ -130,11 +135,14 @@ void UIController::StageProgress() {
         dot->color = c;
         if (auto* e = dot->gameObject->GetComponent<StagePointEffect>()) e->ActvieStagePoint(false);
     }
-    if (p != 5 && p - 1 < static_cast<int>(stagePoint.size()) && stagePoint[static_cast<size_t>(p - 1)])
-        if (auto* e = stagePoint[static_cast<size_t>(p - 1)]->gameObject->GetComponent<StagePointEffect>())
+    if (p != 5 && p - 1 < static_cast<int>(stagePoint.size()) &&
+        stagePoint[static_cast<size_t>(p - 1)])
+        if (auto* e = stagePoint[static_cast<size_t>(p - 1)]
+                          ->gameObject->GetComponent<StagePointEffect>())
             e->ActvieStagePoint(true);
     if (progressBar) {
-        auto t = Tweens::SizeDelta(progressBar, {static_cast<float>(p) * 85.0f, progressBar->sizeDelta.y}, 0.3);
+        auto t = Tweens::SizeDelta(progressBar,
+                                   {static_cast<float>(p) * 85.0f, progressBar->sizeDelta.y}, 0.3);
         t->SetEase(Ease::OutBounce);
     }
 }
@@ -190,7 +198,8 @@ void UIController::OpenInGameUI() {
 
     if (!tutorialBackgroundRect) return;
     auto hint = Tweens::NewSequence();
-    hint->SetTarget(tutorialBackgroundRect->gameObject, tutorialBackgroundRect->gameObject->LifeToken());
+    hint->SetTarget(tutorialBackgroundRect->gameObject,
+                    tutorialBackgroundRect->gameObject->LifeToken());
     hint->Append(Tweens::AnchorPosY(tutorialBackgroundRect, 0, 0.5));
     for (Image* img : {tutorialBackground, horizontalHand, horizontalLine})
         if (img) hint->Join(Tweens::Fade(img, 1, 0.5));
@@ -208,7 +217,8 @@ void UIController::TutorialStop() {
         if (tutorialAnim) tutorialAnim->Stop();
         tutorialIsPlaying = false;
     });
-    for (Image* img : {horizontalHand, horizontalLine, verticalLine, verticalHand, tutorialBackground})
+    for (Image* img :
+         {horizontalHand, horizontalLine, verticalLine, verticalHand, tutorialBackground})
         if (img) seq->Join(Tweens::Fade(img, 0, 0.5));
     if (tutorialBackgroundRect) seq->Join(Tweens::AnchorPosY(tutorialBackgroundRect, -40, 0.5));
 }

@@ -29,7 +29,7 @@ struct SocialLinks {
 };
 
 class UIController : public Component, public GameUI {
-public:
+  public:
     static inline UIController* instance = nullptr;
 
     int32_t currentStage = 0;
@@ -87,8 +87,8 @@ public:
     int32_t playCount = 0;
     SequencePtr touchtoStartTextSequence;
 
-    SocialLinks links;                 // build settings
-    double noRewardWaitSeconds = 3.0;  // scene-author setting: see OnClickClaim
+    SocialLinks links;                // build settings
+    double noRewardWaitSeconds = 3.0; // scene-author setting: see OnClickClaim
 
     void Awake() override;
     void Start() override;
@@ -123,7 +123,7 @@ public:
     void OpenInstagram();
     void OpenYoutube();
 
-private:
+  private:
     Routine WaitLobbyAnim();
     Routine CoinAction();
     Routine KeyCounting();
@@ -142,7 +142,7 @@ private:
 
 // The pulsing ring of one progress dot.
 class StagePointEffect : public Component {
-public:
+  public:
     Image* effectImage = nullptr;
     RectNode* effectRect = nullptr;
     void ActvieStagePoint(bool _value);

@@ -19,8 +19,12 @@
 #include "ui/UIController.h"
 
 namespace {
-Button* ButtonOf(RectNode* r) { return r ? r->gameObject->GetComponent<Button>() : nullptr; }
-SceneObject* Obj(RectNode* r) { return r ? r->gameObject : nullptr; }
+Button* ButtonOf(RectNode* r) {
+    return r ? r->gameObject->GetComponent<Button>() : nullptr;
+}
+SceneObject* Obj(RectNode* r) {
+    return r ? r->gameObject : nullptr;
+}
 
 TweenPtr ScaleTo(RectNode* r, float to, double d, Ease e) {
     if (!r) return nullptr;
@@ -43,7 +47,8 @@ void UIController::StageClear() {
     if (clearText) {
         clearText->gameObject->SetActive(true);
         if (!clearWord.empty())
-            clearText->text = clearWord[static_cast<size_t>(Random::Range(0, static_cast<int>(clearWord.size())))];
+            clearText->text = clearWord[static_cast<size_t>(
+                Random::Range(0, static_cast<int>(clearWord.size())))];
         bool line = !GameManager::instance || GameManager::instance->lineRedererMode;
         float a = clearText->color.a;
         clearText->color = line ? Color::White() : Color::Black();
@@ -53,9 +58,15 @@ void UIController::StageClear() {
     }
     auto seq = Tweens::NewSequence();
     seq->Append(ScaleTo(clearTextRect, 1, 0.5, Ease::OutBounce));
-    if (skipButton) seq->Join(Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (restartButton) seq->Join(Tweens::AnchorPosX(restartButton, 97, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (backButton) seq->Join(Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (skipButton)
+        seq->Join(
+            Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (restartButton)
+        seq->Join(
+            Tweens::AnchorPosX(restartButton, 97, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (backButton)
+        seq->Join(
+            Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
     seq->AppendInterval(1.0);
     seq->AppendCallback([this] {
         if (fadeBackground) Tweens::Fade(fadeBackground, 0.3f, 0.5);
@@ -63,8 +74,10 @@ void UIController::StageClear() {
             if (keyInfoBG) Tweens::Fade(keyInfoBG, 0.5f, 0.5);
             if (auto t = ScaleTo(keyInfoRect, 1, 0.5, Ease::OutCubic)) {
                 t->OnComplete([this] {
-                    if (newHouseIndex <= 5) StartRoutine(KeyCounting());
-                    else ShowNextButton(); // every gift is open: nothing to count towards
+                    if (newHouseIndex <= 5)
+                        StartRoutine(KeyCounting());
+                    else
+                        ShowNextButton(); // every gift is open: nothing to count towards
                 });
             }
         } else if (coinStage) {
@@ -129,9 +142,11 @@ Routine UIController::CoinAction() {
 
 Routine UIController::KeyCounting() {
     co_await WaitSeconds{0.2};
-    float keyValue = GameManager::instance ? static_cast<float>(GameManager::instance->currentKey) : 0.0f;
+    float keyValue =
+        GameManager::instance ? static_cast<float>(GameManager::instance->currentKey) : 0.0f;
     if (giftImage) {
-        auto t = Tweens::FillAmount(giftImage, keyValue / static_cast<float>(RequiredKeys()), keyValue * 0.1);
+        auto t = Tweens::FillAmount(giftImage, keyValue / static_cast<float>(RequiredKeys()),
+                                    keyValue * 0.1);
         (void)t;
     }
     // Count up to this stage's keys; a count already above them has nothing to count.
@@ -169,7 +184,8 @@ Routine UIController::KeyCounting() {
     if (gc && gc->newHouseParticle) gc->newHouseParticle->Play();
     keyCount -= RequiredKeys();
     co_await WaitSeconds{1.0};
-    if (giftImage) giftImage->fillAmount = static_cast<float>(keyCount) / static_cast<float>(RequiredKeys());
+    if (giftImage)
+        giftImage->fillAmount = static_cast<float>(keyCount) / static_cast<float>(RequiredKeys());
     if (keyInfoRect) keyInfoRect->gameObject->localScale = Vec3(0);
     if (GameManager::instance) GameManager::instance->SetTotalKey(keyCount);
     newHouseIndex += 1;
@@ -217,7 +233,8 @@ void UIController::NextStage() {
 Routine UIController::LoadScene() {
     World* w = gameObject->GetWorld();
     auto op = w->LoadSceneAsync(w->ActiveSceneIndex());
-    while (!op->isDone) co_await NextFrame{};
+    while (!op->isDone)
+        co_await NextFrame{};
 }
 
 void UIController::SetCoin(int _coin) {

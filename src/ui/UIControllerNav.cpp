@@ -22,9 +22,15 @@ void UIController::OnClickBackButton() {
     if (backButton)
         if (auto* b = backButton->gameObject->GetComponent<Button>()) b->interactable = false;
     auto seq = Tweens::NewSequence();
-    if (skipButton) seq->Join(Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (restartButton) seq->Join(Tweens::AnchorPosX(restartButton, 97, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (backButton) seq->Join(Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (skipButton)
+        seq->Join(
+            Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (restartButton)
+        seq->Join(
+            Tweens::AnchorPosX(restartButton, 97, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (backButton)
+        seq->Join(
+            Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
     seq->OnComplete([this] {
         if (GameManager::instance) GameManager::instance->state = State::LOBBY;
         if (inGameObject) inGameObject->SetActive(false);
@@ -44,8 +50,10 @@ void UIController::OnClickSkipButton() {
 }
 
 void UIController::PrevStage() {
-    if (GameController::instance && GameController::instance->PrevStage()) StartRoutine(LoadScene());
-    else Log::Error("No Prev Stage !!");
+    if (GameController::instance && GameController::instance->PrevStage())
+        StartRoutine(LoadScene());
+    else
+        Log::Error("No Prev Stage !!");
 }
 
 void UIController::TempNextStage() {
@@ -60,8 +68,8 @@ void UIController::OnClickSetting() {
     if (settingBacgound) {
         SceneObject* panel = settingBacgound->gameObject;
         float to = settingOpen ? 0.0f : 1.0f;
-        Tweens::Float([panel] { return panel->localScale.y; }, [panel](float v) { panel->localScale.y = v; },
-                      to, 0.1)
+        Tweens::Float([panel] { return panel->localScale.y; },
+                      [panel](float v) { panel->localScale.y = v; }, to, 0.1)
             ->SetTarget(panel, panel->LifeToken());
     }
     settingOpen = !settingOpen;
@@ -79,6 +87,12 @@ void UIController::HapticOnOff() {
     if (hapticOnOffImage) hapticOnOffImage->SetActive(hapticValue != 0);
 }
 
-void UIController::OpenFacebook() { UrlOpener::Open(links.facebook); }
-void UIController::OpenInstagram() { UrlOpener::Open(links.instagram); }
-void UIController::OpenYoutube() { UrlOpener::Open(links.youtube); }
+void UIController::OpenFacebook() {
+    UrlOpener::Open(links.facebook);
+}
+void UIController::OpenInstagram() {
+    UrlOpener::Open(links.instagram);
+}
+void UIController::OpenYoutube() {
+    UrlOpener::Open(links.youtube);
+}

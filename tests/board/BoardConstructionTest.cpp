@@ -9,7 +9,8 @@ using namespace testing_support;
 namespace {
 int CountWithName(SceneObject* root, const std::string& prefix) {
     int n = root->name.rfind(prefix, 0) == 0 ? 1 : 0;
-    for (int i = 0; i < root->ChildCount(); ++i) n += CountWithName(root->GetChild(i), prefix);
+    for (int i = 0; i < root->ChildCount(); ++i)
+        n += CountWithName(root->GetChild(i), prefix);
     return n;
 }
 } // namespace
@@ -49,7 +50,8 @@ TEST_F(BoardConstruction, FirstBoardWithDefaultPreferencesIsRecordOneAndHandsOve
 TEST_F(BoardConstruction, AfterTheLastRecordTheBoardWrapsToRecord31WithoutStoringIt) {
     for (bool recording : {false, true}) {
         Make(SimpleList(33)); // records 0..32
-        const_cast<GameSceneContent&>(app->Content()).settings.gameManager.videoRecordMode = recording;
+        const_cast<GameSceneContent&>(app->Content()).settings.gameManager.videoRecordMode =
+            recording;
         Prefs::SetInt("CurrentStageNum", 33);
         Prefs::SetInt("StageNum", 40);
         Launch();
@@ -74,7 +76,8 @@ TEST_F(BoardConstruction, A5x7MapUsesTheLowestCellsAndSwitchesTheRestOff) {
         EXPECT_EQ(maps->GetChild(c)->ActiveSelf(), used) << "child " << c;
     }
     ASSERT_EQ(Board().tileList.size(), 7u);
-    for (auto& row : Board().tileList) EXPECT_EQ(row.size(), 5u);
+    for (auto& row : Board().tileList)
+        EXPECT_EQ(row.size(), 5u);
     EXPECT_EQ(TileAt({4, 6}).index, (CellIndex{4, 6}));
 }
 
@@ -92,8 +95,10 @@ TEST_F(BoardConstruction, BuildingModelFollowsTheUnlockedCount) {
             for (int k = 0; k < 6; ++k) {
                 std::string model = ContentOf({k, 5})->name;
                 int index = model.back() - '0';
-                if (k < open) EXPECT_EQ(index, k) << "open " << open << " pair " << k;
-                else EXPECT_LT(index, open) << "open " << open << " pair " << k;
+                if (k < open)
+                    EXPECT_EQ(index, k) << "open " << open << " pair " << k;
+                else
+                    EXPECT_LT(index, open) << "open " << open << " pair " << k;
             }
             app.reset();
         }
@@ -115,8 +120,10 @@ TEST_F(BoardConstruction, PairsGetDistinctColoursAndTheirMaterials) {
             Tile& power = TileAt({k, 0});
             colours.push_back(power.colorNum);
             Color expected = app->Content().settings.colors[static_cast<size_t>(power.colorNum)];
-            EXPECT_EQ(ContentOf({k, 0})->GetComponent<MeshRenderer>()->GetMaterial(0)->color, expected);
-            EXPECT_EQ(ContentOf({k, 7})->GetComponent<MeshRenderer>()->GetMaterial(1)->color, expected);
+            EXPECT_EQ(ContentOf({k, 0})->GetComponent<MeshRenderer>()->GetMaterial(0)->color,
+                      expected);
+            EXPECT_EQ(ContentOf({k, 7})->GetComponent<MeshRenderer>()->GetMaterial(1)->color,
+                      expected);
             EXPECT_EQ(power.player->colorNum, power.colorNum);
         }
         EXPECT_EQ(std::set<int>(colours.begin(), colours.end()).size(), 8u);
@@ -180,8 +187,10 @@ TEST_F(BoardConstruction, PaintModeMakesNoLinesAndAWhiteBackground) {
         }
         Color bg = Board().backGround->GetMaterial(0)->color;
         const auto& table = app->Content().settings.BG_Color;
-        if (paint) EXPECT_EQ(bg, Color::White());
-        else EXPECT_NE(std::find(table.begin(), table.end(), bg), table.end());
+        if (paint)
+            EXPECT_EQ(bg, Color::White());
+        else
+            EXPECT_NE(std::find(table.begin(), table.end(), bg), table.end());
         app.reset();
     }
 }
@@ -245,7 +254,8 @@ TEST_F(BoardConstruction, AMissingOrRefusedRecordBuildsNothingAndNeverInitialise
         const_cast<GameSceneContent&>(app->Content()).settings.gameManager.callStageNum = 0;
         app->Start();
         app->AdvanceSeconds(1);
-        EXPECT_TRUE(log.ContainsError("#### Can't find Stage" + std::to_string(c.stage) + " ####")) << c.name;
+        EXPECT_TRUE(log.ContainsError("#### Can't find Stage" + std::to_string(c.stage) + " ####"))
+            << c.name;
         EXPECT_TRUE(log.ContainsError("Don't Have Stage Info!!")) << c.name;
         EXPECT_FALSE(log.Contains("Stage Load Success !!")) << c.name;
         EXPECT_TRUE(Board().tileList.empty()) << c.name;

@@ -7,7 +7,7 @@ namespace {
 using D = SwapDirection;
 
 class Stepping : public GameFixture {
-protected:
+  protected:
     void Begin(int stage, std::vector<StagePtr> list = SimpleList(32)) {
         Make(list);
         Prefs::SetInt("CurrentStageNum", stage);
@@ -66,7 +66,8 @@ TEST_F(Stepping, ASkippedStagePlaysTheWaveWithoutAClearAndTheRunnerMayStillMove)
     EXPECT_EQ(Board().player->index, (CellIndex{4, 0}));
     app->AdvanceSeconds(1.0);
     EXPECT_EQ(State().state, State::CLEAR);
-    for (auto& e : app->events.events) EXPECT_NE(e.name, "clear");
+    for (auto& e : app->events.events)
+        EXPECT_NE(e.name, "clear");
     EXPECT_EQ(Prefs::GetInt("StageNum"), 2);
 }
 

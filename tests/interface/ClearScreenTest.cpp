@@ -6,7 +6,7 @@ using namespace testing_support;
 
 namespace {
 class ClearScreen : public InterfaceFixture {
-protected:
+  protected:
     // Plays the open stage from the lobby to its clear; returns the time the clear state began.
     double PlayToClear() {
         if (State().state == State::LOBBY) TouchLobby();
@@ -122,7 +122,8 @@ TEST_F(ClearScreen, KeysCountUpAndAFullGiftOpensANewHouse) {
     double clear = Now();
     EXPECT_EQ(State().totalKey, 3);
     ASSERT_TRUE(Until([this] { return Ui().keyCountText->text != "0 / 3"; }, 4));
-    EXPECT_NEAR(Now() - clear, 2.2, 0.05) << "the key panel is up at 2.0 s, counting starts 0.2 s later";
+    EXPECT_NEAR(Now() - clear, 2.2, 0.05)
+        << "the key panel is up at 2.0 s, counting starts 0.2 s later";
     std::vector<std::string> counts{Ui().keyCountText->text};
     for (int i = 0; i < 2; ++i) {
         app->AdvanceSeconds(0.1);

@@ -16,7 +16,7 @@
 namespace testing_support {
 
 class InterfaceFixture : public GameFixture {
-protected:
+  protected:
     std::ostringstream out;
     std::unique_ptr<Scenario> scenario;
 
@@ -76,21 +76,26 @@ protected:
     std::vector<std::string>& AdCalls() { return app->ads.calls; }
     int Count(const std::string& call) {
         int n = 0;
-        for (auto& c : AdCalls()) n += c == call;
+        for (auto& c : AdCalls())
+            n += c == call;
         return n;
     }
     // Waits for the scene to be built again (a new board controller) and its board to settle
     // into play, or into the lobby when the board opens it.
     bool NextBoard(double limit = 5.0) {
         GameController* old = GameController::instance;
-        bool built = Until([old] { return GameController::instance && GameController::instance != old; }, limit) &&
-                     Until([] { return GameController::instance->maps->Position().z == 0.0f; }, limit);
+        bool built =
+            Until([old] { return GameController::instance && GameController::instance != old; },
+                  limit) &&
+            Until([] { return GameController::instance->maps->Position().z == 0.0f; }, limit);
         if (!built) return false;
         app->Step(); // the slide-in's end hands over to the interface
-        return Until([] {
-            auto s = GameManager::instance->state;
-            return s == State::PLAY || s == State::LOBBY;
-        }, limit);
+        return Until(
+            [] {
+                auto s = GameManager::instance->state;
+                return s == State::PLAY || s == State::LOBBY;
+            },
+            limit);
     }
     // Starts play from the lobby the way a player does.
     void TouchLobby() {

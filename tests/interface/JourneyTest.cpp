@@ -29,7 +29,9 @@ TEST_F(Journey, StagesOneToTwelveThroughTheInterface) {
         coins += State().currentCoin;
         app->AdvanceSeconds(0.4);
         // The bar moves on to the next stage, except after the fifth of a group: it stays full.
-        float width = stage % 5 == 0 ? 425.0f : 85.0f * static_cast<float>((stage + 1) % 5 == 0 ? 5 : (stage + 1) % 5);
+        float width = stage % 5 == 0
+                          ? 425.0f
+                          : 85.0f * static_cast<float>((stage + 1) % 5 == 0 ? 5 : (stage + 1) % 5);
         EXPECT_NEAR(Ui().progressBar->sizeDelta.x, width, 0.5f);
         EXPECT_EQ(Prefs::GetInt("CurrentStageNum"), stage + 1);
         EXPECT_EQ(Prefs::GetInt("StageNum"), stage + 1);
@@ -57,7 +59,8 @@ TEST_F(Journey, StagesOneToTwelveThroughTheInterface) {
             app->AdvanceSeconds(2.1);
             Tap("nextButton");
         }
-        ASSERT_FALSE(TapIgnored()) << out.str().substr(out.str().size() > 2000 ? out.str().size() - 2000 : 0);
+        ASSERT_FALSE(TapIgnored())
+            << out.str().substr(out.str().size() > 2000 ? out.str().size() - 2000 : 0);
         ASSERT_TRUE(NextBoard());
     }
     EXPECT_EQ(Board().stageNum, 13);

@@ -30,15 +30,18 @@ TEST_F(Lobby, TheProgressBarShowsThePlaceInTheGroupOfFive) {
         float width;
         bool keyIcon;
     };
-    for (Case c : {Case{3, 3, 2, 255, false}, Case{5, 4, -1, 425, false}, Case{10, 4, -1, 425, true},
-                   Case{6, 1, 0, 85, true}, Case{11, 1, 0, 85, false}}) {
+    for (Case c :
+         {Case{3, 3, 2, 255, false}, Case{5, 4, -1, 425, false}, Case{10, 4, -1, 425, true},
+          Case{6, 1, 0, 85, true}, Case{11, 1, 0, 85, false}}) {
         Open(SimpleList(41), c.stage);
         app->AdvanceSeconds(0.5);
         int white = 0, pulsing = -1;
         for (int i = 0; i < 4; ++i) {
             Image* dot = Ui().stagePoint[static_cast<size_t>(i)];
             white += dot->color.r > 0.99f && dot->color.g > 0.99f;
-            if (dot->gameObject->GetComponent<StagePointEffect>()->effectRect->gameObject->ActiveSelf()) pulsing = i;
+            if (dot->gameObject->GetComponent<StagePointEffect>()
+                    ->effectRect->gameObject->ActiveSelf())
+                pulsing = i;
         }
         EXPECT_EQ(white, c.whiteDots) << "stage " << c.stage;
         EXPECT_EQ(pulsing, c.pulsing) << "stage " << c.stage;
@@ -102,7 +105,8 @@ TEST_F(Lobby, TheRewardedAdIsAskedAtTheFirstStartAndTheBannerShownFromTheSecond)
     EXPECT_EQ(Count("LoadRewardedAdAtFirst"), 1);
     EXPECT_EQ(Count("ShowBanner"), 0);
     Tap("restartButton"); // stage 2 starts again at once: the second start of play
-    ASSERT_TRUE(NextBoard()) << out.str().substr(out.str().size() > 3000 ? out.str().size() - 3000 : 0);
+    ASSERT_TRUE(NextBoard()) << out.str().substr(out.str().size() > 3000 ? out.str().size() - 3000
+                                                                         : 0);
     EXPECT_EQ(Count("LoadBannerAtFirst"), 1);
     EXPECT_EQ(Count("ShowBanner"), 1);
     Tap("restartButton");

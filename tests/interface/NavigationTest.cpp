@@ -1,7 +1,7 @@
 // Restart, back to the lobby, one stage back, the settings panel, the two switches and the links.
+#include "interface/InterfaceFixture.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/UrlOpener.h"
-#include "interface/InterfaceFixture.h"
 
 using namespace testing_support;
 
@@ -139,7 +139,8 @@ TEST_F(Navigation, TheLinksOpenThePublishersPages) {
 TEST_F(Navigation, TapsOnHiddenOrLockedControlsAreIgnored) {
     Open(SimpleList(41), 1);
     Tap("nextButton"); // scaled to nothing until a clear
-    EXPECT_NE(out.str().find("\"tap\":\"nextButton\",\"ignored\":\"hidden\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"tap\":\"nextButton\",\"ignored\":\"hidden\""), std::string::npos)
+        << out.str();
     Tap("backButton"); // under the hidden in-game HUD
     EXPECT_NE(out.str().find("\"tap\":\"backButton\",\"ignored\":\"hidden\""), std::string::npos);
     EXPECT_EQ(State().state, State::LOBBY);

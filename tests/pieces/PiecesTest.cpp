@@ -9,7 +9,7 @@ namespace {
 using D = SwapDirection;
 
 class Pieces : public GameFixture {
-protected:
+  protected:
     void Begin(StagePtr record, GameOptions o = {}) { BuildRecord(record, o); }
 };
 } // namespace

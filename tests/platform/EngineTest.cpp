@@ -17,7 +17,7 @@ namespace {
 std::vector<std::string> gCalls;
 
 class Probe : public Component {
-public:
+  public:
     std::string id;
     int fixedSteps = 0, frames = 0;
     void Awake() override { gCalls.push_back(id + ".Awake"); }
@@ -32,7 +32,7 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Input::Reset();
@@ -45,7 +45,8 @@ protected:
         return p;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            world.Frame(1.0 / 60);
     }
 };
 } // namespace
@@ -59,9 +60,9 @@ TEST_F(EngineTest, AwakeWaitsForTheBuilderAndStartComesBeforeTheFirstStep) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "b.Awake"}));
     world.Frame(0.02); // a frame as long as one physics step
     world.Frame(0.02);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "b.Awake", "a.Start", "b.Start",
-                                                "a.FixedUpdate", "b.FixedUpdate", "a.Update",
-                                                "b.Update"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.Awake", "b.Awake", "a.Start", "b.Start", "a.FixedUpdate",
+                                        "b.FixedUpdate", "a.Update", "b.Update"}));
 }
 
 TEST_F(EngineTest, AnInactiveObjectWakesWhenSwitchedOn) {
@@ -104,7 +105,8 @@ TEST_F(EngineTest, DestroyIsImmediateAndKeptAliveObjectsSurviveASceneLoad) {
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(loaded, std::vector<std::string>{"Game1"});
     int states = 0;
-    for (auto& r : world.Roots()) states += r->name == "state";
+    for (auto& r : world.Roots())
+        states += r->name == "state";
     EXPECT_EQ(states, 2) << "the kept one and the new scene's copy";
     EXPECT_EQ(world.ActiveSceneIndex(), 1);
 }
@@ -135,7 +137,7 @@ TEST_F(EngineTest, FixedStepsRunAtFiftyPerSecondAndStopWithTheTimeScale) {
 
 namespace {
 class Waiter : public Component {
-public:
+  public:
     std::vector<double> marks;
     Routine Run() {
         marks.push_back(Time::time);
@@ -148,7 +150,9 @@ public:
     }
     bool ready = false;
     int invoked = 0;
-    void Awake() override { RegisterOperation("Ping", [this] { ++invoked; }); }
+    void Awake() override {
+        RegisterOperation("Ping", [this] { ++invoked; });
+    }
 };
 } // namespace
 
@@ -192,7 +196,7 @@ TEST_F(EngineTest, DelayedCallsByName) {
 
 namespace {
 class ContactCounter : public Component {
-public:
+  public:
     std::vector<std::string> seen;
     void OnTriggerEnter(Collider& other) override { seen.push_back(other.gameObject->name); }
 };

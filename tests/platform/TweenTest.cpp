@@ -11,12 +11,13 @@
 
 namespace {
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     World world;
     SceneObject* obj = world.CreateObject("obj");
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            world.Frame(1.0 / 60);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 };

@@ -27,10 +27,13 @@ struct Used {
 
 void Collect(const SceneObject& o, std::vector<Used>& out) {
     for (auto& c : o.Components()) {
-        if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) out.push_back({m->mesh, m->MaterialCount()});
-        if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(c.get())) out.push_back({s->mesh, s->MaterialCount()});
+        if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
+            out.push_back({m->mesh, m->MaterialCount()});
+        if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(c.get()))
+            out.push_back({s->mesh, s->MaterialCount()});
     }
-    for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.GetChild(i), out);
+    for (int i = 0; i < o.ChildCount(); ++i)
+        Collect(*o.GetChild(i), out);
 }
 } // namespace
 
@@ -39,10 +42,14 @@ TEST(Models, EveryTemplateMeshExistsAndFitsItsMaterialSlots) {
     World world;
     ObjectPrefab p = MakeObjectPrefab(s);
     SceneObject* root = world.CreateObject("Templates");
-    std::vector<const Prefab*> all{&p.player, &p.power, &p.directionChanger, &p.teleport, &p.coin, &p.key};
-    for (auto& b : p.building) all.push_back(&b);
-    for (auto& o : p.obstacle) all.push_back(&o);
-    for (const Prefab* prefab : all) prefab->Instantiate(root);
+    std::vector<const Prefab*> all{&p.player,   &p.power, &p.directionChanger,
+                                   &p.teleport, &p.coin,  &p.key};
+    for (auto& b : p.building)
+        all.push_back(&b);
+    for (auto& o : p.obstacle)
+        all.push_back(&o);
+    for (const Prefab* prefab : all)
+        prefab->Instantiate(root);
     MakeCell(root, 0, 0, s);
 
     std::vector<Used> used;
@@ -64,8 +71,8 @@ TEST(Models, EveryTemplateMeshExistsAndFitsItsMaterialSlots) {
         EXPECT_EQ(FindModel(b)->glowSlot, 2) << b;
     }
     EXPECT_GE(s.buildingModels.size(), 7u);
-    for (const char* n : {"cell", "power", "power_spark", "arrow", "teleport", "coin", "key", "pointer", "runner",
-                          "rock", "tree", "pine"})
+    for (const char* n : {"cell", "power", "power_spark", "arrow", "teleport", "coin", "key",
+                          "pointer", "runner", "rock", "tree", "pine"})
         EXPECT_TRUE(names.count(n)) << n << " is no longer used by a template";
     ASSERT_NE(FindModel("background"), nullptr);
     EXPECT_TRUE(FindModel("background")->screenFill);
@@ -84,13 +91,15 @@ TEST(Models, NormalsAreUnitAndAgreeWithTheirTriangles) {
                 Vec3 g = glm::cross(b.pos - a.pos, c.pos - a.pos);
                 EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-3f) << m.name;
                 if (glm::length(g) < 1e-7f) continue; // a sliver carries no direction
-                EXPECT_GT(glm::dot(glm::normalize(g), a.normal), 0.99f) << m.name << " triangle " << i / 3;
+                EXPECT_GT(glm::dot(glm::normalize(g), a.normal), 0.99f)
+                    << m.name << " triangle " << i / 3;
             }
         }
     };
     for (const std::string& n : ModelNames())
         if (!FindModel(n)->screenFill) check(*FindModel(n));
-    for (int s = 0; s < SymbolCount(); ++s) check(BadgeModel(s));
+    for (int s = 0; s < SymbolCount(); ++s)
+        check(BadgeModel(s));
 }
 
 TEST(Models, HousesAndBadgesAreDistinct) {
@@ -112,8 +121,10 @@ TEST(Models, HousesAndBadgesAreDistinct) {
     for (int k = 0; k < SymbolCount(); ++k) {
         const ModelMesh& mesh = BadgeModel(k).parts[0].mesh;
         size_t symbolVerts = 0;
-        for (auto& v : mesh.vertices) symbolVerts += v.slot == 2 ? 1 : 0;
-        symbolShapes.insert(symbolVerts * 1000 + static_cast<size_t>((mesh.Max().y - mesh.Min().y) * 100));
+        for (auto& v : mesh.vertices)
+            symbolVerts += v.slot == 2 ? 1 : 0;
+        symbolShapes.insert(symbolVerts * 1000 +
+                            static_cast<size_t>((mesh.Max().y - mesh.Min().y) * 100));
         symbolNames.insert(SymbolName(k));
     }
     EXPECT_EQ(symbolNames.size(), static_cast<size_t>(SymbolCount()));
@@ -124,7 +135,8 @@ TEST(Models, RunnerWalksOnlyWhenMoving) {
     ASSERT_NE(runner, nullptr);
     std::vector<float> swings;
     for (const ModelPart& part : runner->parts) {
-        EXPECT_EQ(RigPartMatrix(part, 1.3f, 0.0f), Mat4(1)) << "standing still must not move a part";
+        EXPECT_EQ(RigPartMatrix(part, 1.3f, 0.0f), Mat4(1))
+            << "standing still must not move a part";
         if (part.motion != RigMotion::LegLeft && part.motion != RigMotion::LegRight) continue;
         // Mid-stride the foot swings along the heading, the two legs in opposite directions.
         Vec3 foot = part.mesh.Min() * Vec3(0, 1, 0) + Vec3(part.pivot.x, 0, 0);
@@ -150,29 +162,39 @@ TEST(Models, OnlyClosedOutwardSolidsCountAsCullable) {
     };
     const std::vector<Case> cases = {
         {"a box", box, true},
-        {"two separate boxes", [] {
+        {"two separate boxes",
+         [] {
              ModelKit k;
              k.Box({0, 0, 0}, {1, 1, 1});
              k.Box({5, 0, 0}, {1, 1, 1});
              return k.Take();
-         }, true},
-        {"a box missing a face", [&] {
+         },
+         true},
+        {"a box missing a face",
+         [&] {
              ModelMesh m = box();
              m.indices.resize(m.indices.size() - 6); // its last two triangles
              return m;
-         }, false},
-        {"a box turned inside out", [&] {
+         },
+         false},
+        {"a box turned inside out",
+         [&] {
              ModelMesh m = box();
-             for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+             for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+                 std::swap(m.indices[i + 1], m.indices[i + 2]);
              return m;
-         }, false},
-        {"one flat face", [] {
+         },
+         false},
+        {"one flat face",
+         [] {
              ModelKit k;
              k.Face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
              return k.Take();
-         }, false},
+         },
+         false},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.make().IsClosedSolid(), c.closed) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.make().IsClosedSolid(), c.closed) << c.name;
 }
 
 TEST(Models, EachTriangleIsOneFlatColour) {

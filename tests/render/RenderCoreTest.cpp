@@ -21,7 +21,7 @@ struct Aspect {
 };
 
 class RenderCore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     void TearDown() override { world.Clear(); }
     Camera* MakeCamera(Vec3 pos, float size, Vec3 euler) {
@@ -46,8 +46,8 @@ TEST_F(RenderCore, BoardStaysFramedFromTallToSquarishScreens) {
     const std::pair<int, int> boards[] = {{4, 5}, {5, 7}, {7, 12}, {10, 20}, {8, 14}, {10, 10}};
     for (auto [cols, rows] : boards) {
         const CameraSetting& cs = s.cameraSetting[static_cast<size_t>(cols)];
-        Camera* cam = MakeCamera(cs.cameraPos[static_cast<size_t>(rows)], cs.cameraSize[static_cast<size_t>(rows)],
-                                 s.cameraRotation);
+        Camera* cam = MakeCamera(cs.cameraPos[static_cast<size_t>(rows)],
+                                 cs.cameraSize[static_cast<size_t>(rows)], s.cameraRotation);
         for (Aspect a : aspects) {
             RenderView v = MakeRenderView(cam, a.w, a.h);
             for (float x : {-1.0f, (cols - 1) * s.cellSpacing + 1.0f})
@@ -56,7 +56,8 @@ TEST_F(RenderCore, BoardStaysFramedFromTallToSquarishScreens) {
                         Vec3 p = v.ToPixels({x, y, z});
                         EXPECT_TRUE(p.x >= 0 && p.x <= a.w && p.y >= 0 && p.y <= a.h)
                             << cols << "x" << rows << " board corner (" << x << "," << y << "," << z
-                            << ") leaves a " << a.w << "x" << a.h << " screen at " << p.x << "," << p.y;
+                            << ") leaves a " << a.w << "x" << a.h << " screen at " << p.x << ","
+                            << p.y;
                     }
         }
         SceneObject::Destroy(cam->gameObject);
@@ -67,7 +68,8 @@ TEST_F(RenderCore, ScreenRightIsWorldPlusX) {
     Camera* cam = MakeCamera({4, 49, -30}, 8, {55, 0, 0});
     RenderView v = MakeRenderView(cam, 540, 960);
     EXPECT_GT(v.ToPixels({6, 0, 0}).x, v.ToPixels({2, 0, 0}).x);
-    EXPECT_GT(v.ToPixels({4, 0, 6}).y, v.ToPixels({4, 0, 0}).y) << "rows further along +z draw higher";
+    EXPECT_GT(v.ToPixels({4, 0, 6}).y, v.ToPixels({4, 0, 0}).y)
+        << "rows further along +z draw higher";
 }
 
 TEST(Ribbon, BandHasTheLineWidthAndRoundJoints) {
@@ -79,14 +81,15 @@ TEST(Ribbon, BandHasTheLineWidthAndRoundJoints) {
     // Two segments: 4 vertices each; with corners, three discs of 1 + (4 + 2c) vertices.
     for (Case c : {Case{0, 8}, Case{10, 8 + 3 * (1 + 24)}, Case{2, 8 + 3 * (1 + 8)}}) {
         RibbonMesh mesh;
-        AppendRibbon(mesh, {{{0, 1, 0}, 1.0f}, {{4, 1, 0}, 1.0f}, {{4, 1, 6}, 1.0f}}, forward, c.corners,
-                     Color(1, 0, 0), true);
+        AppendRibbon(mesh, {{{0, 1, 0}, 1.0f}, {{4, 1, 0}, 1.0f}, {{4, 1, 6}, 1.0f}}, forward,
+                     c.corners, Color(1, 0, 0), true);
         EXPECT_EQ(mesh.vertices.size(), c.vertices) << c.corners;
         for (auto& v : mesh.vertices) {
             EXPECT_EQ(v.glow, 1.0f);
             // Every vertex lies within half the width of the path.
             auto toSegment = [&](Vec3 a, Vec3 b) {
-                float t = std::clamp(glm::dot(v.pos - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+                float t =
+                    std::clamp(glm::dot(v.pos - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
                 return glm::length(v.pos - (a + (b - a) * t));
             };
             float off = std::min(toSegment({0, 1, 0}, {4, 1, 0}), toSegment({4, 1, 0}, {4, 1, 6}));
@@ -110,7 +113,8 @@ TEST(Particles, EffectsAreDeterministicAndEnd) {
         EmitEffect(name, ctx, life * 0.4f, b);
         EXPECT_FALSE(a.empty()) << name << " shows nothing mid-way";
         ASSERT_EQ(a.size(), b.size()) << name;
-        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].pos, b[i].pos) << name;
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(a[i].pos, b[i].pos) << name;
         EmitEffect(name, ctx, life + 0.01f, late);
         EXPECT_TRUE(late.empty()) << name << " outlives its lifetime";
     }
@@ -143,7 +147,8 @@ TEST_F(RenderCore, GlowSlotsAndBadgesFollowTheMaterials) {
             collector.Collect(w, 540, 960, list);
             const MeshInstance* piece = nullptr;
             const MeshInstance* badge = nullptr;
-            for (auto& m : list.meshes) (m.model == FindModel(c.mesh) ? piece : badge) = &m;
+            for (auto& m : list.meshes)
+                (m.model == FindModel(c.mesh) ? piece : badge) = &m;
             ASSERT_NE(piece, nullptr);
             ASSERT_NE(badge, nullptr) << c.mesh << " shows no symbol";
             EXPECT_EQ(badge->model, &BadgeModel(3));
@@ -195,7 +200,8 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
         collector.Collect(world, 540, 960, list);
     }
     size_t green = 0;
-    for (auto& v : list.ribbons.vertices) green += v.color.g > 0.5f ? 1 : 0;
+    for (auto& v : list.ribbons.vertices)
+        green += v.color.g > 0.5f ? 1 : 0;
     EXPECT_EQ(green, 0u);
     EXPECT_FALSE(list.animating);
     EXPECT_EQ(collector.NextWakeIn(), -1);

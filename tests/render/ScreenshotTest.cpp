@@ -26,13 +26,16 @@ struct Image {
     std::vector<uint8_t> px;
     // Pixel at framebuffer coordinates (origin bottom left).
     Vec3 At(float x, float y) const {
-        int ix = std::clamp(static_cast<int>(x), 0, w - 1), iy = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
+        int ix = std::clamp(static_cast<int>(x), 0, w - 1),
+            iy = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
         const uint8_t* p = &px[(static_cast<size_t>(iy) * w + ix) * 4];
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
 };
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 // The table entry whose direction in colour space is closest to the pixel's (shading and glow
 // scale a colour and lift it a little, they do not turn it into another entry).
@@ -72,10 +75,12 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
     // Under the sanitizers the GL driver's own allocations that live to exit would read as
     // leaks of ours; leak checking of the game itself is done by the headless tests.
-    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") + GRIDGLOW_TEST_BIN_DIR +
-                      "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
-                      " --stages " + test + "/shot-stages.json --script " + test + "/shot-script.jsonl" +
-                      " --screenshot " + png + " --after 5.0 > " + (dir / "log.txt").string() + " 2>&1";
+    std::string cmd =
+        std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") +
+        GRIDGLOW_TEST_BIN_DIR + "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " +
+        (dir / "prefs").string() + " --stages " + test + "/shot-stages.json --script " + test +
+        "/shot-script.jsonl" + " --screenshot " + png + " --after 5.0 > " +
+        (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "gridglow failed; see " << (dir / "log.txt");
 
     Image img;
@@ -97,42 +102,53 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     camObj->SetPosition(s.cameraSetting[4].cameraPos[5]);
     cam->orthographicSize = s.cameraSetting[4].cameraSize[5];
     RenderView view = MakeRenderView(cam, kW, kH);
-    auto cell = [&](int x, int z, float y = 0) { return Vec3(x * s.cellSpacing, y, z * s.cellSpacing); };
+    auto cell = [&](int x, int z, float y = 0) {
+        return Vec3(x * s.cellSpacing, y, z * s.cellSpacing);
+    };
     const float pxPerUnit = kH / (2 * view.halfHeight);
 
     // Backdrop: one of the line-mode background colours fills the screen's edge.
     Vec3 bg = img.At(3, kH * 0.5f);
     bool isBackdrop = false;
-    for (const Color& c : s.BG_Color) isBackdrop |= glm::length(bg - Rgb(c)) < 0.02f;
+    for (const Color& c : s.BG_Color)
+        isBackdrop |= glm::length(bg - Rgb(c)) < 0.02f;
     EXPECT_TRUE(isBackdrop) << "edge pixel " << bg.r << "," << bg.g << "," << bg.b;
 
     // An untouched cell shows the floor colour, lit as a top face is.
     Vec3 floor = Rgb(s.floorColor) * ShadeFactor({0, 1, 0});
     Vec3 plain = img.At(view.ToPixels(cell(1, 1)).x, view.ToPixels(cell(1, 1)).y);
-    EXPECT_LT(glm::length(plain - floor), 0.05f) << "floor " << plain.r << "," << plain.g << "," << plain.b;
+    EXPECT_LT(glm::length(plain - floor), 0.05f)
+        << "floor " << plain.r << "," << plain.g << "," << plain.b;
 
     // The swipe right slid the runner from (0,3) to (2,3); the crossed cells turned white
     // (checked on their front edge, clear of the line over their middle).
     for (int x : {1, 2}) {
         Vec3 p = view.ToPixels(cell(x, 3) + Vec3(-0.5f, 0, -0.75f));
         Vec3 c = img.At(p.x, p.y);
-        EXPECT_GT(std::min({c.r, c.g, c.b}), 0.85f) << "crossed cell " << x << ",3 is " << c.r << "," << c.g << "," << c.b;
+        EXPECT_GT(std::min({c.r, c.g, c.b}), 0.85f)
+            << "crossed cell " << x << ",3 is " << c.r << "," << c.g << "," << c.b;
     }
 
     // The line over them is in the pair's colour, and so are its power station and building.
     Vec3 mid = view.ToPixels(cell(1, 3, 1.35f));
     int lineColour = NearestEntry(img.At(mid.x, mid.y), s.colors);
     Vec3 lineAt = img.At(mid.x, mid.y);
-    EXPECT_GT(std::max({lineAt.r, lineAt.g, lineAt.b}) - std::min({lineAt.r, lineAt.g, lineAt.b}), 0.2f)
+    EXPECT_GT(std::max({lineAt.r, lineAt.g, lineAt.b}) - std::min({lineAt.r, lineAt.g, lineAt.b}),
+              0.2f)
         << "no coloured line over the crossed cells";
-    EXPECT_EQ(Vote(img, view.ToPixels(cell(0, 3, -0.02f) + Vec3(0.3f, 0, -0.8f)), 3, s.colors), lineColour)
+    EXPECT_EQ(Vote(img, view.ToPixels(cell(0, 3, -0.02f) + Vec3(0.3f, 0, -0.8f)), 3, s.colors),
+              lineColour)
         << "power station colour";
-    EXPECT_EQ(Vote(img, view.ToPixels(cell(2, 0, 0.95f) + Vec3(0.3f, 0, -0.45f)), 4, s.colors), lineColour) << "building colour";
+    EXPECT_EQ(Vote(img, view.ToPixels(cell(2, 0, 0.95f) + Vec3(0.3f, 0, -0.45f)), 4, s.colors),
+              lineColour)
+        << "building colour";
 
     // Glow: just beyond the band's edge the floor is lit by the line's halo.
     Vec3 halo = mid + Vec3(0, 0.9f * pxPerUnit, 0);
     Vec3 lit = img.At(halo.x, halo.y);
-    Vec3 unlit = img.At(view.ToPixels(cell(1, 4)).x, view.ToPixels(cell(1, 4) + Vec3(0, 0, 0.6f)).y);
-    EXPECT_GT(lit.r + lit.g + lit.b, unlit.r + unlit.g + unlit.b + 0.06f) << "no glow beside the line";
+    Vec3 unlit =
+        img.At(view.ToPixels(cell(1, 4)).x, view.ToPixels(cell(1, 4) + Vec3(0, 0, 0.6f)).y);
+    EXPECT_GT(lit.r + lit.g + lit.b, unlit.r + unlit.g + unlit.b + 0.06f)
+        << "no glow beside the line";
     fs::remove_all(dir);
 }

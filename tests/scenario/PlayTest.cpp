@@ -13,7 +13,7 @@ namespace {
 using D = SwapDirection;
 
 class Play : public GameFixture {
-protected:
+  protected:
     // Builds the one record as stage 1 and starts play on pair 0.
     void Begin(StagePtr record, GameOptions o = {}) {
         BuildRecord(record, o);
@@ -28,7 +28,8 @@ protected:
     std::vector<Vec3> Line(const Player& p) { return p.lineRenderer->points; }
     std::vector<CellIndex> Visited(const Player& p) {
         std::vector<CellIndex> out;
-        for (Tile* t : p.visitedTile) out.push_back(t->index);
+        for (Tile* t : p.visitedTile)
+            out.push_back(t->index);
         return out;
     }
 };
@@ -107,7 +108,8 @@ TEST_F(Play, OnePairFromPowerToBuildingThenTheClearWave) {
     EXPECT_NEAR(prefWrites[3].t - clearStart, 0.8, 0.04);
     EXPECT_EQ(UI().calls.back(), "StageClear");
     for (auto& row : Board().tileList)
-        for (Tile* t : row) EXPECT_NEAR(t->gameObject->localPosition.y, 0.0f, 1e-4);
+        for (Tile* t : row)
+            EXPECT_NEAR(t->gameObject->localPosition.y, 0.0f, 1e-4);
 
     // Input is closed once the stage is won.
     Swipe(D::LEFT);
@@ -191,13 +193,15 @@ TEST_F(Play, ArrowsForceTheNextMove) {
         size_t points;
         int successPulses;
     };
-    for (const Case& c : {Case{"open", {}, {4, 4}, 3, 2}, Case{"blocked", {{4, 1}}, {4, 0}, 2, 1}}) {
+    for (const Case& c :
+         {Case{"open", {}, {4, 4}, 3, 2}, Case{"blocked", {{4, 1}}, {4, 0}, 2, 1}}) {
         auto r = Record(1, {5, 5}, {{0, 0}}, {{4, 4}});
         r->directionChangerIndex = {DirectionChanger(D::UP, {4, 0})};
         r->obstacleIndex = c.obstacles;
         Begin(r);
         int pulses = 0;
-        int h = Haptics::AddListener([&](HapticPattern hp) { pulses += hp == HapticPattern::Success; });
+        int h =
+            Haptics::AddListener([&](HapticPattern hp) { pulses += hp == HapticPattern::Success; });
         Player& p = Runner(0);
         Swipe(D::RIGHT);
         Settle(&p);
@@ -242,7 +246,8 @@ TEST_F(Play, ATeleportDivesUnderTheBoardToItsExitInOnePointOneSeconds) {
     Player& p = Runner(0);
     Swipe(D::RIGHT);
     // Glide onto the teleport cell.
-    while (p.index != CellIndex{4, 0}) app->Step();
+    while (p.index != CellIndex{4, 0})
+        app->Step();
     double landed = Time::realtimeSinceStartup;
     EXPECT_TRUE(p.isMoving);
     app->AdvanceSeconds(1.0);
@@ -254,14 +259,19 @@ TEST_F(Play, ATeleportDivesUnderTheBoardToItsExitInOnePointOneSeconds) {
     EXPECT_NEAR(p.gameObject->Position().y, 2.2f, 1e-4);
     Vec3 tp = TileAt({4, 0}).gameObject->Position();
     Vec3 ex = TileAt({2, 2}).gameObject->Position();
-    ExpectPoints(Line(p), {At({0, 0}, p), At({4, 0}, p), {tp.x, -10, tp.z}, {ex.x, -10, ex.z},
-                           At({2, 2}, p)});
+    ExpectPoints(
+        Line(p),
+        {At({0, 0}, p), At({4, 0}, p), {tp.x, -10, tp.z}, {ex.x, -10, ex.z}, At({2, 2}, p)});
     EXPECT_EQ(Visited(p).back(), (CellIndex{4, 0})) << "the stacks are left as they were";
     Swipe(D::UP);
     Settle(&p);
     EXPECT_EQ(p.index, (CellIndex{2, 4}));
-    ExpectPoints(Line(p), {At({0, 0}, p), At({4, 0}, p), {tp.x, -10, tp.z}, {ex.x, -10, ex.z},
-                           At({2, 2}, p), At({2, 4}, p)});
+    ExpectPoints(Line(p), {At({0, 0}, p),
+                           At({4, 0}, p),
+                           {tp.x, -10, tp.z},
+                           {ex.x, -10, ex.z},
+                           At({2, 2}, p),
+                           At({2, 4}, p)});
 }
 
 TEST_F(Play, CoinsCountAfterTheirFlightAndOnlyInPlay) {
@@ -274,7 +284,8 @@ TEST_F(Play, CoinsCountAfterTheirFlightAndOnlyInPlay) {
     Swipe(D::RIGHT);
     // The coin is touched as the runner passes; it counts 0.2 s later.
     SceneObject* coin = ContentOf({2, 0});
-    while (coin->Position().y < 1.3f) app->Step();
+    while (coin->Position().y < 1.3f)
+        app->Step();
     EXPECT_EQ(State().currentCoin, 0);
     app->AdvanceSeconds(0.15);
     EXPECT_EQ(State().currentCoin, 0);
@@ -327,7 +338,8 @@ TEST_F(Play, ObstaclesTurnIntoLakesInTheWaveAndOtherPiecesOnlyDip) {
     for (int m = 0; m < obstacle->MaterialCount(); ++m)
         EXPECT_EQ(obstacle->GetMaterial(m)->color, lake[static_cast<size_t>(m)]);
     EXPECT_EQ(ContentOf({2, 3})->GetComponentInChildren<ParticleSystem>()->playCount, 1);
-    EXPECT_NE(ContentOf({1, 3})->GetComponentInChildren<MeshRenderer>()->GetMaterial(0)->color, lake[0]);
+    EXPECT_NE(ContentOf({1, 3})->GetComponentInChildren<MeshRenderer>()->GetMaterial(0)->color,
+              lake[0]);
     EXPECT_EQ(Board().celeb[0]->playCount, 1);
     EXPECT_EQ(Board().celeb[1]->playCount, 1);
 }
@@ -363,7 +375,8 @@ TEST_F(Play, SwipesWhileMovingAreRefusedAndAHeldDragRestartsAfterEachMove) {
     Vec2 c = Centre();
     // One long held drag: right (moves at 101 px), then on up without lifting the finger.
     std::vector<Vec2> path;
-    for (int i = 0; i <= 6; ++i) path.push_back(c + Vec2(i * 25.0f, 0));
+    for (int i = 0; i <= 6; ++i)
+        path.push_back(c + Vec2(i * 25.0f, 0));
     Pointer().Drag(path);
     RunPointer();
     EXPECT_TRUE(p.isMoving);
@@ -392,7 +405,8 @@ TEST_F(Play, TheClearWaveTakesATenthOfASecondPerRowAndThreeTenthsMore) {
         app->AdvanceSeconds(1.0); // the 0.95 s connection effect starts the wave
         ASSERT_FALSE(prefWrites.empty()) << rows;
         double start = prefWrites.front().t;
-        while (State().state != State::CLEAR && Time::realtimeSinceStartup < start + 5) app->Step();
+        while (State().state != State::CLEAR && Time::realtimeSinceStartup < start + 5)
+            app->Step();
         EXPECT_NEAR(Time::realtimeSinceStartup - start, 0.1 * rows + 0.3, 0.035) << rows << " rows";
         pointer.reset();
         app.reset();

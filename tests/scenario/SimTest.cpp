@@ -24,7 +24,8 @@ struct SimRun {
 };
 
 SimRun Sim(const std::string& args, const std::string& script) {
-    auto dir = std::filesystem::temp_directory_path() / ("gridglow-simtest-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("gridglow-simtest-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string scriptPath = (dir / "script.jsonl").string();
     std::ofstream(scriptPath) << script;
@@ -34,7 +35,8 @@ SimRun Sim(const std::string& args, const std::string& script) {
     if (!p) return r;
     std::array<char, 65536> buf{};
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.raw.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.raw.append(buf.data(), n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     std::istringstream in(r.raw);
@@ -54,9 +56,11 @@ TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
     ASSERT_GE(list.data.GetTotalStageCount(), 41);
     for (auto& record : list.data.Stages()) {
         int n = record->stageNumber;
-        std::string args = "--seed " + std::to_string(n + 1) + " --pref CurrentStageNum=" +
-                           std::to_string(n) + " --pref StageNum=" + std::to_string(n);
-        SimRun r = Sim(args, "{\"wait\": 1}\n{\"select\": 0}\n{\"solve\": true}\n{\"dump\": true}\n");
+        std::string args = "--seed " + std::to_string(n + 1) +
+                           " --pref CurrentStageNum=" + std::to_string(n) +
+                           " --pref StageNum=" + std::to_string(n);
+        SimRun r =
+            Sim(args, "{\"wait\": 1}\n{\"select\": 0}\n{\"solve\": true}\n{\"dump\": true}\n");
         ASSERT_EQ(r.status, 0) << "stage " << n << "\n" << r.raw.substr(0, 2000);
         ASSERT_FALSE(r.lines.empty());
         const auto& dump = r.lines.back()["dump"];
@@ -64,13 +68,16 @@ TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
         EXPECT_EQ(dump["connected"], record->colorCount) << "stage " << n;
         EXPECT_EQ(dump["stageNum"], n + 1) << "stage " << n;
         int clears = 0;
-        for (auto& l : r.lines) clears += l.contains("event") && l["event"] == "clear";
+        for (auto& l : r.lines)
+            clears += l.contains("event") && l["event"] == "clear";
         EXPECT_EQ(clears, 1) << "stage " << n;
     }
 }
 
 TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
-    SimRun r = Sim("--seed 3 --pref Coin=4", "{\"wait\": 1}\n{\"select\": 0}\n{\"wait\": 1}\n{\"swipe\": \"left\"}\n{\"wait\": 0.5}\n{\"dump\": true}\n");
+    SimRun r =
+        Sim("--seed 3 --pref Coin=4", "{\"wait\": 1}\n{\"select\": 0}\n{\"wait\": 1}\n{\"swipe\": "
+                                      "\"left\"}\n{\"wait\": 0.5}\n{\"dump\": true}\n");
     ASSERT_EQ(r.status, 0);
     bool sawScene = false, sawTry = false, sawLog = false, sawHaptic = false, sawPref = false;
     double last = 0;
@@ -98,10 +105,11 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
         const char* args;
         const char* script;
     };
-    for (Case c : {Case{"", "{\"fly\": 1}\n"}, Case{"", "not json\n"}, Case{"", "{\"wait\": \"x\"}\n"},
-                   Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
-                   Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
-                   Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}}) {
+    for (Case c :
+         {Case{"", "{\"fly\": 1}\n"}, Case{"", "not json\n"}, Case{"", "{\"wait\": \"x\"}\n"},
+          Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
+          Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
+          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}}) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }

@@ -39,10 +39,12 @@ TEST_P(Swipes, ClassifyByAngleAndLength) {
     if (c.expect != SwapDirection::NONE) {
         CellIndex s = StepOf(c.expect);
         want = {s.x == 0 ? 2 : (s.x > 0 ? 4 : 0), s.y == 0 ? 2 : (s.y > 0 ? 4 : 0)};
-        if (want == CellIndex{0, 2} || want == CellIndex{2, 0}) {} // plain cells up to the edge
+        if (want == CellIndex{0, 2} || want == CellIndex{2, 0}) {
+        } // plain cells up to the edge
     }
     EXPECT_EQ(p.index, want) << c.name;
-    if (c.expect == SwapDirection::NONE) EXPECT_EQ(Board().startPos, Vec3(start, 0)) << "start kept";
+    if (c.expect == SwapDirection::NONE)
+        EXPECT_EQ(Board().startPos, Vec3(start, 0)) << "start kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -49,7 +49,8 @@ TEST_F(GameState, ALaterCopyIsDestroyedButStillRunsItsCreationSteps) {
     app->AdvanceSeconds(0.5);
     EXPECT_EQ(GameManager::instance, original) << "the first instance survives the reload";
     int copies = 0;
-    for (auto& r : app->GetWorld().Roots()) copies += r->name == "GameManager";
+    for (auto& r : app->GetWorld().Roots())
+        copies += r->name == "GameManager";
     EXPECT_EQ(copies, 1) << "the scene's new copy removed its own object";
     EXPECT_EQ(Application::targetFrameRate, 60);
     EXPECT_FALSE(Input::multiTouchEnabled);

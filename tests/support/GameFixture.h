@@ -28,7 +28,8 @@
 namespace testing_support {
 
 inline std::string TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridglow-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gridglow-test-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     char* made = mkdtemp(buf.data());
@@ -48,12 +49,13 @@ inline StagePtr Record(int number, MapSize size, std::vector<CellIndex> powers,
 // A list numbered 0..count-1 of small one-pair boards, with the given records put in place.
 inline std::vector<StagePtr> SimpleList(int count) {
     std::vector<StagePtr> list;
-    for (int n = 0; n < count; ++n) list.push_back(Record(n, {4, 5}, {{0, 0}}, {{3, 4}}));
+    for (int n = 0; n < count; ++n)
+        list.push_back(Record(n, {4, 5}, {{0, 0}}, {{3, 4}}));
     return list;
 }
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     std::string dir = TempDir();
     std::unique_ptr<GameApp> app;
     LogCapture log;
@@ -114,16 +116,22 @@ protected:
         return *pointer;
     }
     void RunPointer() {
-        while (!Pointer().Idle()) app->Step();
+        while (!Pointer().Idle())
+            app->Step();
     }
     static Vec2 Centre() { return {Screen::width / 2.0f, Screen::height / 2.0f}; }
     static Vec2 DirVec(SwapDirection d) {
         switch (d) {
-        case SwapDirection::UP: return {0, 1};
-        case SwapDirection::DOWN: return {0, -1};
-        case SwapDirection::LEFT: return {-1, 0};
-        case SwapDirection::RIGHT: return {1, 0};
-        default: return {0, 0};
+        case SwapDirection::UP:
+            return {0, 1};
+        case SwapDirection::DOWN:
+            return {0, -1};
+        case SwapDirection::LEFT:
+            return {-1, 0};
+        case SwapDirection::RIGHT:
+            return {1, 0};
+        default:
+            return {0, 0};
         }
     }
     // A finger's swipe of 150 pixels from the screen centre.
@@ -135,7 +143,8 @@ protected:
     void Settle(Player* runner = nullptr, double limit = 5.0) {
         if (!runner) runner = Board().player;
         double until = Time::realtimeSinceStartup + limit;
-        while (runner && runner->isMoving && Time::realtimeSinceStartup < until) app->Step();
+        while (runner && runner->isMoving && Time::realtimeSinceStartup < until)
+            app->Step();
     }
     // Selects a pair as the interface does and waits out its 0.6 s pulse.
     void StartPlay(int pair = 0) {
@@ -159,7 +168,8 @@ protected:
     }
     std::vector<int> listeners;
     ~GameFixture() override {
-        for (int h : listeners) Prefs::RemoveListener(h);
+        for (int h : listeners)
+            Prefs::RemoveListener(h);
     }
 
     GameController& Board() { return *app->Board(); }

@@ -65,7 +65,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gridglow_test_snapshot() {
             if (!p) continue;
             json line = json::array();
             if (p->lineRenderer)
-                for (const Vec3& q : p->lineRenderer->points) line.push_back(Pixel(view, q));
+                for (const Vec3& q : p->lineRenderer->points)
+                    line.push_back(Pixel(view, q));
             runners.push_back({{"num", p->num},
                                {"cell", {p->index.x, p->index.y}},
                                {"moving", p->isMoving},
@@ -80,9 +81,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gridglow_test_snapshot() {
     // origin bottom-left, as the rest of the snapshot).
     if (UIController* ui = UIController::instance) {
         json controls = json::object();
-        for (const char* name : {"lobbyTouch", "nextButton", "coinClaimButton", "noThanksButton",
-                                 "continueButton", "restartButton", "backButton", "skipButton",
-                                 "settingButton"}) {
+        for (const char* name :
+             {"lobbyTouch", "nextButton", "coinClaimButton", "noThanksButton", "continueButton",
+              "restartButton", "backButton", "skipButton", "settingButton"}) {
             SceneObject* o = ui->gameObject->Find(name);
             Button* b = o ? o->GetComponent<Button>() : nullptr;
             RectNode* r = o ? o->GetComponent<RectNode>() : nullptr;
@@ -90,9 +91,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gridglow_test_snapshot() {
             Rect box = r->ScreenRect();
             Vec2 c = box.Center();
             bool shown = o->ActiveInHierarchy() && box.size.x >= 1 && box.size.y >= 1;
-            controls[name] = {{"shown", shown},
-                              {"tappable", shown && b->IsInteractable() && Button::ButtonAt(c) == b},
-                              {"px", {c.x, c.y}}};
+            controls[name] = {
+                {"shown", shown},
+                {"tappable", shown && b->IsInteractable() && Button::ButtonAt(c) == b},
+                {"px", {c.x, c.y}}};
         }
         s["controls"] = controls;
         s["stageLabel"] = ui->stageText ? ui->stageText->text : "";

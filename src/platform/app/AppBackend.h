@@ -10,14 +10,14 @@
 class PrefsBackend;
 
 struct AppConfig {
-    int width = 540;   // window size in screen coordinates (native); the canvas follows the page
+    int width = 540; // window size in screen coordinates (native); the canvas follows the page
     int height = 960;
     std::string title = "Gridglow";
     bool visible = true; // false: an offscreen window (screenshots)
 };
 
 class AppBackend {
-public:
+  public:
     virtual ~AppBackend() = default;
 
     // Creates the window or canvas and a GL ES 3 / WebGL2 context. False with a reason.

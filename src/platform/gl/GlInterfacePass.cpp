@@ -28,11 +28,14 @@ bool GlInterfacePass::EnsureAtlas() {
     if (atlasTried) return false;
     atlasTried = true;
     const FontAtlas& a = FontAtlas::Shared();
-    if (!a.Loaded() || a.pixels.size() < static_cast<size_t>(a.width) * static_cast<size_t>(a.height)) return false;
+    if (!a.Loaded() ||
+        a.pixels.size() < static_cast<size_t>(a.width) * static_cast<size_t>(a.height))
+        return false;
     glGenTextures(1, &atlas);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE, a.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 a.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -50,20 +53,24 @@ int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
         float mode = q.texture == UiDrawList::kAtlasTexture && haveAtlas ? 0.0f : 2.0f;
         auto base = static_cast<uint32_t>(data.size() / kFloats);
         for (const UiVertex& v : q.v)
-            data.insert(data.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y, q.color.r, q.color.g, q.color.b, q.color.a, mode});
+            data.insert(data.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y, q.color.r, q.color.g,
+                                     q.color.b, q.color.a, mode});
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width),
+                static_cast<float>(height));
     glUniform1i(glGetUniformLocation(program, "uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

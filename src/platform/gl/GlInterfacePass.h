@@ -11,12 +11,12 @@
 class UiDrawList;
 
 class GlInterfacePass {
-public:
+  public:
     bool Init(std::string& error);
     // Returns the draw calls made.
     int Draw(const UiDrawList& ui, int width, int height);
 
-private:
+  private:
     bool EnsureAtlas();
 
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;

@@ -49,7 +49,9 @@ BlurTaps MakeHaloTaps() {
     for (int i = 0; i < kSize; ++i)
         for (int j = 0; j < kSize; ++j) {
             int at = i + j - kReach;
-            if (at >= 0 && at < kSize) both[static_cast<size_t>(at)] += a[static_cast<size_t>(i)] * b[static_cast<size_t>(j)];
+            if (at >= 0 && at < kSize)
+                both[static_cast<size_t>(at)] +=
+                    a[static_cast<size_t>(i)] * b[static_cast<size_t>(j)];
         }
     BlurTaps taps{};
     taps.weight[0] = static_cast<float>(both[kReach]);
@@ -68,7 +70,9 @@ const BlurTaps& HaloTaps() {
     return taps;
 }
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
 
 void Uniform(GLuint program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
@@ -94,7 +98,8 @@ bool GlRenderer::Init(std::string& error) {
         {&ribbonProgram, GlShaders::kRibbonVertex, GlShaders::kRibbonFragment, "ribbon"},
         {&spriteProgram, GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "sprite"},
         {&blurProgram, GlShaders::kFullscreenVertex, GlShaders::kBlurFragment, "blur"},
-        {&compositeProgram, GlShaders::kFullscreenVertex, GlShaders::kCompositeFragment, "composite"},
+        {&compositeProgram, GlShaders::kFullscreenVertex, GlShaders::kCompositeFragment,
+         "composite"},
     };
     for (auto& p : programs) {
         std::string e;
@@ -108,8 +113,10 @@ bool GlRenderer::Init(std::string& error) {
     glGenBuffers(1, &instanceVbo);
 
     GlMakeVertexArray(ribbonVao, ribbonVbo, ribbonIbo, sizeof(RibbonVertex),
-                      {{3, offsetof(RibbonVertex, pos)}, {1, offsetof(RibbonVertex, across)},
-                       {4, offsetof(RibbonVertex, color)}, {1, offsetof(RibbonVertex, glow)}});
+                      {{3, offsetof(RibbonVertex, pos)},
+                       {1, offsetof(RibbonVertex, across)},
+                       {4, offsetof(RibbonVertex, color)},
+                       {1, offsetof(RibbonVertex, glow)}});
     constexpr size_t f = sizeof(float);
     GlMakeVertexArray(spriteVao, spriteVbo, spriteIbo, kSpriteFloats * sizeof(float),
                       {{3, 0}, {2, 3 * f}, {4, 5 * f}, {1, 9 * f}});
@@ -172,7 +179,8 @@ void GlRenderer::EnsureTargets(int width, int height) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &t.msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, width,
+                                     height);
     glGenFramebuffers(1, &t.msaaFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
@@ -221,11 +229,15 @@ const GlRenderer::GpuMesh& GlRenderer::Mesh(const ModelMesh& mesh) {
     if (it != meshes.end()) return it->second;
     GpuMesh g;
     GlMakeVertexArray(g.vao, g.vbo, g.ibo, sizeof(ModelVertex),
-                      {{3, offsetof(ModelVertex, pos)}, {3, offsetof(ModelVertex, normal)},
-                       {1, offsetof(ModelVertex, slot)}, {3, offsetof(ModelVertex, tint)}});
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ModelVertex)),
+                      {{3, offsetof(ModelVertex, pos)},
+                       {3, offsetof(ModelVertex, normal)},
+                       {1, offsetof(ModelVertex, slot)},
+                       {3, offsetof(ModelVertex, tint)}});
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ModelVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     for (GLuint a = 4; a < 12; ++a) {
         glEnableVertexAttribArray(a);
@@ -272,7 +284,8 @@ void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
             const GLsizei stride = kInstanceFloats * sizeof(float);
             size_t base = (first0 + run) * kInstanceFloats * sizeof(float);
             for (GLuint a = 0; a < 8; ++a)
-                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + a * 4 * sizeof(float)));
+                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                      Offset(base + a * 4 * sizeof(float)));
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr,
                                     static_cast<GLsizei>(end - run));
             ++drawCalls;
@@ -292,7 +305,8 @@ void GlRenderer::DrawRibbons(const DrawList& list, bool glowPass) {
     Uniform(ribbonProgram, "uViewProj", list.view.viewProj);
     glUniform1i(glGetUniformLocation(ribbonProgram, "uGlowPass"), glowPass ? 1 : 0);
     glBindVertexArray(ribbonVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.ribbons.indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.ribbons.indices.size()), GL_UNSIGNED_INT,
+                   nullptr);
     ++drawCalls;
     glBindVertexArray(0);
 }
@@ -309,10 +323,13 @@ void GlRenderer::BuildSpriteVertices(const DrawList& list) {
         for (const Vec2& k : corners) {
             Vec2 r{k.x * c - k.y * sn, k.x * sn + k.y * c};
             Vec3 p;
-            if (s.screenSpace) p = s.pos + Vec3(r.x * s.size / aspect, r.y * s.size, 0);
-            else p = s.pos + (v.right * r.x + v.up * r.y) * (s.size * 0.5f);
+            if (s.screenSpace)
+                p = s.pos + Vec3(r.x * s.size / aspect, r.y * s.size, 0);
+            else
+                p = s.pos + (v.right * r.x + v.up * r.y) * (s.size * 0.5f);
             float shape = static_cast<float>(static_cast<int>(s.shape));
-            spriteData.insert(spriteData.end(), {p.x, p.y, p.z, k.x, k.y, s.color.r, s.color.g, s.color.b, s.color.a, shape});
+            spriteData.insert(spriteData.end(), {p.x, p.y, p.z, k.x, k.y, s.color.r, s.color.g,
+                                                 s.color.b, s.color.a, shape});
         }
     };
     worldAlphaSprites = worldAddSprites = screenSprites = 0;
@@ -328,11 +345,11 @@ void GlRenderer::BuildSpriteVertices(const DrawList& list) {
     for (uint32_t q = 0; q < quads; ++q)
         idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData.size() * sizeof(float)), spriteData.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData.size() * sizeof(float)),
+                 spriteData.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                 idx.data(), GL_STREAM_DRAW);
 }
 
 void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
@@ -364,7 +381,8 @@ void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
 
 // --- frame -----------------------------------------------------------------------------------
 
-void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height) {
+void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width,
+                      int height) {
     if (width <= 0 || height <= 0) return;
     drawCalls = 0;
     EnsureTargets(width, height);
@@ -394,20 +412,24 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     }
     instanceData.resize((order.size() + glowOrder.size()) * kInstanceFloats);
     for (size_t i = 0; i < order.size() + glowOrder.size(); ++i) {
-        const MeshInstance& m = list.meshes[i < order.size() ? order[i] : glowOrder[i - order.size()]];
+        const MeshInstance& m =
+            list.meshes[i < order.size() ? order[i] : glowOrder[i - order.size()]];
         float* d = &instanceData[i * kInstanceFloats];
         std::copy(&m.world[0][0], &m.world[0][0] + 16, d);
-        for (int s = 0; s < 3; ++s) std::copy(&m.color[s][0], &m.color[s][0] + 4, d + 16 + s * 4);
+        for (int s = 0; s < 3; ++s)
+            std::copy(&m.color[s][0], &m.color[s][0] + 4, d + 16 + s * 4);
         std::copy(&m.flags[0], &m.flags[0] + 4, d + 28);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
                  instanceData.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ribbons.vertices.size() * sizeof(RibbonVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ribbons.vertices.size() * sizeof(RibbonVertex)),
                  list.ribbons.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ribbons.indices.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ribbons.indices.size() * sizeof(uint32_t)),
                  list.ribbons.indices.data(), GL_STREAM_DRAW);
     BuildSpriteVertices(list);
 
@@ -460,7 +482,8 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     const BlurTaps& taps = HaloTaps();
     glUniform1fv(glGetUniformLocation(blurProgram, "uOffset"), BlurTaps::kCount, taps.offset);
     glUniform1fv(glGetUniformLocation(blurProgram, "uWeight"), BlurTaps::kCount, taps.weight);
-    const float sx = 1.0f / static_cast<float>(targets.glowW), sy = 1.0f / static_cast<float>(targets.glowH);
+    const float sx = 1.0f / static_cast<float>(targets.glowW),
+                sy = 1.0f / static_cast<float>(targets.glowH);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[1]);
     glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
     glUniform2f(glGetUniformLocation(blurProgram, "uStep"), sx, 0);
@@ -501,6 +524,7 @@ std::vector<uint8_t> GlRenderer::ReadPixels(GLuint target, int width, int height
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> flipped(px.size());
     for (int y = 0; y < height; ++y)
-        std::copy_n(&px[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(height - 1 - y) * row]);
+        std::copy_n(&px[static_cast<size_t>(y) * row], row,
+                    &flipped[static_cast<size_t>(height - 1 - y) * row]);
     return flipped;
 }

@@ -17,7 +17,7 @@ class UiDrawList;
 class GlInterfacePass;
 
 class GlRenderer {
-public:
+  public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -38,7 +38,7 @@ public:
     // Draw calls of the last frame (for the benchmark's figures).
     int LastDrawCalls() const { return drawCalls; }
 
-private:
+  private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
@@ -60,7 +60,8 @@ private:
     void DrawSprites(const DrawList& list, bool glowPass);
     void BuildSpriteVertices(const DrawList& list);
 
-    GLuint meshProgram = 0, ribbonProgram = 0, spriteProgram = 0, blurProgram = 0, compositeProgram = 0;
+    GLuint meshProgram = 0, ribbonProgram = 0, spriteProgram = 0, blurProgram = 0,
+           compositeProgram = 0;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     GLuint ribbonVao = 0, ribbonVbo = 0, ribbonIbo = 0;

@@ -20,11 +20,17 @@ float Rand(uint32_t seed, uint32_t i, uint32_t salt) {
     return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
-Vec4 Rgba(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Vec4 Rgba(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
-Color Brighten(Color c, float t) { return Lerp(c, Color::White(), t); }
+Color Brighten(Color c, float t) {
+    return Lerp(c, Color::White(), t);
+}
 
-float FadeOut(float t) { return 1.0f - std::clamp(t, 0.0f, 1.0f); }
+float FadeOut(float t) {
+    return 1.0f - std::clamp(t, 0.0f, 1.0f);
+}
 
 void ConnectBurst(const EffectContext& c, float age, std::vector<Sprite>& out) {
     const float life = 0.9f;
@@ -56,7 +62,8 @@ void Lake(const EffectContext& c, float age, std::vector<Sprite>& out) {
         if (age < start) continue;
         float u = (age - start) / (life - start);
         out.push_back({c.origin + Vec3(0, 0.3f, 0), 0.6f + 3.2f * u, 0,
-                       Rgba(Brighten(c.tint, 0.5f), 0.8f * FadeOut(u)), SpriteShape::Ring, false, false});
+                       Rgba(Brighten(c.tint, 0.5f), 0.8f * FadeOut(u)), SpriteShape::Ring, false,
+                       false});
     }
     for (uint32_t i = 0; i < 14; ++i) {
         float a = kTau * Rand(c.seed, i, 1);
@@ -65,8 +72,8 @@ void Lake(const EffectContext& c, float age, std::vector<Sprite>& out) {
         float y = 0.4f + up * age - 9.8f * age * age;
         if (y < 0) continue;
         Vec3 p = c.origin + Vec3(std::cos(a) * speed * age, y, std::sin(a) * speed * age);
-        out.push_back({p, 0.22f + 0.12f * Rand(c.seed, i, 4), 0, Rgba(Brighten(c.tint, 0.3f), FadeOut(t)),
-                       SpriteShape::Dot, false, false});
+        out.push_back({p, 0.22f + 0.12f * Rand(c.seed, i, 4), 0,
+                       Rgba(Brighten(c.tint, 0.3f), FadeOut(t)), SpriteShape::Dot, false, false});
     }
 }
 
@@ -78,16 +85,22 @@ void Dust(const EffectContext& c, float age, std::vector<Sprite>& out) {
         float a = kTau * (static_cast<float>(i) + Rand(c.seed, i, 1)) / 6.0f;
         float r = 0.3f + 0.9f * t * (0.6f + 0.4f * Rand(c.seed, i, 2));
         Vec3 p = c.origin + Vec3(std::cos(a) * r, 0.15f + 0.5f * t, std::sin(a) * r);
-        out.push_back({p, 0.35f + 0.5f * t, 0, {0.85f, 0.85f, 0.9f, 0.55f * FadeOut(t)},
-                       SpriteShape::Dot, false, false});
+        out.push_back({p,
+                       0.35f + 0.5f * t,
+                       0,
+                       {0.85f, 0.85f, 0.9f, 0.55f * FadeOut(t)},
+                       SpriteShape::Dot,
+                       false,
+                       false});
     }
 }
 
 void Confetti(const EffectContext& c, float age, std::vector<Sprite>& out) {
     const float life = std::max(c.duration, 0.5f) + 1.0f;
     if (age > life) return;
-    static const Color kColors[] = {{1.0f, 0.35f, 0.35f}, {1.0f, 0.8f, 0.2f}, {0.35f, 0.85f, 0.45f},
-                                    {0.35f, 0.65f, 1.0f}, {0.85f, 0.45f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+    static const Color kColors[] = {{1.0f, 0.35f, 0.35f},  {1.0f, 0.8f, 0.2f},
+                                    {0.35f, 0.85f, 0.45f}, {0.35f, 0.65f, 1.0f},
+                                    {0.85f, 0.45f, 1.0f},  {1.0f, 1.0f, 1.0f}};
     const float side = static_cast<float>(c.side);
     for (uint32_t i = 0; i < 80; ++i) {
         float delay = 0.35f * Rand(c.seed, i, 1);
@@ -100,13 +113,19 @@ void Confetti(const EffectContext& c, float age, std::vector<Sprite>& out) {
         float drag = std::exp(-1.6f * u);
         float vx = std::cos(angle) * speed * dirX, vy = std::sin(angle) * speed;
         float travel = (1.0f - drag) / 1.6f;
-        float x = (side == 0 ? 0.0f : side * 1.05f) + vx * travel + 0.06f * std::sin(u * 6 + static_cast<float>(i));
+        float x = (side == 0 ? 0.0f : side * 1.05f) + vx * travel +
+                  0.06f * std::sin(u * 6 + static_cast<float>(i));
         float y = -1.05f + vy * travel - 0.9f * u * u * 0.5f;
         float alpha = FadeOut((age - (life - 0.6f)) / 0.6f);
         Color col = kColors[i % (sizeof(kColors) / sizeof(kColors[0]))];
         float flip = std::abs(std::cos(u * (5.0f + 4.0f * Rand(c.seed, i, 5))));
-        out.push_back({{x, y, 0}, 0.018f + 0.01f * Rand(c.seed, i, 6), u * 3.0f + static_cast<float>(i),
-                       Rgba(col, alpha * (0.45f + 0.55f * flip)), SpriteShape::Square, false, true});
+        out.push_back({{x, y, 0},
+                       0.018f + 0.01f * Rand(c.seed, i, 6),
+                       u * 3.0f + static_cast<float>(i),
+                       Rgba(col, alpha * (0.45f + 0.55f * flip)),
+                       SpriteShape::Square,
+                       false,
+                       true});
     }
 }
 
@@ -132,7 +151,8 @@ void NewHouse(const EffectContext& c, float age, std::vector<Sprite>& out) {
 } // namespace
 
 const std::vector<std::string>& EffectNames() {
-    static const std::vector<std::string> names{"connect_burst", "lake", "dust", "confetti", "new_house"};
+    static const std::vector<std::string> names{"connect_burst", "lake", "dust", "confetti",
+                                                "new_house"};
     return names;
 }
 
@@ -150,11 +170,17 @@ float EffectLifetime(const std::string& effect, float duration) {
     return 0;
 }
 
-void EmitEffect(const std::string& effect, const EffectContext& ctx, float age, std::vector<Sprite>& out) {
+void EmitEffect(const std::string& effect, const EffectContext& ctx, float age,
+                std::vector<Sprite>& out) {
     if (age < 0) return;
-    if (effect == "connect_burst") ConnectBurst(ctx, age, out);
-    else if (effect == "lake") Lake(ctx, age, out);
-    else if (effect == "dust") Dust(ctx, age, out);
-    else if (effect == "confetti") Confetti(ctx, age, out);
-    else if (effect == "new_house") NewHouse(ctx, age, out);
+    if (effect == "connect_burst")
+        ConnectBurst(ctx, age, out);
+    else if (effect == "lake")
+        Lake(ctx, age, out);
+    else if (effect == "dust")
+        Dust(ctx, age, out);
+    else if (effect == "confetti")
+        Confetti(ctx, age, out);
+    else if (effect == "new_house")
+        NewHouse(ctx, age, out);
 }

@@ -12,12 +12,12 @@
 enum class SpriteShape : int { Dot = 0, Square = 1, Ring = 2, Star = 3 };
 
 struct Sprite {
-    Vec3 pos;         // world units; for screen sprites x, y in -1..1 across the view
-    float size;       // world units; for screen sprites a fraction of the view height
-    float rotation;   // radians, in the view plane
-    Vec4 color;       // alpha already faded
+    Vec3 pos;       // world units; for screen sprites x, y in -1..1 across the view
+    float size;     // world units; for screen sprites a fraction of the view height
+    float rotation; // radians, in the view plane
+    Vec4 color;     // alpha already faded
     SpriteShape shape;
-    bool additive;    // light-like (sparks) rather than paint-like (confetti, dust)
+    bool additive; // light-like (sparks) rather than paint-like (confetti, dust)
     bool screenSpace;
 };
 

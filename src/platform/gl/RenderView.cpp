@@ -41,7 +41,9 @@ RenderView MakeRenderView(const Camera* camera, int width, int height) {
     return v;
 }
 
-Vec3 LightDirection() { return glm::normalize(Vec3(-0.4f, 1.0f, -0.5f)); }
+Vec3 LightDirection() {
+    return glm::normalize(Vec3(-0.4f, 1.0f, -0.5f));
+}
 
 float ShadeFactor(Vec3 normal) {
     float d = std::max(glm::dot(glm::normalize(normal), LightDirection()), 0.0f);

@@ -40,7 +40,8 @@ void AppendRibbon(RibbonMesh& out, const std::vector<RibbonPoint>& points, Vec3 
     }
     if (cornerVertices <= 0) return;
     // Discs in the plane facing the camera round every joint and both ends.
-    Vec3 u = glm::normalize(glm::cross(forward, std::abs(forward.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+    Vec3 u = glm::normalize(
+        glm::cross(forward, std::abs(forward.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
     Vec3 v = glm::cross(forward, u);
     const int sides = 4 + 2 * cornerVertices;
     for (const RibbonPoint& p : points) {
@@ -50,8 +51,10 @@ void AppendRibbon(RibbonMesh& out, const std::vector<RibbonPoint>& points, Vec3 
             float ang = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
             Vec3 q = p.pos + (u * std::cos(ang) + v * std::sin(ang)) * (p.width * 0.5f);
             uint32_t id = vert(q, 1, p.alpha);
-            if (k == 0) first = id;
-            else out.indices.insert(out.indices.end(), {c, prev, id});
+            if (k == 0)
+                first = id;
+            else
+                out.indices.insert(out.indices.end(), {c, prev, id});
             prev = id;
         }
         out.indices.insert(out.indices.end(), {c, prev, first});

@@ -12,9 +12,9 @@
 #include "platform/gl/models/Models.h"
 
 namespace {
-constexpr float kWalkRate = 30.0f;   // radians of the stride cycle per second
-constexpr float kWalkBlend = 10.0f;  // how fast walking blends in and out, per second
-constexpr float kBadgePull = 1.2f;   // badges float this far towards the camera
+constexpr float kWalkRate = 30.0f;  // radians of the stride cycle per second
+constexpr float kWalkBlend = 10.0f; // how fast walking blends in and out, per second
+constexpr float kBadgePull = 1.2f;  // badges float this far towards the camera
 constexpr float kTrailMinStep = 0.02f;
 
 Mat4 LocalMatrix(const SceneObject& o) {
@@ -23,7 +23,9 @@ Mat4 LocalMatrix(const SceneObject& o) {
     return glm::scale(m, o.localScale);
 }
 
-Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 ToVec4(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 struct LineItem {
     int layer;
@@ -42,8 +44,9 @@ bool PieceColour(const SceneObject& o, Color& out) {
     if (auto* r = o.GetComponent<MeshRenderer>()) found.push_back(r);
     if (auto* r = o.GetComponentInChildren<SkinnedMeshRenderer>(true)) found.push_back(r);
     for (Renderer* r : found) {
-        const std::string& mesh = dynamic_cast<MeshRenderer*>(r) ? static_cast<MeshRenderer*>(r)->mesh
-                                                                 : static_cast<SkinnedMeshRenderer*>(r)->mesh;
+        const std::string& mesh = dynamic_cast<MeshRenderer*>(r)
+                                      ? static_cast<MeshRenderer*>(r)->mesh
+                                      : static_cast<SkinnedMeshRenderer*>(r)->mesh;
         const ModelInfo* m = FindModel(mesh);
         int slot = m && m->badgeSlot >= 0 ? m->badgeSlot : 0;
         if (const Material* mat = r->GetMaterial(slot)) {
@@ -55,12 +58,15 @@ bool PieceColour(const SceneObject& o, Color& out) {
 }
 
 uint32_t SeedFor(const ParticleSystem& ps, Vec3 at) {
-    auto q = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 8))); };
-    return static_cast<uint32_t>(ps.playCount) * 2654435761u ^ q(at.x) * 40503u ^ q(at.z) * 9973u ^ q(at.y);
+    auto q = [](float v) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 8)));
+    };
+    return static_cast<uint32_t>(ps.playCount) * 2654435761u ^ q(at.x) * 40503u ^ q(at.z) * 9973u ^
+           q(at.y);
 }
 
 class Walker {
-public:
+  public:
     Walker(DrawList& out, const RenderView& view) : out(out), view(view) {}
 
     void Visit(const SceneObject& o, const Mat4& parent) {
@@ -69,13 +75,19 @@ public:
         for (auto& c : o.Components()) {
             Component* comp = c.get();
             if (!comp->enabled) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) AddModel(*mr, mr->mesh, world, nullptr);
-            else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(comp)) AddModel(*sr, sr->mesh, world, o.GetComponent<Animator>());
-            else if (auto* lr = dynamic_cast<LineRenderer*>(comp)) AddLine(*lr);
-            else if (auto* tr = dynamic_cast<TrailRenderer*>(comp)) trailsSeen.push_back({tr, &o});
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) AddEffect(*ps, o, world);
+            if (auto* mr = dynamic_cast<MeshRenderer*>(comp))
+                AddModel(*mr, mr->mesh, world, nullptr);
+            else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(comp))
+                AddModel(*sr, sr->mesh, world, o.GetComponent<Animator>());
+            else if (auto* lr = dynamic_cast<LineRenderer*>(comp))
+                AddLine(*lr);
+            else if (auto* tr = dynamic_cast<TrailRenderer*>(comp))
+                trailsSeen.push_back({tr, &o});
+            else if (auto* ps = dynamic_cast<ParticleSystem*>(comp))
+                AddEffect(*ps, o, world);
         }
-        for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.GetChild(i), world);
+        for (int i = 0; i < o.ChildCount(); ++i)
+            Visit(*o.GetChild(i), world);
     }
 
     std::function<std::pair<float, float>(const Animator*, const SceneObject*)> walkFor;
@@ -83,8 +95,9 @@ public:
     std::vector<std::pair<const TrailRenderer*, const SceneObject*>> trailsSeen;
     bool effectsPlaying = false;
 
-private:
-    void AddModel(const Renderer& r, const std::string& mesh, const Mat4& world, const Animator* anim) {
+  private:
+    void AddModel(const Renderer& r, const std::string& mesh, const Mat4& world,
+                  const Animator* anim) {
         const ModelInfo* m = FindModel(mesh);
         if (!m) return;
         if (m->screenFill) {
@@ -98,7 +111,8 @@ private:
             const Material* mat = r.GetMaterial(s);
             Color c = mat ? mat->color : Color::White();
             bool lit = mat && mat->IsKeywordEnabled("_EMISSION");
-            if (s == m->glowSlot && !lit) c = {c.r * kUnlitGlowFactor, c.g * kUnlitGlowFactor, c.b * kUnlitGlowFactor, c.a};
+            if (s == m->glowSlot && !lit)
+                c = {c.r * kUnlitGlowFactor, c.g * kUnlitGlowFactor, c.b * kUnlitGlowFactor, c.a};
             inst.color[s] = ToVec4(c);
             inst.flags[s] = lit ? 1.0f : 0.0f;
         }
@@ -135,7 +149,8 @@ private:
         item.layer = lr.sortingLayerName == "TrailLayer" ? 1 : 0;
         item.order = lr.sortingOrder;
         item.seq = lines.size();
-        for (const Vec3& p : lr.points) item.points.push_back({p, lr.widthMultiplier, 1});
+        for (const Vec3& p : lr.points)
+            item.points.push_back({p, lr.widthMultiplier, 1});
         item.corners = lr.numCornerVertices;
         const Material* mat = lr.GetMaterial(0);
         item.color = mat ? mat->color : Color::White();
@@ -178,28 +193,37 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
     const double now = Time::time;
     const float dt = lastTime < 0 ? 0.0f : static_cast<float>(std::max(0.0, now - lastTime));
     lastTime = now;
-    for (auto& [k, w] : walks) w.seen = false;
-    for (auto& [k, t] : trails) t.seen = false;
+    for (auto& [k, w] : walks)
+        w.seen = false;
+    for (auto& [k, t] : trails)
+        t.seen = false;
 
     bool walking = false;
     Walker walker(out, out.view);
     walker.walkFor = [&](const Animator* anim, const SceneObject* obj) {
         WalkState& w = walks[anim];
         auto life = obj->LifeToken();
-        if (w.life.expired() || w.life.owner_before(life) || life.owner_before(w.life)) { w = WalkState{}; w.life = life; }
+        if (w.life.expired() || w.life.owner_before(life) || life.owner_before(w.life)) {
+            w = WalkState{};
+            w.life = life;
+        }
         if (!w.seen) {
             bool moving = anim->GetBool("IsMoving");
             float target = moving ? 1.0f : 0.0f;
             float step = kWalkBlend * dt;
-            w.amount = w.amount < target ? std::min(target, w.amount + step) : std::max(target, w.amount - step);
-            if (w.amount > 0) w.phase = std::fmod(w.phase + kWalkRate * dt, 6.2831853f * 8);
-            else w.phase = 0;
+            w.amount = w.amount < target ? std::min(target, w.amount + step)
+                                         : std::max(target, w.amount - step);
+            if (w.amount > 0)
+                w.phase = std::fmod(w.phase + kWalkRate * dt, 6.2831853f * 8);
+            else
+                w.phase = 0;
             w.seen = true;
             if (moving || w.amount > 0) walking = true;
         }
         return std::pair<float, float>{w.phase, w.amount};
     };
-    for (auto& root : world.Roots()) walker.Visit(*root, Mat4(1));
+    for (auto& root : world.Roots())
+        walker.Visit(*root, Mat4(1));
 
     // Trails: remember where their objects went, drop what is older than the trail's time.
     std::vector<LineItem> items = std::move(walker.lines);
@@ -207,11 +231,16 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
     for (auto [tr, obj] : walker.trailsSeen) {
         TrailState& t = trails[tr];
         auto life = obj->LifeToken();
-        if (t.life.expired() || t.life.owner_before(life) || life.owner_before(t.life)) { t = TrailState{}; t.life = life; }
+        if (t.life.expired() || t.life.owner_before(life) || life.owner_before(t.life)) {
+            t = TrailState{};
+            t.life = life;
+        }
         t.seen = true;
         Vec3 pos = obj->Position();
-        if (t.points.empty() || glm::length(t.points.back().first - pos) > kTrailMinStep) t.points.push_back({pos, now});
-        while (!t.points.empty() && now - t.points.front().second > tr->time) t.points.pop_front();
+        if (t.points.empty() || glm::length(t.points.back().first - pos) > kTrailMinStep)
+            t.points.push_back({pos, now});
+        while (!t.points.empty() && now - t.points.front().second > tr->time)
+            t.points.pop_front();
         if (t.points.size() < 2) continue;
         trailing = true;
         LineItem item;
@@ -221,16 +250,20 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
         item.corners = 0;
         item.glow = false;
         item.color = Color::White();
-        if (const Material* m = tr->GetMaterial(0)) item.color = m->color;
-        else PieceColour(*obj, item.color);
+        if (const Material* m = tr->GetMaterial(0))
+            item.color = m->color;
+        else
+            PieceColour(*obj, item.color);
         for (auto& [p, at] : t.points) {
             float f = 1.0f - static_cast<float>((now - at) / std::max(tr->time, 1e-3f));
             item.points.push_back({p, tr->width * f, 0.8f * f});
         }
         items.push_back(std::move(item));
     }
-    for (auto it = trails.begin(); it != trails.end();) it = it->second.seen ? std::next(it) : trails.erase(it);
-    for (auto it = walks.begin(); it != walks.end();) it = it->second.seen ? std::next(it) : walks.erase(it);
+    for (auto it = trails.begin(); it != trails.end();)
+        it = it->second.seen ? std::next(it) : trails.erase(it);
+    for (auto it = walks.begin(); it != walks.end();)
+        it = it->second.seen ? std::next(it) : walks.erase(it);
 
     std::stable_sort(items.begin(), items.end(), [](const LineItem& a, const LineItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -238,7 +271,8 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
         return a.seq < b.seq;
     });
     for (const LineItem& item : items)
-        AppendRibbon(out.ribbons, item.points, out.view.forward, item.corners, item.color, item.glow);
+        AppendRibbon(out.ribbons, item.points, out.view.forward, item.corners, item.color,
+                     item.glow);
 
     animating = walker.effectsPlaying || trailing || walking;
     out.animating = animating;

@@ -43,7 +43,7 @@ constexpr float kUnlitGlowFactor = 0.42f;
 constexpr Color kBadgeDisc{0.09f, 0.11f, 0.2f, 1};
 
 class SceneCollector {
-public:
+  public:
     // Call once per game frame, also when the frame is not drawn: trails and walk cycles are
     // recorded from the frames they see.
     void Collect(const World& world, int width, int height, DrawList& out);
@@ -52,7 +52,7 @@ public:
     // animates on its own, -1 when only the game can change it.
     double NextWakeIn() const { return animating ? 0.0 : -1.0; }
 
-private:
+  private:
     // Keyed by component address; the owner's life token tells a new object at a reused
     // address from the old one.
     struct TrailState {

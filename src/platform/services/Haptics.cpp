@@ -17,9 +17,12 @@ HapticsState& S() {
 
 const char* ToString(HapticPattern p) {
     switch (p) {
-    case HapticPattern::Selection: return "selection";
-    case HapticPattern::Success: return "success";
-    case HapticPattern::MediumImpact: return "medium";
+    case HapticPattern::Selection:
+        return "selection";
+    case HapticPattern::Success:
+        return "success";
+    case HapticPattern::MediumImpact:
+        return "medium";
     }
     return "?";
 }
@@ -27,14 +30,19 @@ const char* ToString(HapticPattern p) {
 void Haptics::Play(HapticPattern pattern) {
     if (S().backend) S().backend->Play(pattern);
     auto listeners = S().listeners;
-    for (auto& [h, fn] : listeners) fn(pattern);
+    for (auto& [h, fn] : listeners)
+        fn(pattern);
 }
 
-void Haptics::UseBackend(std::unique_ptr<HapticsBackend> backend) { S().backend = std::move(backend); }
+void Haptics::UseBackend(std::unique_ptr<HapticsBackend> backend) {
+    S().backend = std::move(backend);
+}
 
 int Haptics::AddListener(std::function<void(HapticPattern)> listener) {
     S().listeners[S().next] = std::move(listener);
     return S().next++;
 }
 
-void Haptics::RemoveListener(int handle) { S().listeners.erase(handle); }
+void Haptics::RemoveListener(int handle) {
+    S().listeners.erase(handle);
+}

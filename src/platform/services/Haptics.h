@@ -9,13 +9,13 @@ enum class HapticPattern { Selection, Success, MediumImpact };
 const char* ToString(HapticPattern p);
 
 class HapticsBackend {
-public:
+  public:
     virtual ~HapticsBackend() = default;
     virtual void Play(HapticPattern pattern) = 0;
 };
 
 class Haptics {
-public:
+  public:
     static void Play(HapticPattern pattern);
     // Without a backend nothing vibrates (desktop); listeners still hear every pulse.
     static void UseBackend(std::unique_ptr<HapticsBackend> backend);

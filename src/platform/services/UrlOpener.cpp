@@ -18,14 +18,19 @@ UrlState& S() {
 void UrlOpener::Open(const std::string& url) {
     if (S().backend) S().backend(url);
     auto l = S().listeners;
-    for (auto& [h, fn] : l) fn(url);
+    for (auto& [h, fn] : l)
+        fn(url);
 }
 
-void UrlOpener::SetBackend(std::function<void(const std::string&)> open) { S().backend = std::move(open); }
+void UrlOpener::SetBackend(std::function<void(const std::string&)> open) {
+    S().backend = std::move(open);
+}
 
 int UrlOpener::AddListener(std::function<void(const std::string&)> listener) {
     S().listeners[S().next] = std::move(listener);
     return S().next++;
 }
 
-void UrlOpener::RemoveListener(int handle) { S().listeners.erase(handle); }
+void UrlOpener::RemoveListener(int handle) {
+    S().listeners.erase(handle);
+}

@@ -5,7 +5,7 @@
 #include <string>
 
 class UrlOpener {
-public:
+  public:
     static void Open(const std::string& url);
     // The backend opens the link; listeners (tests, the scenario runner) hear every request.
     static void SetBackend(std::function<void(const std::string&)> open);

@@ -13,7 +13,9 @@ PointerScript::PointerScript(World& w) : world(w) {
     };
 }
 
-PointerScript::~PointerScript() { world.beforePhysicsStep = nullptr; }
+PointerScript::~PointerScript() {
+    world.beforePhysicsStep = nullptr;
+}
 
 void PointerScript::Press(Vec2 pos) {
     actions.push_back([pos] { Input::PointerDown(pos); });
@@ -42,7 +44,8 @@ void PointerScript::Release() {
 void PointerScript::Swipe(Vec2 from, Vec2 delta, int steps) {
     if (steps < 1) steps = 1;
     std::vector<Vec2> points{from};
-    for (int i = 1; i <= steps; ++i) points.push_back(from + delta * (static_cast<float>(i) / steps));
+    for (int i = 1; i <= steps; ++i)
+        points.push_back(from + delta * (static_cast<float>(i) / steps));
     if (held) Release();
     Drag(points);
     Release();

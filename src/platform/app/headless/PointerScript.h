@@ -11,7 +11,7 @@
 class World;
 
 class PointerScript {
-public:
+  public:
     explicit PointerScript(World& world);
     ~PointerScript();
     PointerScript(const PointerScript&) = delete;
@@ -28,7 +28,7 @@ public:
     bool Idle() const { return actions.empty(); }
     size_t Pending() const { return actions.size(); }
 
-private:
+  private:
     World& world;
     std::deque<std::function<void()>> actions;
     bool held = false; // as it will be once the queued actions have run

@@ -8,7 +8,9 @@
 #include "platform/Math.h"
 
 namespace {
-NativeAppBackend* Self(GLFWwindow* w) { return static_cast<NativeAppBackend*>(glfwGetWindowUserPointer(w)); }
+NativeAppBackend* Self(GLFWwindow* w) {
+    return static_cast<NativeAppBackend*>(glfwGetWindowUserPointer(w));
+}
 
 void Pointer(GLFWwindow* w, void (*feed)(Vec2)) {
     double x = 0, y = 0;
@@ -27,8 +29,8 @@ NativeAppBackend::~NativeAppBackend() {
     glfwTerminate();
 }
 
-void NativeAppBackend::WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,
-                                      float& px, float& py) {
+void NativeAppBackend::WindowToPixels(double x, double y, int windowW, int windowH, int fbW,
+                                      int fbH, float& px, float& py) {
     double sx = windowW > 0 ? static_cast<double>(fbW) / windowW : 1.0;
     double sy = windowH > 0 ? static_cast<double>(fbH) / windowH : 1.0;
     px = static_cast<float>(x * sx);
@@ -52,7 +54,8 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     if (!window) {
         // Some drivers only offer ES contexts through EGL.
         glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+        window =
+            glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
     }
     if (!window) {
         error = "no OpenGL ES 3.0 context could be created";
@@ -65,7 +68,8 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
         Pointer(w, action == GLFW_PRESS ? &Input::PointerDown : &Input::PointerUp);
     });
-    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { Pointer(w, &Input::PointerMove); });
+    glfwSetCursorPosCallback(
+        window, [](GLFWwindow* w, double, double) { Pointer(w, &Input::PointerMove); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { Self(w)->UpdateSizes(); });
     UpdateSizes();
     return true;
@@ -97,10 +101,14 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
         glfwSwapBuffers(window);
         if (waitRequested) {
             waitRequested = false;
-            if (waitTimeout < 0) glfwWaitEvents();
-            else if (waitTimeout > 0) glfwWaitEventsTimeout(waitTimeout);
+            if (waitTimeout < 0)
+                glfwWaitEvents();
+            else if (waitTimeout > 0)
+                glfwWaitEventsTimeout(waitTimeout);
         }
     }
 }
 
-std::unique_ptr<AppBackend> MakeAppBackend() { return std::make_unique<NativeAppBackend>(); }
+std::unique_ptr<AppBackend> MakeAppBackend() {
+    return std::make_unique<NativeAppBackend>();
+}

@@ -11,7 +11,7 @@
 struct GLFWwindow;
 
 class NativeAppBackend : public AppBackend {
-public:
+  public:
     NativeAppBackend() = default;
     ~NativeAppBackend() override;
 
@@ -27,7 +27,7 @@ public:
     static void WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,
                                float& px, float& py);
 
-private:
+  private:
     void UpdateSizes();
 
     GLFWwindow* window = nullptr;

@@ -20,7 +20,8 @@ void Window(ModelKit& k, Vec3 c, float w, float h, int side = 0) {
     k.Slot(kWall, {0.82f, 0.82f, 0.85f});
     k.Box(c, frame);
     k.Slot(kGlow);
-    k.Box(c + (side == 0 ? Vec3(0, 0, -0.015f) : Vec3(0.015f * static_cast<float>(side), 0, 0)), pane);
+    k.Box(c + (side == 0 ? Vec3(0, 0, -0.015f) : Vec3(0.015f * static_cast<float>(side), 0, 0)),
+          pane);
 }
 
 void Door(ModelKit& k, Vec3 c, float w, float h) {
@@ -34,7 +35,8 @@ ModelInfo Finish(const char* name, ModelKit& k, Vec3 badge) {
     ModelInfo m;
     m.name = name;
     ModelMesh mesh = k.Take();
-    for (auto& v : mesh.vertices) v.pos *= kScale;
+    for (auto& v : mesh.vertices)
+        v.pos *= kScale;
     m.parts.push_back({std::move(mesh)});
     m.glowSlot = kGlow;
     m.badgeSlot = kColour;
@@ -149,7 +151,10 @@ ModelInfo Shop() {
         k.Slot(i % 2 == 0 ? kColour : kWall);
         float yTop = kBase + 0.86f, yLow = kBase + 0.7f, zIn = -0.43f, zOut = -0.72f;
         k.Face({{x0, yTop, zIn}, {x1, yTop, zIn}, {x1, yLow, zOut}, {x0, yLow, zOut}});
-        k.Face({{x0, yLow, zOut}, {x1, yLow, zOut}, {x1, yLow - 0.08f, zOut}, {x0, yLow - 0.08f, zOut}});
+        k.Face({{x0, yLow, zOut},
+                {x1, yLow, zOut},
+                {x1, yLow - 0.08f, zOut},
+                {x0, yLow - 0.08f, zOut}});
     }
     Window(k, {-0.22f, kBase + 0.42f, -0.43f}, 0.7f, 0.36f);
     Door(k, {0.47f, kBase + 0.37f, -0.445f}, 0.28f, 0.5f);

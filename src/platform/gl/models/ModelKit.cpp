@@ -22,7 +22,9 @@ Vec3 Newell(const std::vector<Vec3>& p) {
     return len > 1e-9f ? n / len : Vec3(0, 1, 0);
 }
 
-float Cross2(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float Cross2(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 float SignedArea(const std::vector<Vec2>& o) {
     float a = 0;
@@ -37,21 +39,24 @@ float SignedArea(const std::vector<Vec2>& o) {
 
 int ModelMesh::MaxSlot() const {
     int m = -1;
-    for (auto& v : vertices) m = std::max(m, static_cast<int>(v.slot));
+    for (auto& v : vertices)
+        m = std::max(m, static_cast<int>(v.slot));
     return m;
 }
 
 Vec3 ModelMesh::Min() const {
     if (vertices.empty()) return {0, 0, 0};
     Vec3 m = vertices[0].pos;
-    for (auto& v : vertices) m = glm::min(m, v.pos);
+    for (auto& v : vertices)
+        m = glm::min(m, v.pos);
     return m;
 }
 
 Vec3 ModelMesh::Max() const {
     if (vertices.empty()) return {0, 0, 0};
     Vec3 m = vertices[0].pos;
-    for (auto& v : vertices) m = glm::max(m, v.pos);
+    for (auto& v : vertices)
+        m = glm::max(m, v.pos);
     return m;
 }
 
@@ -59,7 +64,8 @@ void ModelMesh::Append(const ModelMesh& other) {
     auto base = static_cast<uint16_t>(vertices.size());
     assert(vertices.size() + other.vertices.size() < 65536 && "a model must fit 16-bit indices");
     vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
-    for (uint16_t i : other.indices) indices.push_back(static_cast<uint16_t>(base + i));
+    for (uint16_t i : other.indices)
+        indices.push_back(static_cast<uint16_t>(base + i));
 }
 
 bool ModelMesh::IsClosedSolid() const {
@@ -68,7 +74,8 @@ bool ModelMesh::IsClosedSolid() const {
     std::map<std::array<float, 3>, int> ids;
     auto id = [&](uint16_t i) {
         const Vec3& p = vertices[i].pos;
-        return ids.emplace(std::array<float, 3>{p.x, p.y, p.z}, static_cast<int>(ids.size())).first->second;
+        return ids.emplace(std::array<float, 3>{p.x, p.y, p.z}, static_cast<int>(ids.size()))
+            .first->second;
     };
     struct Tri {
         int c[3];
@@ -83,11 +90,14 @@ bool ModelMesh::IsClosedSolid() const {
     std::map<std::pair<int, int>, size_t> edges; // directed edge -> its triangle
     for (size_t t = 0; t < tris.size(); ++t)
         for (int k = 0; k < 3; ++k)
-            if (!edges.emplace(std::pair{tris[t].c[k], tris[t].c[(k + 1) % 3]}, t).second) return false;
+            if (!edges.emplace(std::pair{tris[t].c[k], tris[t].c[(k + 1) % 3]}, t).second)
+                return false;
     std::vector<size_t> root(tris.size());
-    for (size_t t = 0; t < root.size(); ++t) root[t] = t;
+    for (size_t t = 0; t < root.size(); ++t)
+        root[t] = t;
     auto find = [&](size_t t) {
-        while (root[t] != t) t = root[t] = root[root[t]];
+        while (root[t] != t)
+            t = root[t] = root[root[t]];
         return t;
     };
     for (auto& [e, t] : edges) {
@@ -107,14 +117,18 @@ bool ModelMesh::IsClosedSolid() const {
     return !tris.empty();
 }
 
-void ModelKit::Push(const Mat4& m) { stack.push_back(stack.back() * m); }
+void ModelKit::Push(const Mat4& m) {
+    stack.push_back(stack.back() * m);
+}
 
 void ModelKit::Pop() {
     assert(stack.size() > 1 && "ModelKit::Pop without Push");
     stack.pop_back();
 }
 
-Vec3 ModelKit::Apply(Vec3 p) const { return Vec3(stack.back() * Vec4(p, 1)); }
+Vec3 ModelKit::Apply(Vec3 p) const {
+    return Vec3(stack.back() * Vec4(p, 1));
+}
 
 void ModelKit::Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
     if (glm::dot(glm::cross(b - a, c - a), n) < 0) std::swap(b, c);
@@ -133,13 +147,16 @@ void ModelKit::Face(const std::vector<Vec3>& points) {
     if (points.size() < 3) return;
     std::vector<Vec3> p;
     p.reserve(points.size());
-    for (auto& q : points) p.push_back(Apply(q));
+    for (auto& q : points)
+        p.push_back(Apply(q));
     Vec3 n = Newell(p);
     // Project onto the face's plane to triangulate concave outlines too.
-    Vec3 u = glm::normalize(std::abs(n.y) < 0.9f ? glm::cross(Vec3(0, 1, 0), n) : glm::cross(Vec3(1, 0, 0), n));
+    Vec3 u = glm::normalize(std::abs(n.y) < 0.9f ? glm::cross(Vec3(0, 1, 0), n)
+                                                 : glm::cross(Vec3(1, 0, 0), n));
     Vec3 v = glm::cross(n, u);
     std::vector<Vec2> flat;
-    for (auto& q : p) flat.push_back({glm::dot(q, u), glm::dot(q, v)});
+    for (auto& q : p)
+        flat.push_back({glm::dot(q, u), glm::dot(q, v)});
     auto tri = Triangulate(flat);
     for (size_t i = 0; i + 2 < tri.size(); i += 3)
         Triangle(p[static_cast<size_t>(tri[i])], p[static_cast<size_t>(tri[i + 1])],
@@ -158,8 +175,8 @@ void ModelKit::Box(Vec3 c, Vec3 s) {
     Face({P(1, 1, -1), P(1, 1, 1), P(1, -1, 1), P(1, -1, -1)});     // +x
 }
 
-void ModelKit::Loft(const std::vector<Vec2>& outline, const std::vector<Ring>& rings, bool capBottom,
-                    bool capTop) {
+void ModelKit::Loft(const std::vector<Vec2>& outline, const std::vector<Ring>& rings,
+                    bool capBottom, bool capTop) {
     if (outline.size() < 3 || rings.empty()) return;
     auto at = [&](const Ring& r, size_t i) {
         return Vec3(outline[i].x * r.sx, r.y, outline[i].y * r.sz);
@@ -168,13 +185,16 @@ void ModelKit::Loft(const std::vector<Vec2>& outline, const std::vector<Ring>& r
     for (size_t k = 0; k + 1 < rings.size(); ++k) {
         for (size_t i = 0; i < n; ++i) {
             size_t j = (i + 1) % n;
-            Vec3 a = at(rings[k], i), b = at(rings[k], j), c = at(rings[k + 1], j), d = at(rings[k + 1], i);
+            Vec3 a = at(rings[k], i), b = at(rings[k], j), c = at(rings[k + 1], j),
+                 d = at(rings[k + 1], i);
             Vec3 pa = Apply(a), pb = Apply(b), pc = Apply(c), pd = Apply(d);
             Vec3 mid = (pa + pb + pc + pd) * 0.25f;
             Vec3 axis = Apply(Vec3(0, (a.y + d.y) * 0.5f, 0));
             std::vector<Vec3> quad{pa, pb, pc, pd};
-            if (glm::length(pc - pd) < 1e-6f) quad = {pa, pb, pc};
-            else if (glm::length(pa - pb) < 1e-6f) quad = {pa, pc, pd};
+            if (glm::length(pc - pd) < 1e-6f)
+                quad = {pa, pb, pc};
+            else if (glm::length(pa - pb) < 1e-6f)
+                quad = {pa, pc, pd};
             Vec3 nrm = Newell(quad);
             Vec3 out = mid - axis;
             if (glm::dot(nrm, out) < 0) nrm = -nrm;
@@ -185,7 +205,8 @@ void ModelKit::Loft(const std::vector<Vec2>& outline, const std::vector<Ring>& r
     auto cap = [&](const Ring& r, float dir) {
         if (r.sx <= 1e-6f || r.sz <= 1e-6f) return;
         std::vector<Vec3> p;
-        for (size_t i = 0; i < n; ++i) p.push_back(Apply(at(r, i)));
+        for (size_t i = 0; i < n; ++i)
+            p.push_back(Apply(at(r, i)));
         Vec3 want = glm::normalize(Vec3(stack.back() * Vec4(0, dir, 0, 0)));
         auto tri = Triangulate(outline);
         for (size_t i = 0; i + 2 < tri.size(); i += 3)
@@ -213,7 +234,8 @@ void ModelKit::Slab(Vec3 base, float w, float d, float h, float r, float chamfer
 
 void ModelKit::Gable(Vec3 b, float w, float d, float h) {
     float x = w * 0.5f, z = d * 0.5f;
-    Vec3 l0 = b + Vec3(-x, 0, -z), r0 = b + Vec3(x, 0, -z), r1 = b + Vec3(x, 0, z), l1 = b + Vec3(-x, 0, z);
+    Vec3 l0 = b + Vec3(-x, 0, -z), r0 = b + Vec3(x, 0, -z), r1 = b + Vec3(x, 0, z),
+         l1 = b + Vec3(-x, 0, z);
     Vec3 ridgeL = b + Vec3(-x, h, 0), ridgeR = b + Vec3(x, h, 0);
     Face({l0, r0, ridgeR, ridgeL}); // front slope
     Face({r1, l1, ridgeL, ridgeR}); // back slope
@@ -224,9 +246,10 @@ void ModelKit::Gable(Vec3 b, float w, float d, float h) {
 
 void ModelKit::Gem(Vec3 c, Vec3 radius, int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<Vec3> v{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                        {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    for (auto& p : v) p = glm::normalize(p);
+    std::vector<Vec3> v{{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                        {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (auto& p : v)
+        p = glm::normalize(p);
     std::vector<glm::ivec3> f{{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                               {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                               {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
@@ -269,7 +292,8 @@ void ModelKit::Extrude(const std::vector<Vec2>& outline, float z0, float z1) {
     // Back face: same outline, facing -z.
     {
         std::vector<Vec3> p;
-        for (auto& q : outline) p.push_back(Apply({q.x, q.y, z0}));
+        for (auto& q : outline)
+            p.push_back(Apply({q.x, q.y, z0}));
         Vec3 want = glm::normalize(Vec3(stack.back() * Vec4(0, 0, -1, 0)));
         auto tri = Triangulate(outline);
         for (size_t i = 0; i + 2 < tri.size(); i += 3)
@@ -293,7 +317,8 @@ void ModelKit::Extrude(const std::vector<Vec2>& outline, float z0, float z1) {
 
 void ModelKit::Flat(const std::vector<Vec2>& outline, float z) {
     std::vector<Vec3> p;
-    for (auto& q : outline) p.push_back(Apply({q.x, q.y, z}));
+    for (auto& q : outline)
+        p.push_back(Apply({q.x, q.y, z}));
     Vec3 want = glm::normalize(Vec3(stack.back() * Vec4(0, 0, 1, 0)));
     auto tri = Triangulate(outline);
     for (size_t i = 0; i + 2 < tri.size(); i += 3)
@@ -306,8 +331,10 @@ void ModelKit::Annulus(float r0, float r1, float z, int sides) {
     for (int i = 0; i < sides; ++i) {
         float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
         float b = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(sides);
-        Vec3 p0 = Apply({r0 * std::cos(a), r0 * std::sin(a), z}), p1 = Apply({r1 * std::cos(a), r1 * std::sin(a), z});
-        Vec3 p2 = Apply({r1 * std::cos(b), r1 * std::sin(b), z}), p3 = Apply({r0 * std::cos(b), r0 * std::sin(b), z});
+        Vec3 p0 = Apply({r0 * std::cos(a), r0 * std::sin(a), z}),
+             p1 = Apply({r1 * std::cos(a), r1 * std::sin(a), z});
+        Vec3 p2 = Apply({r1 * std::cos(b), r1 * std::sin(b), z}),
+             p3 = Apply({r0 * std::cos(b), r0 * std::sin(b), z});
         Triangle(p0, p1, p2, want);
         Triangle(p0, p2, p3, want);
     }
@@ -320,8 +347,8 @@ ModelMesh ModelKit::Take() {
     std::map<std::array<float, 10>, uint16_t> seen;
     for (uint16_t i : mesh.indices) {
         const ModelVertex& v = mesh.vertices[i];
-        std::array<float, 10> key{v.pos.x, v.pos.y, v.pos.z, v.normal.x, v.normal.y, v.normal.z, v.slot,
-                                  v.tint.x, v.tint.y, v.tint.z};
+        std::array<float, 10> key{v.pos.x,    v.pos.y, v.pos.z,  v.normal.x, v.normal.y,
+                                  v.normal.z, v.slot,  v.tint.x, v.tint.y,   v.tint.z};
         auto [it, added] = seen.emplace(key, static_cast<uint16_t>(out.vertices.size()));
         if (added) out.vertices.push_back(v);
         out.indices.push_back(it->second);
@@ -333,7 +360,8 @@ ModelMesh ModelKit::Take() {
 std::vector<Vec2> RegularPolygon(int sides, float radius, float startDegrees) {
     std::vector<Vec2> o;
     for (int i = 0; i < sides; ++i) {
-        float a = glm::radians(startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides));
+        float a =
+            glm::radians(startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides));
         o.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     return o;
@@ -345,7 +373,8 @@ std::vector<Vec2> RoundRect(float w, float d, float r, int seg) {
     Vec2 centres[4] = {{hx, hz}, {-hx, hz}, {-hx, -hz}, {hx, -hz}};
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= seg; ++i) {
-            float a = glm::radians(90.0f * static_cast<float>(c) + 90.0f * static_cast<float>(i) / static_cast<float>(seg));
+            float a = glm::radians(90.0f * static_cast<float>(c) +
+                                   90.0f * static_cast<float>(i) / static_cast<float>(seg));
             o.push_back(centres[c] + r * Vec2(std::cos(a), std::sin(a)));
         }
     return o;
@@ -366,14 +395,16 @@ std::vector<int> Triangulate(const std::vector<Vec2>& outline) {
     const int n = static_cast<int>(outline.size());
     if (n < 3) return out;
     std::vector<int> idx(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) idx[static_cast<size_t>(i)] = i;
+    for (int i = 0; i < n; ++i)
+        idx[static_cast<size_t>(i)] = i;
     if (SignedArea(outline) < 0) std::reverse(idx.begin(), idx.end());
     auto P = [&](int i) { return outline[static_cast<size_t>(i)]; };
     int guard = 0;
     while (idx.size() > 3 && guard++ < n * n) {
         bool clipped = false;
         for (size_t i = 0; i < idx.size(); ++i) {
-            int a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i], c = idx[(i + 1) % idx.size()];
+            int a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i],
+                c = idx[(i + 1) % idx.size()];
             if (Cross2(P(a), P(b), P(c)) <= 1e-9f) continue; // reflex or degenerate corner
             bool inside = false;
             for (int k : idx) {
@@ -392,6 +423,7 @@ std::vector<int> Triangulate(const std::vector<Vec2>& outline) {
         }
         if (!clipped) break; // a self-touching outline: fan the rest
     }
-    for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+    for (size_t i = 1; i + 1 < idx.size(); ++i)
+        out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
     return out;
 }

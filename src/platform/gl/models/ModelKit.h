@@ -8,7 +8,7 @@
 #include "platform/gl/models/ModelMesh.h"
 
 class ModelKit {
-public:
+  public:
     struct Ring {
         float y;
         float sx = 1, sz = 1; // scale of the outline at this height
@@ -32,8 +32,8 @@ public:
     void Box(Vec3 center, Vec3 size);
     // Side walls between consecutive rings of an xz outline (counter-clockwise seen from +y),
     // centred on the local origin, with optional caps.
-    void Loft(const std::vector<Vec2>& outline, const std::vector<Ring>& rings, bool capBottom = true,
-              bool capTop = true);
+    void Loft(const std::vector<Vec2>& outline, const std::vector<Ring>& rings,
+              bool capBottom = true, bool capTop = true);
     void Cylinder(Vec3 base, float radius, float height, int sides = 8, float topScale = 1);
     void Cone(Vec3 base, float radius, float height, int sides = 8) {
         Cylinder(base, radius, height, sides, 0);
@@ -53,7 +53,7 @@ public:
 
     ModelMesh Take();
 
-private:
+  private:
     Vec3 Apply(Vec3 p) const;
     void Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 n);
 

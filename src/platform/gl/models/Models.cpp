@@ -18,8 +18,10 @@ const Catalogue& Get() {
             std::string n = m.name;
             out.models.emplace(std::move(n), std::move(m));
         };
-        for (auto& m : BuildBuildingModels()) add(std::move(m));
-        for (auto& m : BuildPropModels()) add(std::move(m));
+        for (auto& m : BuildBuildingModels())
+            add(std::move(m));
+        for (auto& m : BuildPropModels())
+            add(std::move(m));
         add(BuildRunnerModel());
         out.badges = BuildBadgeModels();
         return out;
@@ -30,7 +32,8 @@ const Catalogue& Get() {
 
 int ModelInfo::SlotCount() const {
     int m = -1;
-    for (auto& p : parts) m = std::max(m, p.mesh.MaxSlot());
+    for (auto& p : parts)
+        m = std::max(m, p.mesh.MaxSlot());
     return m + 1;
 }
 
@@ -42,11 +45,14 @@ const ModelInfo* FindModel(std::string_view name) {
 
 std::vector<std::string> ModelNames() {
     std::vector<std::string> out;
-    for (auto& [n, m] : Get().models) out.push_back(n);
+    for (auto& [n, m] : Get().models)
+        out.push_back(n);
     return out;
 }
 
-int SymbolCount() { return static_cast<int>(Get().badges.size()); }
+int SymbolCount() {
+    return static_cast<int>(Get().badges.size());
+}
 
 const ModelInfo& BadgeModel(int symbol) {
     const auto& b = Get().badges;
@@ -62,12 +68,21 @@ Mat4 RigPartMatrix(const ModelPart& part, float phase, float amount) {
     float swing = std::sin(phase) * glm::radians(38.0f) * amount;
     float angle = 0;
     switch (part.motion) {
-    case RigMotion::LegLeft: angle = swing; break;
-    case RigMotion::LegRight: angle = -swing; break;
-    case RigMotion::ArmLeft: angle = -swing * 0.8f; break;
-    case RigMotion::ArmRight: angle = swing * 0.8f; break;
+    case RigMotion::LegLeft:
+        angle = swing;
+        break;
+    case RigMotion::LegRight:
+        angle = -swing;
+        break;
+    case RigMotion::ArmLeft:
+        angle = -swing * 0.8f;
+        break;
+    case RigMotion::ArmRight:
+        angle = swing * 0.8f;
+        break;
     case RigMotion::Bob:
-    case RigMotion::None: return m;
+    case RigMotion::None:
+        return m;
     }
     m = glm::translate(m, part.pivot);
     m = glm::rotate(m, angle, Vec3(1, 0, 0));

@@ -116,8 +116,13 @@ ModelInfo Arrow() {
     k.Slot(0);
     k.PushTranslate({0, -0.05f, 0});
     k.PushRotate(-90, {1, 0, 0});
-    k.Extrude({{-0.55f, -0.13f}, {0.08f, -0.13f}, {0.08f, -0.38f}, {0.6f, 0}, {0.08f, 0.38f},
-               {0.08f, 0.13f}, {-0.55f, 0.13f}},
+    k.Extrude({{-0.55f, -0.13f},
+               {0.08f, -0.13f},
+               {0.08f, -0.38f},
+               {0.6f, 0},
+               {0.08f, 0.38f},
+               {0.08f, 0.13f},
+               {-0.55f, 0.13f}},
               0, 0.08f);
     k.Pop();
     k.Pop();
@@ -188,7 +193,8 @@ ModelInfo Key() {
         int j = (i + 1) % segs;
         std::vector<Vec2> q{inner[static_cast<size_t>(i)], outer[static_cast<size_t>(i)],
                             outer[static_cast<size_t>(j)], inner[static_cast<size_t>(j)]};
-        for (auto& p : q) p.y += 0.3f;
+        for (auto& p : q)
+            p.y += 0.3f;
         k.Extrude(q, -0.06f, 0.06f);
     }
     k.Box({0, -0.12f, 0}, {0.1f, 0.62f, 0.1f});
@@ -222,6 +228,6 @@ ModelInfo Background() {
 } // namespace
 
 std::vector<ModelInfo> BuildPropModels() {
-    return {Cell(), Power(), PowerSpark(), Rock(), Tree(), Pine(), Arrow(),
-            Teleport(), Coin(), Key(), Pointer(), Background()};
+    return {Cell(),  Power(),    PowerSpark(), Rock(), Tree(),    Pine(),
+            Arrow(), Teleport(), Coin(),       Key(),  Pointer(), Background()};
 }

@@ -40,7 +40,8 @@ ModelInfo BuildRunnerModel() {
         k.Cylinder({x, -0.6f, 0}, 0.058f, 0.2f, 6);
         k.Slot(kOutfit, {0.55f, 0.55f, 0.55f});
         k.Box({x, -0.615f, 0.03f}, {0.09f, 0.05f, 0.15f});
-        m.parts.push_back({k.Take(), {x, -0.4f, 0}, side < 0 ? RigMotion::LegLeft : RigMotion::LegRight});
+        m.parts.push_back(
+            {k.Take(), {x, -0.4f, 0}, side < 0 ? RigMotion::LegLeft : RigMotion::LegRight});
     }
     for (int side : {-1, 1}) {
         float x = 0.19f * static_cast<float>(side);
@@ -48,7 +49,8 @@ ModelInfo BuildRunnerModel() {
         k.Cylinder({x, -0.36f, 0}, 0.05f, 0.2f, 6, 0.9f);
         k.Slot(kSkin);
         k.Gem({x, -0.38f, 0}, {0.055f, 0.055f, 0.055f}, 0);
-        m.parts.push_back({k.Take(), {x, -0.17f, 0}, side < 0 ? RigMotion::ArmLeft : RigMotion::ArmRight});
+        m.parts.push_back(
+            {k.Take(), {x, -0.17f, 0}, side < 0 ? RigMotion::ArmLeft : RigMotion::ArmRight});
     }
     return m;
 }

@@ -7,36 +7,43 @@
 #include "platform/gl/models/Models.h"
 
 namespace {
-const char* const kNames[] = {"circle", "triangle", "square", "diamond",
+const char* const kNames[] = {"circle", "triangle", "square",  "diamond",
                               "star",   "cross",    "hexagon", "heart"};
 
 std::vector<Vec2> Shape(int s) {
     switch (s) {
-    case 0: return RegularPolygon(20, 0.25f);
+    case 0:
+        return RegularPolygon(20, 0.25f);
     case 1: {
         auto t = RegularPolygon(3, 0.32f, 90);
-        for (auto& p : t) p.y -= 0.04f;
+        for (auto& p : t)
+            p.y -= 0.04f;
         return t;
     }
-    case 2: return RegularPolygon(4, 0.3f, 45);
+    case 2:
+        return RegularPolygon(4, 0.3f, 45);
     case 3: {
         auto d = RegularPolygon(4, 0.32f, 90);
-        for (auto& p : d) p.x *= 0.72f;
+        for (auto& p : d)
+            p.x *= 0.72f;
         return d;
     }
-    case 4: return StarOutline(5, 0.32f, 0.135f);
+    case 4:
+        return StarOutline(5, 0.32f, 0.135f);
     case 5: {
         const float a = 0.085f, b = 0.29f;
-        return {{a, a}, {a, b}, {-a, b}, {-a, a}, {-b, a}, {-b, -a},
+        return {{a, a},   {a, b},   {-a, b}, {-a, a}, {-b, a}, {-b, -a},
                 {-a, -a}, {-a, -b}, {a, -b}, {a, -a}, {b, -a}, {b, a}};
     }
-    case 6: return RegularPolygon(6, 0.28f, 90);
+    case 6:
+        return RegularPolygon(6, 0.28f, 90);
     default: {
         std::vector<Vec2> h;
         for (int i = 0; i < 32; ++i) {
             float t = 6.2831853f * static_cast<float>(i) / 32;
             float x = 16 * std::pow(std::sin(t), 3.0f);
-            float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+            float y =
+                13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
             h.push_back({x * 0.0175f, y * 0.0175f + 0.03f});
         }
         // Traced clockwise: flip to counter-clockwise.
