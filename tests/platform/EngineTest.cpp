@@ -2,10 +2,13 @@
 // ray casts and pointer latching.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/Physics.h"
 #include "platform/Routine.h"
@@ -335,4 +338,30 @@ TEST_F(EngineTest, ContactsComeMoverByMoverInTheOrderEachMetThem) {
     b->localPosition.x = 8;
     world.Frame(0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"a>a2", "a>a4+", "a>a4-", "a>a6", "b>b3", "b>b5"}));
+}
+
+namespace {
+class Thrower : public Component {
+  public:
+    Routine ThrowAfter(double seconds) {
+        co_await WaitSeconds{seconds};
+        throw std::runtime_error("the board ran out of cells");
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, AnExceptionEscapingARoutineIsLoggedAndEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (double after : {0.0, 0.5}) { // thrown before its first wait, and after resuming
+        EXPECT_DEATH(
+            {
+                Log::AddSink([](LogLevel level, const std::string& text) {
+                    if (level == LogLevel::Error) std::fprintf(stderr, "error: %s\n", text.c_str());
+                });
+                auto* t = world.CreateObject("thrower")->AddComponent<Thrower>();
+                t->StartRoutine(t->ThrowAfter(after));
+                Frames(60);
+            },
+            "error: A routine ended by an exception: the board ran out of cells");
+    }
 }
