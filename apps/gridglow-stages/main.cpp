@@ -219,6 +219,16 @@ int Generate(const Args& a) {
     return report.Clean() ? kExitClean : kExitProblems;
 }
 
+// The commands, by the name given on the command line.
+struct Command {
+    const char* name;
+    int (*run)(const Args&);
+};
+constexpr Command kCommands[] = {
+    {"validate", Validate}, {"solve", Solve},       {"list", List},
+    {"render", Render},     {"generate", Generate},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -228,10 +238,7 @@ int main(int argc, char** argv) {
         return kExitClean;
     }
     if (!a.error.empty()) return Usage(a.error);
-    if (a.command == "validate") return Validate(a);
-    if (a.command == "solve") return Solve(a);
-    if (a.command == "list") return List(a);
-    if (a.command == "render") return Render(a);
-    if (a.command == "generate") return Generate(a);
+    for (const Command& c : kCommands)
+        if (a.command == c.name) return c.run(a);
     return Usage("unknown command \"" + a.command + "\"");
 }
