@@ -1,85 +1,10 @@
 // The report-server program against real HTTP requests on loopback: what it stores, what it
 // refuses, and each way it can be told to misbehave.
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
-
-namespace fs = std::filesystem;
+#include "RunningServer.h"
 
 namespace {
 const char* kForm = "cc=KR&platform=ios&package_name=com.gridglow.game"
                     "&cuid=0123456789abcdef0123456789abcdef&idfv=v&access_type=access";
-
-// Runs report-server on a free port with a fresh store, and stops it at the end.
-class RunningServer {
-  public:
-    explicit RunningServer(std::vector<std::string> extra) {
-        store = fs::temp_directory_path() /
-                ("gridglow-report-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        fs::remove(store);
-        std::vector<std::string> args{GRIDGLOW_TEST_BIN_DIR "/report-server/report-server",
-                                      "--port", "0", "--store", store.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        output = ::fdopen(out[0], "r");
-        char line[512];
-        if (output && std::fgets(line, sizeof line, output)) {
-            std::string text = line;
-            auto at = text.find("127.0.0.1:");
-            if (at != std::string::npos) port = std::atoi(text.c_str() + at + 10);
-        }
-    }
-    ~RunningServer() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (output) std::fclose(output);
-        fs::remove(store);
-    }
-    std::vector<nlohmann::json> Stored() const {
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(store);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-    httplib::Client Client() const {
-        httplib::Client c("127.0.0.1", port);
-        c.set_read_timeout(5, 0);
-        return c;
-    }
-
-    int port = 0;
-
-  private:
-    pid_t pid = -1;
-    std::FILE* output = nullptr;
-    fs::path store;
-};
 
 int PostForm(const RunningServer& s, const std::string& body) {
     auto res = s.Client().Post("/client/access", body, "application/x-www-form-urlencoded");
