@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"

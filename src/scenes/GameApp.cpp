@@ -1,10 +1,10 @@
 // Program start-up and the virtual clock.
 #include "scenes/GameApp.h"
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "platform/FilePrefsBackend.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

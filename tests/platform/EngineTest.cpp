@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/Physics.h"
 #include "platform/Routine.h"

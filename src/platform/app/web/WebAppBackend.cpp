@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"
