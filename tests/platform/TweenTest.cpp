@@ -190,3 +190,35 @@ TEST_F(TweenTest, LoopingSequencesReplayTheirTimeline) {
     Seconds(0.5);
     EXPECT_NEAR(b->localScale.x, 0.8f, 1e-3);
 }
+
+TEST_F(TweenTest, TweensDieWithTheirOwnerWhateverTheyTween) {
+    // A component's value tween and sequence tween no scene object; once the component's object
+    // is destroyed neither may call back.
+    auto* panel = world.CreateObject("panel")->AddComponent<Component>();
+    float height = 0;
+    int calls = 0;
+    Tweens::Float(
+        panel, [&] { return height; }, [&](float v) { height = v; }, 1, 1.0)
+        ->OnComplete([&] { ++calls; });
+    auto seq = Tweens::NewSequence(panel);
+    seq->AppendInterval(0.5);
+    seq->AppendCallback([&] { ++calls; });
+    Seconds(0.25);
+    EXPECT_GT(height, 0.0f);
+    const float reached = height;
+    SceneObject::Destroy(panel->gameObject);
+    Seconds(1);
+    EXPECT_EQ(height, reached);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(world.Tweens().ActiveCount(), 0);
+
+    // An owner already gone gives a tween that never plays.
+    SceneObject* gone = world.CreateObject("gone");
+    SceneObject::Destroy(gone);
+    Tweens::Float(
+        gone, [&] { return height; }, [&](float v) { height = v; }, 5, 0.1)
+        ->OnComplete([&] { ++calls; });
+    Seconds(0.2);
+    EXPECT_EQ(height, reached);
+    EXPECT_EQ(calls, 0);
+}
