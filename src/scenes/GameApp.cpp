@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "platform/FilePrefsBackend.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

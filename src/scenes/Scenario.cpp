@@ -5,11 +5,11 @@
 #include <ostream>
 
 #include "analytics/PlayEvents.h"
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "board/solver/Solver.h"
 #include "pieces/Player.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/services/Haptics.h"

@@ -1,8 +1,8 @@
 // Restart, back to the lobby, the skip, one stage back, the recording-mode stage jumps, the
 // settings panel with its two switches, and the publisher's links.
 #include "ads/AdRequests.h"
+#include "base/Log.h"
 #include "board/GameController.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"

@@ -11,11 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
