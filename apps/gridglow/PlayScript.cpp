@@ -1,7 +1,7 @@
 // Loading and pacing of the program's play scripts.
 #include "PlayScript.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "scenes/InterfaceControl.h"
 
 PlayScript::PlayScript(World& world) : pointer(world) {}
