@@ -153,18 +153,9 @@ ScriptText ParseScript(const std::string& text) {
 }
 
 Vec2 SwipeVector(SwapDirection d) {
-    switch (d) {
-    case SwapDirection::UP:
-        return {0, 1};
-    case SwapDirection::DOWN:
-        return {0, -1};
-    case SwapDirection::LEFT:
-        return {-1, 0};
-    case SwapDirection::RIGHT:
-        return {1, 0};
-    default:
-        return {0, 0};
-    }
+    // A swipe up the screen moves a runner one row up, one to the right one column right.
+    CellIndex step = StepOf(d);
+    return {static_cast<float>(step.x), static_cast<float>(step.y)};
 }
 
 bool QueuePointer(const ScriptCommand& c, PointerScript& pointer) {
