@@ -9,7 +9,6 @@
 #include "board/GameController.h"
 #include "board/solver/Solver.h"
 #include "pieces/Player.h"
-#include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/services/Haptics.h"
