@@ -21,6 +21,20 @@ bool Shown(const SceneObject* o) {
 std::string TextOf(const Text* t) {
     return t ? t->text : std::string();
 }
+// Where a finger would tap each control a script names, and whether the tap would reach it.
+json Controls() {
+    json controls = json::object();
+    std::vector<std::string> names{"lobby"};
+    names.insert(names.end(), InterfaceControl::Names().begin(), InterfaceControl::Names().end());
+    for (const std::string& name : names) {
+        InterfaceControl c = InterfaceControl::Find(name);
+        if (!c.Found()) continue;
+        Vec2 at = c.Centre();
+        controls[name] = {
+            {"shown", c.shown}, {"tappable", c.Tappable()}, {"px", json::array({at.x, at.y})}};
+    }
+    return controls;
+}
 } // namespace
 
 json GameSnapshot::Interface(const SnapshotView* view) {
@@ -65,20 +79,6 @@ json GameSnapshot::Interface(const SnapshotView* view) {
     d["soundValue"] = ui->soundValue;
     d["hapticValue"] = ui->hapticValue;
     d["gift"] = ui->giftImage ? ui->giftImage->fillAmount : 0.0f;
-    if (view) {
-        // Where a finger would tap each control, and whether the tap would reach it.
-        json controls = json::object();
-        std::vector<std::string> names{"lobby"};
-        names.insert(names.end(), InterfaceControl::Names().begin(),
-                     InterfaceControl::Names().end());
-        for (const std::string& name : names) {
-            InterfaceControl c = InterfaceControl::Find(name);
-            if (!c.Found()) continue;
-            Vec2 at = c.Centre();
-            controls[name] = {
-                {"shown", c.shown}, {"tappable", c.Tappable()}, {"px", json::array({at.x, at.y})}};
-        }
-        d["controls"] = controls;
-    }
+    if (view) d["controls"] = Controls();
     return d;
 }
