@@ -49,12 +49,22 @@ class RunningServer {
         }
     }
     ~RunningServer() {
+        Stop();
+        if (output) std::fclose(output);
+        std::filesystem::remove(store);
+    }
+    // Stops the server and returns the lines it printed after its first.
+    std::vector<std::string> Stop() {
+        std::vector<std::string> lines;
         if (pid > 0) {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
+            pid = -1;
+            char line[512];
+            while (output && std::fgets(line, sizeof line, output))
+                lines.push_back(line);
         }
-        if (output) std::fclose(output);
-        std::filesystem::remove(store);
+        return lines;
     }
     std::vector<nlohmann::json> Stored() const {
         std::vector<nlohmann::json> lines;
