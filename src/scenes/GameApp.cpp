@@ -42,6 +42,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     }
     content.settings = settings.settings;
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
+    if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
 
     std::string stagesPath =
