@@ -15,8 +15,8 @@ class Component;
 class SceneObject;
 
 // Whose a tween is. A tween stops quietly once its owner is destroyed (a component goes with its
-// object), so its callbacks never reach a destroyed owner; Kill on the owner stops it too. Every
-// factory takes one, so no tween can outlive the code that started it.
+// object), so its callbacks never reach a destroyed owner; Kill on an owning object stops it too.
+// Every factory takes one, so no tween can outlive the code that started it.
 struct TweenOwner {
     TweenOwner(const SceneObject* object);  // NOLINT: an owner is written as the object itself
     TweenOwner(const Component* component); // NOLINT
