@@ -63,3 +63,19 @@ std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from, const
     }
     return out;
 }
+
+std::vector<bool> CollectableCells(const BoardGrid& grid, const PairGraph& graph) {
+    const MapSize size = grid.Size();
+    std::vector<bool> out(static_cast<size_t>(size.x * size.y), false);
+    for (const PairGraph::State& s : graph.states) {
+        if (!s.live) continue;
+        for (const PairGraph::Move& m : s.moves) {
+            const bool keepsLive = m.outcome.kind == SwipeOutcome::Kind::CONNECTED ||
+                                   (m.next >= 0 && graph.states[static_cast<size_t>(m.next)].live);
+            if (!keepsLive) continue;
+            for (CellIndex c : CrossedCells(grid, s.cell, m.outcome))
+                out[static_cast<size_t>(c.y * size.x + c.x)] = true;
+        }
+    }
+    return out;
+}

@@ -39,3 +39,8 @@ PairGraph BuildPairGraph(const BoardGrid& grid, CellIndex power, int32_t pair);
 // The cells a swipe from `from` passes over and stops on, in order; the trip under the board from
 // a teleport to its exit crosses nothing.
 std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from, const SwipeOutcome& o);
+
+// The cells (by y * columns + x) that the runner passes over or stops on during some swipe from a
+// resting cell it can reach, after which its building can still be reached: where a pick-up is
+// sure to be collectable.
+std::vector<bool> CollectableCells(const BoardGrid& grid, const PairGraph& graph);
