@@ -37,6 +37,11 @@ size_t Offset(MapSize size, CellIndex c) {
     return static_cast<size_t>(c.y * size.x + c.x);
 }
 
+bool IsExit(const Stage& s, CellIndex c) {
+    return std::any_of(s.teleportIndex.begin(), s.teleportIndex.end(),
+                       [c](const Teleport& t) { return t.exitIndex == c; });
+}
+
 bool Blocks(const BoardGrid& grid, CellIndex c, TileInfo kind) {
     return grid.Contains(c) && grid.At(c).kind == kind;
 }
@@ -124,6 +129,33 @@ Usage UsageOf(const Stage& s, const BoardGrid& grid, const StageSolution& sol, c
     return u;
 }
 
+// Where pick-ups are sure to be collectable, by any pair.
+std::vector<bool> CollectableByAnyPair(const Stage& s, const BoardGrid& grid) {
+    std::vector<bool> out(static_cast<size_t>(s.mapSize.x * s.mapSize.y), false);
+    for (size_t k = 0; k < s.powersIndex.size(); ++k) {
+        const PairGraph g = BuildPairGraph(grid, s.powersIndex[k], static_cast<int32_t>(k));
+        const std::vector<bool> c = CollectableCells(grid, g);
+        for (size_t i = 0; i < c.size(); ++i)
+            out[i] = out[i] || c[i];
+    }
+    return out;
+}
+
+// A key stage after its unreached cells were filled: still solvable untrapped, and every plain
+// cell collectable, so the keys can be drawn anywhere.
+bool KeysCollectable(const Stage& s) {
+    const BoardGrid grid(s);
+    const StageSolution sol = SolveStage(s);
+    if (!sol.AllSolvable() || sol.AnyTrapped()) return false;
+    const std::vector<bool> collectable = CollectableByAnyPair(s, grid);
+    for (int32_t y = 0; y < s.mapSize.y; ++y)
+        for (int32_t x = 0; x < s.mapSize.x; ++x)
+            if (grid.At({x, y}).kind == TileInfo::DEFAULT &&
+                !collectable[Offset(s.mapSize, {x, y})])
+                return false;
+    return true;
+}
+
 // Picks `count` cells at random from `spots` (plain cells) and lays coins there.
 bool PlaceCoins(Stage& s, std::vector<CellIndex> spots, int32_t count, Rng& rng) {
     if (static_cast<int32_t>(spots.size()) < count) return false;
@@ -154,14 +186,7 @@ std::optional<Candidate> Attempt(int32_t n, const Recipe& r, Rng& rng) {
     if (features > 0 && use.features == 0) return std::nullopt;
     if (r.teaches && !use.lessonUsed) return std::nullopt;
 
-    // Where pick-ups are sure to be collectable, by any pair.
-    std::vector<bool> collectable(onPath.size(), false);
-    for (size_t k = 0; k < s->powersIndex.size(); ++k) {
-        const PairGraph g = BuildPairGraph(grid, s->powersIndex[k], static_cast<int32_t>(k));
-        const std::vector<bool> c = CollectableCells(grid, g);
-        for (size_t i = 0; i < c.size(); ++i)
-            collectable[i] = collectable[i] || c[i];
-    }
+    const std::vector<bool> collectable = CollectableByAnyPair(*s, grid);
     std::vector<CellIndex> pathSpots, offSpots;
     int32_t filled = 0;
     for (int32_t y = 0; y < r.size.y; ++y) {
@@ -173,6 +198,8 @@ std::optional<Candidate> Attempt(int32_t n, const Recipe& r, Rng& rng) {
                 pathSpots.push_back(c);
             else if (collectable[o])
                 offSpots.push_back(c);
+            else if (r.keyStage && IsExit(*s, c))
+                return std::nullopt; // an exit no runner comes up on: no key may lie there
             else if (r.keyStage) {
                 // No runner ever passes here: a key drawn here could never be collected. An
                 // obstacle on it changes no swipe, since no swipe reaches it.
@@ -182,13 +209,9 @@ std::optional<Candidate> Attempt(int32_t n, const Recipe& r, Rng& rng) {
         }
     }
     if (r.keyStage &&
-        static_cast<int32_t>(pathSpots.size() + offSpots.size()) < 3 * kKeysPerKeyStage)
+        (static_cast<int32_t>(pathSpots.size() + offSpots.size()) < 3 * kKeysPerKeyStage ||
+         (filled > 0 && !KeysCollectable(*s))))
         return std::nullopt;
-    if (r.keyStage) {
-        // Every plain cell left must be collectable, wherever the keys are drawn.
-        for (CellIndex c : offSpots)
-            if (!collectable[Offset(r.size, c)]) return std::nullopt;
-    }
     if (!PlaceCoins(*s, pathSpots, r.coins, rng) || !PlaceCoins(*s, offSpots, r.coinsOffPath, rng))
         return std::nullopt;
     std::sort(s->coinIndex.begin(), s->coinIndex.end(),

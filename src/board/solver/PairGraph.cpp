@@ -51,7 +51,9 @@ std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from, const
     for (CellIndex stop : o.stops) {
         if (grid.Contains(at) && grid.At(at).kind == TileInfo::TELEPORT &&
             grid.At(at).exitIndex == stop && !(at == stop)) {
+            // The runner comes up on the exit, touching whatever lies there.
             at = stop;
+            out.push_back(stop);
             continue;
         }
         const int32_t dx = (stop.x > at.x) - (stop.x < at.x);

@@ -37,7 +37,7 @@ inline constexpr SwapDirection kSwipeDirections[4] = {SwapDirection::UP, SwapDir
 PairGraph BuildPairGraph(const BoardGrid& grid, CellIndex power, int32_t pair);
 
 // The cells a swipe from `from` passes over and stops on, in order; the trip under the board from
-// a teleport to its exit crosses nothing.
+// a teleport to its exit crosses nothing but the exit.
 std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from, const SwipeOutcome& o);
 
 // The cells (by y * columns + x) that the runner passes over or stops on during some swipe from a
