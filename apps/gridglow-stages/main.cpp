@@ -26,7 +26,9 @@ const char* kUsage =
     "  solve [FILE] [--stage N] [--json]   print the shortest swipes of each pair\n"
     "  list [FILE] [--json]         one line per record, with its swipes and difficulty\n"
     "  render [FILE] --stage N      draw one record\n"
-    "  generate [--seed N] [--out FILE]   write a starter list (to standard output by default)\n"
+    "  generate [--seed N] [--out FILE] [--keep FILE]   write the stage list (to standard output\n"
+    "                               by default), keeping the records of --keep as written;\n"
+    "                               --last N stops after record N (default 200)\n"
     "options: --colors N  number of colour materials (default 8)\n"
     "FILE defaults to the shipped stage list.\n";
 
@@ -37,6 +39,8 @@ struct Args {
     int colors = 8;
     uint32_t seed = 1;
     std::string out;
+    std::string keep;
+    int last = 200;
     bool json = false;
     std::string error;
 };
@@ -84,6 +88,10 @@ Args Parse(int argc, char** argv) {
             if (auto n = integer(0, 4294967295LL)) a.seed = static_cast<uint32_t>(*n);
         } else if (arg == "--out") {
             if (auto v = value("a file name")) a.out = *v;
+        } else if (arg == "--last") {
+            if (auto n = integer(0, 10000)) a.last = static_cast<int>(*n);
+        } else if (arg == "--keep") {
+            if (auto v = value("a file name")) a.keep = *v;
         } else if (arg == "--json") {
             a.json = true;
         } else if (arg.rfind("--", 0) == 0) {
@@ -168,6 +176,16 @@ int Generate(const Args& a) {
     GenerateOptions options;
     options.seed = a.seed;
     options.colorMaterialCount = a.colors;
+    options.lastStage = a.last;
+    StageFileLoad kept;
+    if (!a.keep.empty()) {
+        kept = LoadStageFile(a.keep);
+        if (!kept.ok) {
+            std::fprintf(stderr, "gridglow-stages: %s\n", kept.error.c_str());
+            return kExitUsage;
+        }
+        options.kept = &kept.data;
+    }
     const StageData data = GenerateStageList(options);
     const StageCheckReport report = CheckStageList(data, a.colors);
     for (const std::string& e : report.errors)

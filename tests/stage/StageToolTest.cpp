@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -119,6 +120,38 @@ TEST(StageTool, ListAndSolveWriteJson) {
     EXPECT_EQ(solved["stages"][0]["pairs"][0]["swipes"],
               nlohmann::json::parse(R"(["LEFT", "UP", "LEFT"])"));
     EXPECT_EQ(solved["stages"][1]["pairs"][0]["solvable"], false);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(StageTool, TheShippedListIsWhatSeedOneGenerates) {
+    const std::string path = Temp("gridglow_tool_seed1.json");
+    ToolRun r = Tool("generate --seed 1 --out " + path);
+    EXPECT_EQ(r.exit, 0) << r.out;
+    EXPECT_EQ(ReadAll(path), ReadAll(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json"))
+        << "the generator or the curve changed: regenerate assets/stages.json";
+    std::remove(path.c_str());
+}
+
+TEST(StageTool, GenerateKeepsHandMadeRecordsAsWrittenInTheirPlaces) {
+    StageData hand;
+    hand.AddStageInfo(Sketch(4, {"A#..", "....", "#..a"}));
+    hand.AddStageInfo(Sketch(7, {"a..", ".#.", "..A"}));
+    const std::string keep = Temp("gridglow_tool_keep.json");
+    const std::string out = Temp("gridglow_tool_kept.json");
+    ASSERT_TRUE(SaveStageFile(keep, hand).ok);
+    Tool("generate --last 10 --keep " + keep + " --out " + out);
+    StageFileLoad load = LoadStageFile(out);
+    std::remove(keep.c_str());
+    std::remove(out.c_str());
+    ASSERT_TRUE(load.ok) << load.error;
+    ASSERT_EQ(load.data.GetTotalStageCount(), 11);
+    for (const StagePtr& h : hand.Stages())
+        EXPECT_EQ(*load.data.Stages()[static_cast<size_t>(h->stageNumber)], *h)
+            << "record " << h->stageNumber;
 }
 
 } // namespace
