@@ -3,6 +3,7 @@
 #include "Generate.h"
 #include "Render.h"
 #include "Report.h"
+#include "Thumbnail.h"
 
 #include "board/solver/Solver.h"
 #include "stage/StageCheck.h"
@@ -25,7 +26,8 @@ const char* kUsage =
     "  validate [FILE]              check every record; exit 1 when anything is found\n"
     "  solve [FILE] [--stage N] [--json]   print the shortest swipes of each pair\n"
     "  list [FILE] [--json]         one line per record, with its swipes and difficulty\n"
-    "  render [FILE] --stage N      draw one record\n"
+    "  render [FILE] --stage N [--png OUT.png [--size WxH]]   draw one record as text, or as a\n"
+    "                               picture by the game's renderer (default size 270x480)\n"
     "  generate [--seed N] [--out FILE] [--keep FILE]   write the stage list (to standard output\n"
     "                               by default), keeping the records of --keep as written;\n"
     "                               --last N stops after record N (default 200)\n"
@@ -40,6 +42,8 @@ struct Args {
     uint32_t seed = 1;
     std::string out;
     std::string keep;
+    std::string png;
+    int width = 270, height = 480;
     int last = 200;
     bool json = false;
     std::string error;
@@ -90,6 +94,15 @@ Args Parse(int argc, char** argv) {
             if (auto v = value("a file name")) a.out = *v;
         } else if (arg == "--last") {
             if (auto n = integer(0, 10000)) a.last = static_cast<int>(*n);
+        } else if (arg == "--png") {
+            if (auto v = value("a file name")) a.png = *v;
+        } else if (arg == "--size") {
+            if (auto v = value("WxH")) {
+                char rest = 0;
+                if (std::sscanf(v->c_str(), "%dx%d%c", &a.width, &a.height, &rest) != 2 ||
+                    a.width < 16 || a.height < 16 || a.width > 4096 || a.height > 4096)
+                    a.error = "--size needs WxH from 16x16 to 4096x4096, not \"" + *v + "\"";
+            }
         } else if (arg == "--keep") {
             if (auto v = value("a file name")) a.keep = *v;
         } else if (arg == "--json") {
@@ -168,7 +181,15 @@ int Render(const Args& a) {
     if (!load) return kExitUsage;
     const Stage* s = FindStage(load->data, *a.stage);
     if (!s) return Usage("no record numbered " + std::to_string(*a.stage) + " in " + a.file);
-    std::fputs(RenderStage(*s).c_str(), stdout);
+    if (a.png.empty()) {
+        std::fputs(RenderStage(*s).c_str(), stdout);
+        return kExitClean;
+    }
+    std::string error;
+    if (!RenderThumbnail({a.file, *a.stage, a.png, a.width, a.height}, error)) {
+        std::fprintf(stderr, "gridglow-stages: render: %s\n", error.c_str());
+        return kExitProblems;
+    }
     return kExitClean;
 }
 
