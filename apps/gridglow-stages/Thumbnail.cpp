@@ -3,7 +3,6 @@
 #include "Thumbnail.h"
 
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
