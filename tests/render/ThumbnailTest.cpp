@@ -12,6 +12,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
+#include "render/BoardView.h"
 #include "scenes/SceneSettings.h"
 #include "solver/StageSketch.h"
 #include "stage/StageFile.h"
@@ -47,12 +48,7 @@ TEST(Thumbnail, DrawsTheBoardWithItsFloorAndMissingCells) {
     ASSERT_TRUE(load.ok) << load.error;
     const GameSceneSettings& s = load.settings;
     World world;
-    SceneObject* camObj = world.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    camObj->SetEulerAngles(s.cameraRotation);
-    camObj->SetPosition(s.cameraSetting[4].cameraPos[5]);
-    cam->orthographicSize = s.cameraSetting[4].cameraSize[5];
-    const RenderView view = MakeRenderView(cam, w, h);
+    const RenderView view = BoardView(world, s, 4, 5, w, h);
     auto at = [&](int x, int z) {
         const Vec3 p = view.ToPixels(Vec3(x * s.cellSpacing, 0, z * s.cellSpacing));
         const int ix = std::clamp(static_cast<int>(p.x), 0, w - 1);
