@@ -1,5 +1,7 @@
-// The model player's expected swipes on boards small enough to work out by hand.
+// The model player's expected swipes, and the cells where a pick-up is sure to be collectable,
+// on boards small enough to work out by hand.
 #include "board/solver/Difficulty.h"
+#include "board/solver/PairGraph.h"
 #include "solver/StageSketch.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,23 @@ TEST(StageDifficulty, AddsThePairsAndIsMissingWhenOneCannotConnect) {
     const StageDifficulty blocked = MeasureStage(*Sketch(1, {"a.A", "b#B"}));
     EXPECT_EQ(blocked.shortestSwipes, -1);
     EXPECT_EQ(blocked.expectedSwipes, -1.0);
+}
+
+TEST(CollectableCells, OnlyCellsPassedOnTheWayHomeNotThoseOnTheWayIntoADeadEnd) {
+    // Left to (0,2), then down over (0,1) onto the building: collectable. Down from the power
+    // crosses (1,1) into the teleport, whose exit (3,1) is a pocket with no way home: not.
+    const StagePtr s = Sketch(1, {".a#.", "..#.", "A0#."}, {{3, 1}});
+    const BoardGrid grid(*s);
+    const std::vector<bool> c = CollectableCells(grid, BuildPairGraph(grid, s->powersIndex[0], 0));
+    std::vector<CellIndex> got;
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            if (c[static_cast<size_t>(y * 4 + x)]) got.push_back({x, y});
+    EXPECT_EQ(got, (std::vector<CellIndex>{{0, 0}, {0, 1}, {0, 2}}));
+
+    // The swipe into the teleport crosses its exit too: the runner comes up there.
+    const SwipeOutcome down = ApplySwipe(grid, {1, 2}, SwapDirection::DOWN, 0);
+    EXPECT_EQ(CrossedCells(grid, {1, 2}, down), (std::vector<CellIndex>{{1, 1}, {1, 0}, {3, 1}}));
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // coins on about a third of the stages and always collectable, keys always collectable.
 #include "board/solver/Difficulty.h"
 #include "board/solver/PairGraph.h"
+#include "board/solver/Solver.h"
 #include "stage/StageCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -80,6 +82,37 @@ TEST_F(StageCurve, EachMechanicIsFirstShownAloneWithOnePair) {
         EXPECT_EQ(At(n).colorCount, 1);
         for (const auto& [other, has] : shows(At(n)))
             if (other != name) EXPECT_FALSE(has) << other;
+    }
+    // And each lesson's solution makes the player meet the mechanic.
+    for (const auto& [name, n] : first) {
+        SCOPED_TRACE(name + " lesson, stage " + std::to_string(n));
+        const Stage& s = At(n);
+        const BoardGrid grid(s);
+        bool stopsOnFeature = false, stopsAgainst = false;
+        std::set<std::pair<int32_t, int32_t>> crossed;
+        CellIndex at = s.powersIndex[0];
+        for (SwapDirection d : SolvePair(grid, at, 0).swipes) {
+            const SwipeOutcome o = ApplySwipe(grid, at, d, 0);
+            for (CellIndex c : CrossedCells(grid, at, o))
+                crossed.insert({c.x, c.y});
+            for (CellIndex c : o.stops) {
+                const TileInfo kind = grid.At(c).kind;
+                stopsOnFeature = stopsOnFeature || kind == TileInfo::DIRECTION_CHANGER ||
+                                 kind == TileInfo::TELEPORT;
+                const CellIndex beyond{c.x + StepOf(d).x, c.y + StepOf(d).y};
+                const TileInfo blocker =
+                    grid.Contains(beyond) ? grid.At(beyond).kind : TileInfo::DEFAULT;
+                stopsAgainst = stopsAgainst ||
+                               (name == "obstacle" && blocker == TileInfo::OBSTACLE) ||
+                               (name == "missing cell" && blocker == TileInfo::EMPTY);
+            }
+            at = o.cell;
+        }
+        if (name == "arrow" || name == "teleport") EXPECT_TRUE(stopsOnFeature);
+        if (name == "obstacle" || name == "missing cell") EXPECT_TRUE(stopsAgainst);
+        if (name == "coin")
+            for (CellIndex c : s.coinIndex)
+                EXPECT_TRUE(crossed.count({c.x, c.y})) << "coin at " << c.x << "," << c.y;
     }
     // Introduced one at a time, not on the same stage.
     std::set<size_t> distinct;
