@@ -241,8 +241,8 @@ LineRenderer* GameController::SetNewLineRenderer(SceneObject* _tile, SceneObject
     L->numCornerVertices = 10;
     if (colorNum >= 0 && colorNum < static_cast<int>(prefabs.lineColors.size()))
         L->SetMaterial(0, prefabs.lineColors[static_cast<size_t>(colorNum)]);
-    if (Material* m = L->GetMaterial(0)) m->EnableKeyword("_EMISSION");
-    L->sortingLayerName = "TrailLayer";
+    if (Material* m = L->GetMaterial(0)) m->EnableKeyword(MaterialKeyword::EMISSION);
+    L->sortingLayer = SortingLayer::TrailLayer;
     L->sortingOrder = instance ? instance->TrailLendererLayerCount : TrailLendererLayerCount;
     Vec3 p = _power->Position();
     Vec3 r = _player->Position();

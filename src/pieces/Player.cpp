@@ -3,6 +3,7 @@
 #include "pieces/Player.h"
 
 #include "board/GameController.h"
+#include "pieces/PieceTags.h"
 #include "pieces/Tile.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -15,7 +16,7 @@
 #include "ui/GameUI.h"
 
 namespace {
-const char* const kEmission = "_EMISSION";
+constexpr MaterialKeyword kEmission = MaterialKeyword::EMISSION;
 constexpr float kRestHeight = 2.2f;
 constexpr double kSpeed = 70.0; // world units per second
 
@@ -225,7 +226,7 @@ void Player::DoTeleport() {
 
 void Player::OnTriggerEnter(Collider& other) {
     if (!isMoving) return;
-    if (other.gameObject->tag != "Tile") return;
+    if (other.gameObject->tag != PieceTags::Tile) return;
     auto* tile = other.gameObject->GetComponent<Tile>();
     if (!tile) return;
     bool lineMode = !GameManager::instance || GameManager::instance->lineRedererMode;
@@ -240,7 +241,7 @@ void Player::SettingLineRenderer() {
     lineRenderer->widthMultiplier = 0.7f;
     if (colorNum >= 0 && colorNum < static_cast<int>(lineMaterial.size()))
         lineRenderer->SetMaterial(0, lineMaterial[static_cast<size_t>(colorNum)]);
-    lineRenderer->sortingLayerName = "TrailLayer";
+    lineRenderer->sortingLayer = SortingLayer::TrailLayer;
     if (GameController::instance)
         lineRenderer->sortingOrder = GameController::instance->TrailLendererLayerCount;
     float y = line ? line->Position().y : LineHeight();
@@ -256,6 +257,6 @@ void Player::PlayWalkPaticle() {
     if (!walkParticle) return;
     Vec3 down = -gameObject->Up();
     auto hit = Physics::Raycast(*gameObject->GetWorld(), gameObject->Position(), down, 30.0f);
-    if (hit && hit->collider->gameObject->tag == "Tile")
+    if (hit && hit->collider->gameObject->tag == PieceTags::Tile)
         walkParticle.Instantiate(hit->point, Quat(1, 0, 0, 0));
 }

@@ -2,27 +2,54 @@
 // The game writes it; the GL renderer draws it and tests read it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+// What the game and the renderer agree on, each named once. The texts are the names the
+// templates are written with.
+
+// Switches of a material. EMISSION ("_EMISSION") makes the material's slot glow.
+enum class MaterialKeyword : uint8_t { EMISSION };
+inline constexpr std::array<std::string_view, 1> kMaterialKeywordNames{"_EMISSION"};
+
+// Lines and trails are drawn by layer, then by order within the layer; TrailLayer comes last.
+enum class SortingLayer : uint8_t { Default, TrailLayer };
+inline constexpr std::array<std::string_view, 2> kSortingLayerNames{"Default", "TrailLayer"};
+
+// The effects the renderer can play. None plays nothing.
+enum class EffectKind : uint8_t { None, ConnectBurst, Lake, Dust, Confetti, NewHouse };
+inline constexpr std::array<std::string_view, 6> kEffectNames{"none", "connect_burst", "lake",
+                                                              "dust", "confetti",      "new_house"};
+
+template <typename E, size_t N>
+constexpr std::string_view NameOf(E value, const std::array<std::string_view, N>& names) {
+    const auto i = static_cast<size_t>(value);
+    return i < N ? names[i] : std::string_view{};
+}
+
 struct Material {
     std::string name;
     Color color = Color::White();
     std::string mainTexture;
-    std::set<std::string> keywords;
     // The colour number of a per-colour table entry (-1 elsewhere). It travels with the copy a
     // renderer takes, so the renderer can show that colour's shape symbol beside the colour.
     int symbol = -1;
 
-    void EnableKeyword(const std::string& k) { keywords.insert(k); }
-    void DisableKeyword(const std::string& k) { keywords.erase(k); }
-    bool IsKeywordEnabled(const std::string& k) const { return keywords.count(k) > 0; }
+    void EnableKeyword(MaterialKeyword k) { keywords |= Bit(k); }
+    void DisableKeyword(MaterialKeyword k) { keywords &= ~Bit(k); }
+    bool IsKeywordEnabled(MaterialKeyword k) const { return (keywords & Bit(k)) != 0; }
+
+  private:
+    static constexpr uint32_t Bit(MaterialKeyword k) { return 1u << static_cast<unsigned>(k); }
+    uint32_t keywords = 0;
 };
 using MaterialPtr = std::shared_ptr<Material>;
 
@@ -32,7 +59,7 @@ MaterialPtr NewMaterial(std::string name, Color color);
 // one object never changes another that was given the same table entry.
 class Renderer : public Component {
   public:
-    std::string sortingLayerName = "Default";
+    SortingLayer sortingLayer = SortingLayer::Default;
     int sortingOrder = 0;
     // Drawn after the interface, over its panels (the house shown on the new-house panel).
     bool overlay = false;
@@ -77,11 +104,13 @@ class TrailRenderer : public Renderer {
     float width = 0.6f;
 };
 
-// An effect played on demand; the backend draws it for `duration` seconds after each play.
+// An effect played on demand. It emits for `duration` seconds after each play; the backend
+// draws it for `lifetime` seconds (its particles outlive the emission).
 class ParticleSystem : public Component {
   public:
-    std::string effect;
+    EffectKind effect = EffectKind::None;
     float duration = 1.0f;
+    float lifetime = 1.0f;
     int playCount = 0;
     double lastPlayTime = -1;
     void Play();

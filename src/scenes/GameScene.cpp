@@ -54,9 +54,7 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
             houses.push_back(house);
         }
     }
-    auto* houseBurst = showcase->CreateChild("NewHouseBurst")->AddComponent<ParticleSystem>();
-    houseBurst->effect = "new_house";
-    houseBurst->duration = 1.5f;
+    auto* houseBurst = AddEffect(*showcase->CreateChild("NewHouseBurst"), kNewHouseEffect);
 
     SceneObject* bg = world.CreateObject("Background");
     auto* bgr = bg->AddComponent<MeshRenderer>();
@@ -70,12 +68,8 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
             MakeCell(maps, i, j, s);
 
     SceneObject* celebObj = world.CreateObject("Celebration");
-    auto* c0 = celebObj->CreateChild("Confetti Left")->AddComponent<ParticleSystem>();
-    c0->effect = "confetti";
-    c0->duration = 2.0f;
-    auto* c1 = celebObj->CreateChild("Confetti Right")->AddComponent<ParticleSystem>();
-    c1->effect = "confetti";
-    c1->duration = 2.0f;
+    auto* c0 = AddEffect(*celebObj->CreateChild("Confetti Left"), kConfettiEffect);
+    auto* c1 = AddEffect(*celebObj->CreateChild("Confetti Right"), kConfettiEffect);
 
     SceneObject* next = world.CreateObject("NextButton");
     next->SetActive(false);

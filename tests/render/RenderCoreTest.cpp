@@ -13,6 +13,7 @@
 #include "platform/gl/Ribbon.h"
 #include "platform/gl/SceneCollector.h"
 #include "platform/gl/models/Models.h"
+#include "scenes/GameTemplates.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -101,25 +102,28 @@ TEST(Ribbon, BandHasTheLineWidthAndRoundJoints) {
     EXPECT_TRUE(none.vertices.empty()) << "one point draws nothing";
 }
 
+// Every effect of the templates shows through its lifetime and ends with it.
 TEST(Particles, EffectsAreDeterministicAndEnd) {
-    for (const std::string& name : EffectNames()) {
+    for (const EffectTemplate& t :
+         {kConnectEffect, kLakeEffect, kWalkDustEffect, kConfettiEffect, kNewHouseEffect}) {
+        const std::string_view name = NameOf(t.kind, kEffectNames);
         EffectContext ctx;
         ctx.seed = 42;
-        ctx.duration = 1.0f;
+        ctx.lifetime = t.lifetime;
         std::vector<Sprite> a, b, late;
-        float life = EffectLifetime(name, ctx.duration);
-        ASSERT_GT(life, 0) << name;
-        EmitEffect(name, ctx, life * 0.4f, a);
-        EmitEffect(name, ctx, life * 0.4f, b);
+        const float life = t.lifetime;
+        ASSERT_GE(life, t.duration) << name << " ends before it stops emitting";
+        EmitEffect(t.kind, ctx, life * 0.4f, a);
+        EmitEffect(t.kind, ctx, life * 0.4f, b);
         EXPECT_FALSE(a.empty()) << name << " shows nothing mid-way";
         ASSERT_EQ(a.size(), b.size()) << name;
         for (size_t i = 0; i < a.size(); ++i)
             EXPECT_EQ(a[i].pos, b[i].pos) << name;
-        EmitEffect(name, ctx, life + 0.01f, late);
+        EmitEffect(t.kind, ctx, life + 0.01f, late);
         EXPECT_TRUE(late.empty()) << name << " outlives its lifetime";
     }
     std::vector<Sprite> unknown;
-    EmitEffect("no_such_effect", {}, 0.1f, unknown);
+    EmitEffect(EffectKind::None, {}, 0.1f, unknown);
     EXPECT_TRUE(unknown.empty());
 }
 
@@ -141,7 +145,7 @@ TEST_F(RenderCore, GlowSlotsAndBadgesFollowTheMaterials) {
             r->SetMaterials({NewMaterial("a", Color::White()), NewMaterial("b", Color::White()),
                              NewMaterial("c", {1, 0.9f, 0.5f})});
             r->SetMaterial(c.colourSlot, colour);
-            if (lit) r->GetMaterial(c.glowSlot)->EnableKeyword("_EMISSION");
+            if (lit) r->GetMaterial(c.glowSlot)->EnableKeyword(MaterialKeyword::EMISSION);
             SceneCollector collector;
             DrawList list;
             collector.Collect(w, 540, 960, list);
@@ -164,7 +168,7 @@ TEST_F(RenderCore, GlowSlotsAndBadgesFollowTheMaterials) {
 TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
     auto line = [&](const char* name, int order, Color col) {
         auto* lr = world.CreateObject(name)->AddComponent<LineRenderer>();
-        lr->sortingLayerName = "TrailLayer";
+        lr->sortingLayer = SortingLayer::TrailLayer;
         lr->sortingOrder = order;
         lr->widthMultiplier = 1;
         lr->points = {{0, 1, 0}, {4, 1, 0}};

@@ -110,7 +110,7 @@ class Walker {
         for (int s = 0; s < 3; ++s) {
             const Material* mat = r.GetMaterial(s);
             Color c = mat ? mat->color : Color::White();
-            bool lit = mat && mat->IsKeywordEnabled("_EMISSION");
+            bool lit = mat && mat->IsKeywordEnabled(MaterialKeyword::EMISSION);
             if (s == m->glowSlot && !lit)
                 c = {c.r * kUnlitGlowFactor, c.g * kUnlitGlowFactor, c.b * kUnlitGlowFactor, c.a};
             inst.color[s] = ToVec4(c);
@@ -146,7 +146,7 @@ class Walker {
     void AddLine(const LineRenderer& lr) {
         if (lr.positionCount() < 2) return;
         LineItem item;
-        item.layer = lr.sortingLayerName == "TrailLayer" ? 1 : 0;
+        item.layer = static_cast<int>(lr.sortingLayer);
         item.order = lr.sortingOrder;
         item.seq = lines.size();
         for (const Vec3& p : lr.points)
@@ -154,22 +154,22 @@ class Walker {
         item.corners = lr.numCornerVertices;
         const Material* mat = lr.GetMaterial(0);
         item.color = mat ? mat->color : Color::White();
-        item.glow = mat && mat->IsKeywordEnabled("_EMISSION");
+        item.glow = mat && mat->IsKeywordEnabled(MaterialKeyword::EMISSION);
         lines.push_back(std::move(item));
     }
 
     void AddEffect(const ParticleSystem& ps, const SceneObject& o, const Mat4& world) {
-        if (ps.lastPlayTime < 0 || !IsKnownEffect(ps.effect)) return;
+        if (ps.lastPlayTime < 0 || ps.effect == EffectKind::None) return;
         float age = static_cast<float>(Time::time - ps.lastPlayTime);
-        if (age < 0 || age >= EffectLifetime(ps.effect, ps.duration)) return;
+        if (age < 0 || age >= ps.lifetime) return;
         effectsPlaying = true;
         EffectContext ctx;
         ctx.origin = Vec3(world[3]);
-        ctx.duration = ps.duration;
+        ctx.lifetime = ps.lifetime;
         ctx.seed = SeedFor(ps, ctx.origin);
         for (const SceneObject* a = o.Parent(); a; a = a->Parent())
             if (PieceColour(*a, ctx.tint)) break;
-        if (ps.effect == "confetti") ctx.side = (confettiCount++ % 2 == 0) ? -1 : 1;
+        if (ps.effect == EffectKind::Confetti) ctx.side = (confettiCount++ % 2 == 0) ? -1 : 1;
         EmitEffect(ps.effect, ctx, age, out.sprites);
     }
 
@@ -244,7 +244,7 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
         if (t.points.size() < 2) continue;
         trailing = true;
         LineItem item;
-        item.layer = tr->sortingLayerName == "TrailLayer" ? 1 : 0;
+        item.layer = static_cast<int>(tr->sortingLayer);
         item.order = tr->sortingOrder;
         item.seq = items.size();
         item.corners = 0;
