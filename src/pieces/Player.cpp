@@ -96,7 +96,7 @@ void Player::Move(SceneObject* target, SwapDirection nextDir) {
     if (!isSelected || !target) return;
     isBack = false;
     isMoving = true;
-    if (animator) animator->SetBool("IsMoving", true);
+    if (animator) animator->SetBool(kMovingParameter, true);
     Vec3 t = target->Position();
     std::weak_ptr<void> targetLife = target->LifeToken();
     Tweens::Move(gameObject, {t.x, kRestHeight, t.z}, kSpeed)
@@ -136,7 +136,7 @@ void Player::Follow() {
 
 void Player::Arrival(SceneObject* target, Tile* targetTile, SwapDirection nextDir) {
     isMoving = false;
-    if (animator) animator->SetBool("IsMoving", false);
+    if (animator) animator->SetBool(kMovingParameter, false);
     if (HapticsOn()) Haptics::Play(HapticPattern::Success);
     if (!target || !targetTile) return;
 

@@ -15,6 +15,9 @@ class SceneObject;
 
 class Player : public Component {
   public:
+    // The animator parameter that makes the runner's model walk.
+    static constexpr const char* kMovingParameter = "IsMoving";
+
     CellIndex index;
     bool isMoving = false;
     Tile* currentTile = nullptr;

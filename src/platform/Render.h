@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,10 +99,26 @@ class LineRenderer : public Renderer {
     Vec3 GetPosition(int i) const;
 };
 
+// A ribbon behind a moving object: where the object was over the last `time` seconds, recorded
+// once per frame after everything has moved.
 class TrailRenderer : public Renderer {
   public:
+    struct Point {
+        Vec3 pos;
+        double at; // Time::time when the object was there
+    };
     float time = 0.4f;
     float width = 0.6f;
+    float minVertexDistance = 0.02f; // closer moves add no point
+
+    TrailRenderer() { wantsLateUpdate = true; }
+    void LateUpdate() override;
+    // Oldest first. Empty while the trail is off: it starts afresh when it comes back.
+    const std::deque<Point>& Points() const { return points; }
+
+  private:
+    std::deque<Point> points;
+    long lastFrame = -1;
 };
 
 // An effect played on demand. It emits for `duration` seconds after each play; the backend
@@ -117,17 +134,32 @@ class ParticleSystem : public Component {
     bool IsPlaying() const;
 };
 
-// Named boolean parameters that drive a model's animation.
+// Named boolean parameters that drive a model's animation. A rigged model walks while the
+// parameter `walkParameter` is true: the stride blends in and out at walkBlend per second and
+// turns at walkRate radians per second, advanced once per frame.
 class Animator : public Component {
   public:
+    std::string walkParameter;
+    float walkRate = 30.0f;
+    float walkBlend = 10.0f;
+
+    Animator() { wantsLateUpdate = true; }
     void SetBool(const std::string& name, bool value) { bools[name] = value; }
     bool GetBool(const std::string& name) const {
         auto it = bools.find(name);
         return it != bools.end() && it->second;
     }
+    void LateUpdate() override;
+    // The stride's angle in radians and how far it is blended in (0 standing, 1 walking).
+    float WalkPhase() const { return walkPhase; }
+    float WalkAmount() const { return walkAmount; }
+    // Walking, or still blending out of it.
+    bool IsWalking() const { return walkAmount > 0 || GetBool(walkParameter); }
 
   private:
     std::map<std::string, bool> bools;
+    float walkPhase = 0, walkAmount = 0;
+    long lastFrame = -1;
 };
 
 class Camera : public Component {

@@ -63,7 +63,7 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
         body->SetMaterials({NewMaterial("Skin", {1.0f, 0.86f, 0.72f}),
                             NewMaterial("Outfit", {0.2f, 0.22f, 0.3f}),
                             NewMaterial("Body", Color::White())});
-        model->AddComponent<Animator>();
+        model->AddComponent<Animator>()->walkParameter = Player::kMovingParameter;
         auto* player = root.AddComponent<Player>();
         player->renderer = body;
         player->playerModel = model;

@@ -184,7 +184,7 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
     DrawList list;
     for (int f = 0; f < 10; ++f) {
         runner->SetPosition({0.3f * f, 2.2f, 0});
-        Time::time += 1.0 / 60;
+        world.Frame(1.0 / 60);
         collector.Collect(world, 540, 960, list);
     }
     // Drawing order: the trail (order 0), then the red line (2), then the blue one (5).
@@ -200,7 +200,7 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
 
     // Standing still, the trail is gone once its time has passed and the picture rests.
     for (int f = 0; f < 40; ++f) {
-        Time::time += 1.0 / 60;
+        world.Frame(1.0 / 60);
         collector.Collect(world, 540, 960, list);
     }
     size_t green = 0;
@@ -209,4 +209,54 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
     EXPECT_EQ(green, 0u);
     EXPECT_FALSE(list.animating);
     EXPECT_EQ(collector.NextWakeIn(), -1);
+}
+
+// The stride advances with the frames, not with drawing: collecting the same frame twice gives
+// the same pose. It blends in while the parameter is on, out when it is off, and a model that
+// was hidden comes back standing.
+TEST_F(RenderCore, WalkCycleAdvancesPerFrameNotPerDraw) {
+    SceneObject* o = world.CreateObject("Runner");
+    auto* body = o->AddComponent<SkinnedMeshRenderer>();
+    body->mesh = "runner";
+    body->SetMaterials({NewMaterial("a", Color::White()), NewMaterial("b", Color::White()),
+                        NewMaterial("c", Color::White())});
+    auto* anim = o->AddComponent<Animator>();
+    anim->walkParameter = "IsMoving";
+    SceneCollector collector;
+    DrawList list, again;
+    auto pose = [](const DrawList& l) {
+        std::vector<Mat4> out;
+        for (auto& m : l.meshes)
+            out.push_back(m.world);
+        return out;
+    };
+
+    anim->SetBool("IsMoving", true);
+    for (int f = 0; f < 3; ++f)
+        world.Frame(1.0 / 60);
+    EXPECT_NEAR(anim->WalkAmount(), 0.5f, 1e-4f) << "half blended in after 0.05 s";
+    collector.Collect(world, 540, 960, list);
+    collector.Collect(world, 540, 960, again);
+    EXPECT_EQ(pose(list), pose(again)) << "drawing twice moved the legs";
+    EXPECT_TRUE(list.animating);
+    world.Frame(1.0 / 60);
+    collector.Collect(world, 540, 960, again);
+    EXPECT_NE(pose(list), pose(again)) << "a frame passed and the legs stood still";
+
+    anim->SetBool("IsMoving", false);
+    for (int f = 0; f < 6; ++f)
+        world.Frame(1.0 / 60);
+    EXPECT_EQ(anim->WalkAmount(), 0.0f);
+    EXPECT_EQ(anim->WalkPhase(), 0.0f);
+    collector.Collect(world, 540, 960, list);
+    EXPECT_FALSE(list.animating);
+
+    anim->SetBool("IsMoving", true);
+    for (int f = 0; f < 6; ++f)
+        world.Frame(1.0 / 60);
+    o->SetActive(false);
+    world.Frame(1.0 / 60);
+    o->SetActive(true);
+    world.Frame(1.0 / 60);
+    EXPECT_NEAR(anim->WalkAmount(), 1.0f / 6, 1e-4f) << "back from hiding it starts standing";
 }

@@ -12,10 +12,7 @@
 #include "platform/gl/models/Models.h"
 
 namespace {
-constexpr float kWalkRate = 30.0f;  // radians of the stride cycle per second
-constexpr float kWalkBlend = 10.0f; // how fast walking blends in and out, per second
-constexpr float kBadgePull = 1.2f;  // badges float this far towards the camera
-constexpr float kTrailMinStep = 0.02f;
+constexpr float kBadgePull = 1.2f; // badges float this far towards the camera
 
 Mat4 LocalMatrix(const SceneObject& o) {
     Mat4 m = glm::translate(Mat4(1), o.localPosition);
@@ -90,10 +87,10 @@ class Walker {
             Visit(*o.GetChild(i), world);
     }
 
-    std::function<std::pair<float, float>(const Animator*, const SceneObject*)> walkFor;
     std::vector<LineItem> lines;
     std::vector<std::pair<const TrailRenderer*, const SceneObject*>> trailsSeen;
     bool effectsPlaying = false;
+    bool walking = false;
 
   private:
     void AddModel(const Renderer& r, const std::string& mesh, const Mat4& world,
@@ -118,7 +115,11 @@ class Walker {
         }
         inst.flags.w = m->selfLit ? 1.0f : 0.0f;
         float phase = 0, amount = 0;
-        if (anim && walkFor) std::tie(phase, amount) = walkFor(anim, anim->gameObject);
+        if (anim && anim->IsActiveAndEnabled()) {
+            phase = anim->WalkPhase();
+            amount = anim->WalkAmount();
+            walking = walking || anim->IsWalking();
+        }
         for (size_t p = 0; p < m->parts.size(); ++p) {
             inst.part = static_cast<int>(p);
             inst.world = world * RigPartMatrix(m->parts[p], phase, amount);
@@ -191,57 +192,16 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
     out.Clear();
     out.view = MakeRenderView(Camera::main, width, height);
     const double now = Time::time;
-    const float dt = lastTime < 0 ? 0.0f : static_cast<float>(std::max(0.0, now - lastTime));
-    lastTime = now;
-    for (auto& [k, w] : walks)
-        w.seen = false;
-    for (auto& [k, t] : trails)
-        t.seen = false;
-
-    bool walking = false;
     Walker walker(out, out.view);
-    walker.walkFor = [&](const Animator* anim, const SceneObject* obj) {
-        WalkState& w = walks[anim];
-        auto life = obj->LifeToken();
-        if (w.life.expired() || w.life.owner_before(life) || life.owner_before(w.life)) {
-            w = WalkState{};
-            w.life = life;
-        }
-        if (!w.seen) {
-            bool moving = anim->GetBool("IsMoving");
-            float target = moving ? 1.0f : 0.0f;
-            float step = kWalkBlend * dt;
-            w.amount = w.amount < target ? std::min(target, w.amount + step)
-                                         : std::max(target, w.amount - step);
-            if (w.amount > 0)
-                w.phase = std::fmod(w.phase + kWalkRate * dt, 6.2831853f * 8);
-            else
-                w.phase = 0;
-            w.seen = true;
-            if (moving || w.amount > 0) walking = true;
-        }
-        return std::pair<float, float>{w.phase, w.amount};
-    };
     for (auto& root : world.Roots())
         walker.Visit(*root, Mat4(1));
 
-    // Trails: remember where their objects went, drop what is older than the trail's time.
+    // Trails fade along their length: the oldest point is the thinnest and faintest.
     std::vector<LineItem> items = std::move(walker.lines);
     bool trailing = false;
     for (auto [tr, obj] : walker.trailsSeen) {
-        TrailState& t = trails[tr];
-        auto life = obj->LifeToken();
-        if (t.life.expired() || t.life.owner_before(life) || life.owner_before(t.life)) {
-            t = TrailState{};
-            t.life = life;
-        }
-        t.seen = true;
-        Vec3 pos = obj->Position();
-        if (t.points.empty() || glm::length(t.points.back().first - pos) > kTrailMinStep)
-            t.points.push_back({pos, now});
-        while (!t.points.empty() && now - t.points.front().second > tr->time)
-            t.points.pop_front();
-        if (t.points.size() < 2) continue;
+        const auto& points = tr->Points();
+        if (points.size() < 2) continue;
         trailing = true;
         LineItem item;
         item.layer = static_cast<int>(tr->sortingLayer);
@@ -254,16 +214,12 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
             item.color = m->color;
         else
             PieceColour(*obj, item.color);
-        for (auto& [p, at] : t.points) {
-            float f = 1.0f - static_cast<float>((now - at) / std::max(tr->time, 1e-3f));
-            item.points.push_back({p, tr->width * f, 0.8f * f});
+        for (const TrailRenderer::Point& p : points) {
+            float f = 1.0f - static_cast<float>((now - p.at) / std::max(tr->time, 1e-3f));
+            item.points.push_back({p.pos, tr->width * f, 0.8f * f});
         }
         items.push_back(std::move(item));
     }
-    for (auto it = trails.begin(); it != trails.end();)
-        it = it->second.seen ? std::next(it) : trails.erase(it);
-    for (auto it = walks.begin(); it != walks.end();)
-        it = it->second.seen ? std::next(it) : walks.erase(it);
 
     std::stable_sort(items.begin(), items.end(), [](const LineItem& a, const LineItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -274,6 +230,6 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
         AppendRibbon(out.ribbons, item.points, out.view.forward, item.corners, item.color,
                      item.glow);
 
-    animating = walker.effectsPlaying || trailing || walking;
+    animating = walker.effectsPlaying || trailing || walker.walking;
     out.animating = animating;
 }
