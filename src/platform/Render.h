@@ -13,6 +13,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Model.h"
 
 // What the game and the renderer agree on, each named once. The texts are the names the
 // templates are written with.
@@ -40,9 +41,9 @@ struct Material {
     std::string name;
     Color color = Color::White();
     std::string mainTexture;
-    // The colour number of a per-colour table entry (-1 elsewhere). It travels with the copy a
-    // renderer takes, so the renderer can show that colour's shape symbol beside the colour.
-    int symbol = -1;
+    // The shape badge of a per-colour table entry's colour number (null elsewhere). It travels
+    // with the copy a renderer takes, so the renderer can show the shape beside the colour.
+    const ModelInfo* badge = nullptr;
 
     void EnableKeyword(MaterialKeyword k) { keywords |= Bit(k); }
     void DisableKeyword(MaterialKeyword k) { keywords &= ~Bit(k); }
@@ -75,15 +76,16 @@ class Renderer : public Component {
     std::vector<MaterialPtr> materials;
 };
 
-// A mesh by name; the renderer backend builds the named low-poly model.
+// A model built by the game; the renderer draws it with this renderer's materials.
 class MeshRenderer : public Renderer {
   public:
-    std::string mesh;
+    const ModelInfo* model = nullptr;
 };
 
+// A rigged model, posed by the Animator beside it.
 class SkinnedMeshRenderer : public Renderer {
   public:
-    std::string mesh;
+    const ModelInfo* model = nullptr;
 };
 
 // A ribbon through world-space points.

@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ShowcaseHouse.h"
+#include "scenes/models/Models.h"
 #include "state/GameManager.h"
 
 void BuildGameScene(World& world, const GameSceneContent& content) {
@@ -58,7 +59,7 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
 
     SceneObject* bg = world.CreateObject("Background");
     auto* bgr = bg->AddComponent<MeshRenderer>();
-    bgr->mesh = "background";
+    bgr->model = FindModel("background");
     bgr->SetMaterials({NewMaterial("Background", Color::White())});
 
     SceneObject* maps = world.CreateObject("Maps");

@@ -8,20 +8,21 @@
 #include "pieces/Tile.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
+#include "scenes/models/Models.h"
 
 namespace {
 std::vector<MaterialPtr> Materials(const std::vector<Color>& colors, const std::string& prefix) {
     std::vector<MaterialPtr> out;
     for (size_t i = 0; i < colors.size(); ++i) {
         out.push_back(NewMaterial(prefix + std::to_string(i), colors[i]));
-        out.back()->symbol = static_cast<int>(i);
+        out.back()->badge = &BadgeModel(static_cast<int>(i));
     }
     return out;
 }
 
 MeshRenderer* Mesh(SceneObject& o, const std::string& mesh, std::vector<MaterialPtr> mats) {
     auto* r = o.AddComponent<MeshRenderer>();
-    r->mesh = mesh;
+    r->model = FindModel(mesh);
     r->SetMaterials(mats);
     return r;
 }
@@ -59,7 +60,7 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
         trail->sortingLayer = SortingLayer::TrailLayer;
         SceneObject* model = root.CreateChild("Model");
         auto* body = model->AddComponent<SkinnedMeshRenderer>();
-        body->mesh = "runner";
+        body->model = FindModel("runner");
         body->SetMaterials({NewMaterial("Skin", {1.0f, 0.86f, 0.72f}),
                             NewMaterial("Outfit", {0.2f, 0.22f, 0.3f}),
                             NewMaterial("Body", Color::White())});

@@ -12,9 +12,9 @@
 #include "platform/gl/RenderView.h"
 #include "platform/gl/Ribbon.h"
 #include "platform/gl/SceneCollector.h"
-#include "platform/gl/models/Models.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/models/Models.h"
 
 namespace {
 struct Aspect {
@@ -139,9 +139,9 @@ TEST_F(RenderCore, GlowSlotsAndBadgesFollowTheMaterials) {
             World w;
             SceneObject* o = w.CreateObject("Piece");
             auto* r = o->AddComponent<MeshRenderer>();
-            r->mesh = c.mesh;
+            r->model = FindModel(c.mesh);
             auto colour = NewMaterial("Color3", {0.9f, 0.4f, 0.1f});
-            colour->symbol = 3;
+            colour->badge = &BadgeModel(3);
             r->SetMaterials({NewMaterial("a", Color::White()), NewMaterial("b", Color::White()),
                              NewMaterial("c", {1, 0.9f, 0.5f})});
             r->SetMaterial(c.colourSlot, colour);
@@ -217,7 +217,7 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
 TEST_F(RenderCore, WalkCycleAdvancesPerFrameNotPerDraw) {
     SceneObject* o = world.CreateObject("Runner");
     auto* body = o->AddComponent<SkinnedMeshRenderer>();
-    body->mesh = "runner";
+    body->model = FindModel("runner");
     body->SetMaterials({NewMaterial("a", Color::White()), NewMaterial("b", Color::White()),
                         NewMaterial("c", Color::White())});
     auto* anim = o->AddComponent<Animator>();

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Model.h"
 #include "platform/gl/GlInterfacePass.h"
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/HaloKernel.h"
 #include "platform/gl/SceneCollector.h"
-#include "platform/gl/models/Models.h"
 
 namespace {
 constexpr int kInstanceFloats = 32;

@@ -9,7 +9,6 @@
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
-#include "platform/gl/models/Models.h"
 
 namespace {
 constexpr float kBadgePull = 1.2f; // badges float this far towards the camera
@@ -41,10 +40,9 @@ bool PieceColour(const SceneObject& o, Color& out) {
     if (auto* r = o.GetComponent<MeshRenderer>()) found.push_back(r);
     if (auto* r = o.GetComponentInChildren<SkinnedMeshRenderer>(true)) found.push_back(r);
     for (Renderer* r : found) {
-        const std::string& mesh = dynamic_cast<MeshRenderer*>(r)
-                                      ? static_cast<MeshRenderer*>(r)->mesh
-                                      : static_cast<SkinnedMeshRenderer*>(r)->mesh;
-        const ModelInfo* m = FindModel(mesh);
+        const ModelInfo* m = dynamic_cast<MeshRenderer*>(r)
+                                 ? static_cast<MeshRenderer*>(r)->model
+                                 : static_cast<SkinnedMeshRenderer*>(r)->model;
         int slot = m && m->badgeSlot >= 0 ? m->badgeSlot : 0;
         if (const Material* mat = r->GetMaterial(slot)) {
             out = mat->color;
@@ -73,9 +71,9 @@ class Walker {
             Component* comp = c.get();
             if (!comp->enabled) continue;
             if (auto* mr = dynamic_cast<MeshRenderer*>(comp))
-                AddModel(*mr, mr->mesh, world, nullptr);
+                AddModel(*mr, mr->model, world, nullptr);
             else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(comp))
-                AddModel(*sr, sr->mesh, world, o.GetComponent<Animator>());
+                AddModel(*sr, sr->model, world, o.GetComponent<Animator>());
             else if (auto* lr = dynamic_cast<LineRenderer*>(comp))
                 AddLine(*lr);
             else if (auto* tr = dynamic_cast<TrailRenderer*>(comp))
@@ -93,9 +91,7 @@ class Walker {
     bool walking = false;
 
   private:
-    void AddModel(const Renderer& r, const std::string& mesh, const Mat4& world,
-                  const Animator* anim) {
-        const ModelInfo* m = FindModel(mesh);
+    void AddModel(const Renderer& r, const ModelInfo* m, const Mat4& world, const Animator* anim) {
         if (!m) return;
         if (m->screenFill) {
             if (const Material* mat = r.GetMaterial(0)) out.background = mat->color;
@@ -130,11 +126,11 @@ class Walker {
 
     void AddBadge(const Renderer& r, const ModelInfo& m, const Mat4& world) {
         const Material* mat = r.GetMaterial(m.badgeSlot);
-        if (!mat || mat->symbol < 0) return;
+        if (!mat || !mat->badge) return;
         Vec3 at = Vec3(world * Vec4(m.badgeAnchor, 1)) - view.forward * kBadgePull;
         float scale = m.badgeSize * glm::length(Vec3(world[0]));
         MeshInstance b;
-        b.model = &BadgeModel(mat->symbol);
+        b.model = mat->badge;
         b.world = Mat4(Vec4(view.right * scale, 0), Vec4(view.up * scale, 0),
                        Vec4(-view.forward * scale, 0), Vec4(at, 1));
         b.color[0] = ToVec4(mat->color);
