@@ -26,7 +26,7 @@ struct Recipe {
 };
 
 bool IsKeyStage(int32_t n) {
-    return n % 10 == 0;
+    return IsKeyStageNumber(n);
 }
 
 Recipe RecipeFor(int32_t n) {

@@ -175,7 +175,7 @@ int List(const Args& a) {
     for (const StagePtr& p : load->data.Stages()) {
         const Stage& s = *p;
         std::string notes;
-        if (s.stageNumber % 10 == 0) notes += "key stage";
+        if (IsKeyStageNumber(s.stageNumber)) notes += "key stage";
         if (load->check.unplayable.count(s.stageNumber))
             notes += std::string(notes.empty() ? "" : ", ") + "NOT PLAYABLE";
         const std::string size = std::to_string(s.mapSize.x) + "x" + std::to_string(s.mapSize.y);

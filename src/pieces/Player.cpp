@@ -17,7 +17,6 @@
 
 namespace {
 constexpr MaterialKeyword kEmission = MaterialKeyword::EMISSION;
-constexpr float kRestHeight = 2.2f;
 constexpr double kSpeed = 70.0; // world units per second
 
 bool HapticsOn() {
@@ -38,7 +37,7 @@ void Player::Start() {
 
 float Player::LineHeight() const {
     if (lineRenderer && lineRenderer->positionCount() > 0) return lineRenderer->GetPosition(0).y;
-    return 1.0f + 0.1f * static_cast<float>(colorNum);
+    return LineHeightFor(colorNum);
 }
 
 void Player::SetLastPoint(Vec3 p) {

@@ -116,7 +116,7 @@ void Tile::ActivatePower() {
     player->SelectePlayer(true);
     if (GameController::instance) GameController::instance->player = player;
     if (lineRenderer) {
-        float h = 1.0f + 0.1f * static_cast<float>(colorNum);
+        float h = Player::LineHeightFor(colorNum);
         Vec3 cell = gameObject->Position();
         Vec3 runner = player->gameObject->Position();
         if (lineRenderer->positionCount() < 2) lineRenderer->SetPositionCount(2);

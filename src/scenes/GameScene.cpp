@@ -10,6 +10,7 @@
 #include "scenes/GameTemplates.h"
 #include "scenes/ShowcaseHouse.h"
 #include "scenes/models/Models.h"
+#include "stage/BoardLimits.h"
 #include "state/GameManager.h"
 
 void BuildGameScene(World& world, const GameSceneContent& content) {
@@ -64,8 +65,8 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
 
     SceneObject* maps = world.CreateObject("Maps");
     maps->localPosition = {0, 0, s.boardStartZ};
-    for (int j = 0; j < 20; ++j)
-        for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < kMaxMapRows; ++j)
+        for (int i = 0; i < kMaxMapColumns; ++i)
             MakeCell(maps, i, j, s);
 
     SceneObject* celebObj = world.CreateObject("Celebration");
