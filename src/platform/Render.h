@@ -166,8 +166,10 @@ class Animator : public Component {
 
 class Camera : public Component {
   public:
+    // Half the view's height in world units, unless the scene sets its own.
+    static constexpr float kDefaultOrthographicSize = 10;
     bool orthographic = true;
-    float orthographicSize = 10;
+    float orthographicSize = kDefaultOrthographicSize;
     Color backgroundColor = Color::White();
     static inline Camera* main = nullptr;
     void Awake() override;
