@@ -5,13 +5,13 @@
 #include <string>
 
 #include "analytics/PlayEvents.h"
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "board/solver/SlideSearch.h"
 #include "pieces/PieceTags.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
