@@ -34,7 +34,6 @@ float FadeOut(float t) {
 
 void ConnectBurst(const EffectContext& c, float age, std::vector<Sprite>& out) {
     const float life = c.lifetime;
-    if (age > life) return;
     float t = age / life;
     Vec3 centre = c.origin + Vec3(0, 1.0f, 0);
     out.push_back({centre, 1.0f + 6.0f * t, 0, Rgba(Brighten(c.tint, 0.4f), 0.9f * FadeOut(t)),
@@ -55,7 +54,6 @@ void ConnectBurst(const EffectContext& c, float age, std::vector<Sprite>& out) {
 
 void Lake(const EffectContext& c, float age, std::vector<Sprite>& out) {
     const float life = c.lifetime;
-    if (age > life) return;
     float t = age / life;
     for (uint32_t r = 0; r < 3; ++r) {
         float start = 0.25f * static_cast<float>(r);
@@ -79,7 +77,6 @@ void Lake(const EffectContext& c, float age, std::vector<Sprite>& out) {
 
 void Dust(const EffectContext& c, float age, std::vector<Sprite>& out) {
     const float life = c.lifetime;
-    if (age > life) return;
     float t = age / life;
     for (uint32_t i = 0; i < 6; ++i) {
         float a = kTau * (static_cast<float>(i) + Rand(c.seed, i, 1)) / 6.0f;
@@ -97,7 +94,6 @@ void Dust(const EffectContext& c, float age, std::vector<Sprite>& out) {
 
 void Confetti(const EffectContext& c, float age, std::vector<Sprite>& out) {
     const float life = c.lifetime;
-    if (age > life) return;
     static const Color kColors[] = {{1.0f, 0.35f, 0.35f},  {1.0f, 0.8f, 0.2f},
                                     {0.35f, 0.85f, 0.45f}, {0.35f, 0.65f, 1.0f},
                                     {0.85f, 0.45f, 1.0f},  {1.0f, 1.0f, 1.0f}};
@@ -131,7 +127,6 @@ void Confetti(const EffectContext& c, float age, std::vector<Sprite>& out) {
 
 void NewHouse(const EffectContext& c, float age, std::vector<Sprite>& out) {
     const float life = c.lifetime;
-    if (age > life) return;
     float t = age / life;
     const Color gold{1.0f, 0.85f, 0.35f};
     out.push_back({c.origin + Vec3(0, 1.2f, 0), 1.5f + 5.0f * t, 0, Rgba(gold, 0.7f * FadeOut(t)),
@@ -151,7 +146,7 @@ void NewHouse(const EffectContext& c, float age, std::vector<Sprite>& out) {
 } // namespace
 
 void EmitEffect(EffectKind effect, const EffectContext& ctx, float age, std::vector<Sprite>& out) {
-    if (age < 0) return;
+    if (age < 0 || age > ctx.lifetime) return;
     switch (effect) {
     case EffectKind::ConnectBurst:
         return ConnectBurst(ctx, age, out);
