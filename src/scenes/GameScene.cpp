@@ -49,8 +49,15 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
         for (size_t g = 0; g + 1 < models.building.size(); ++g) {
             SceneObject* house = models.building[g + 1].Instantiate(showcase);
             house->localPosition = {0, -0.15f, 0};
-            for (auto* r : house->GetComponentsInChildren<Renderer>(true))
+            // Lit and in a warm colour of its own: the reveal shows the house at its best,
+            // in front of the panel's opaque backdrop.
+            for (auto* r : house->GetComponentsInChildren<Renderer>(true)) {
                 r->overlay = true;
+                if (r->MaterialCount() > 2) {
+                    r->SetMaterial(1, NewMaterial("ShowcaseColor", {1.0f, 0.55f, 0.25f}));
+                    r->GetMaterial(2)->EnableKeyword(MaterialKeyword::EMISSION);
+                }
+            }
             if (Building* b = house->GetComponent<Building>()) b->pointer->SetActive(false);
             house->SetActive(false);
             houses.push_back(house);

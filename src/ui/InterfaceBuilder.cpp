@@ -243,6 +243,7 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->continueButton = Find<Button>(root, "continueButton");
     ui->newHouseRect = Find<RectNode>(root, "newHouseRect");
     ui->highLight = Find<RectNode>(root, "highLight");
+    ui->newHouseName = Find<Text>(root, "newHouseName");
     return ui;
 }
 

@@ -174,6 +174,10 @@ Routine UIController::KeyCounting() {
     if (gc && newHouseIndex >= 0 && newHouseIndex < static_cast<int>(gc->newHouses.size())) {
         newHouseTrans = gc->newHouses[static_cast<size_t>(newHouseIndex)];
         newHouseTrans->SetActive(true);
+        // The first house is there from the start, so gift g brings house g + 2 of them all.
+        if (newHouseName)
+            newHouseName->text = "House " + std::to_string(newHouseIndex + 2) + " of " +
+                                 std::to_string(gc->newHouses.size() + 1);
         Tweens::Rotate(newHouseTrans, {0, 360, 0}, 4.0, RotateMode::FastBeyond360)
             ->SetLoops(-1, LoopType::Incremental);
     }

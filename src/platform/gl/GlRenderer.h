@@ -26,8 +26,8 @@ class GlRenderer {
     // With a current GL ES 3 context. False with the reason.
     bool Init(std::string& error);
 
-    // Draws the scene, then the interface (when given) as the last pass, into framebuffer
-    // `target` (0: the window) of width x height pixels.
+    // Draws the scene, then the interface (when given), then the models marked to stand over
+    // the interface, into framebuffer `target` (0: the window) of width x height pixels.
     void Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height);
 
     // An offscreen colour target of that size (for screenshots); 0 when it cannot be made.
@@ -80,6 +80,7 @@ class GlRenderer {
     void GlowPass(const DrawList& list);
     void BlurPass();
     void CompositePass(GLuint target, int width, int height);
+    void OverlayPass(const DrawList& list, GLuint target, int width, int height);
 
     void DrawMeshes(const DrawList& list, bool glowPass);
     void DrawRibbons(const DrawList& list, bool glowPass);
