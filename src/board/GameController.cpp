@@ -141,7 +141,7 @@ void GameController::InitStage() {
     for (int k = 0; k < record->colorCount; ++k) {
         const int c = colorOf[static_cast<size_t>(k)];
         Tile* T = tileAt(record->powersIndex[static_cast<size_t>(k)]);
-        SceneObject* power = ObjectPool::Get(prefabs.power, T->gameObject);
+        SceneObject* power = prefabs.power.Instantiate(T->gameObject);
         if (auto* r = power->GetComponent<MeshRenderer>())
             r->SetMaterial(0, prefabs.colors[static_cast<size_t>(c)]);
         Vec3 at = T->gameObject->Position();
@@ -166,8 +166,7 @@ void GameController::InitStage() {
         Tile* T = tileAt(record->buildingIndex[static_cast<size_t>(k)]);
         int model = k < openBuildingCount ? k : Random::Range(0, openBuildingCount);
         model = std::clamp(model, 0, static_cast<int>(prefabs.building.size()) - 1);
-        SceneObject* b =
-            ObjectPool::Get(prefabs.building[static_cast<size_t>(model)], T->gameObject);
+        SceneObject* b = prefabs.building[static_cast<size_t>(model)].Instantiate(T->gameObject);
         if (auto* r = b->GetComponent<MeshRenderer>())
             r->SetMaterial(1, prefabs.colors[static_cast<size_t>(c)]);
         endTileList.push_back(T);
@@ -178,7 +177,7 @@ void GameController::InitStage() {
         Tile* T = tileAt(idx);
         if (!prefabs.obstacle.empty()) {
             int m = Random::Range(0, static_cast<int>(prefabs.obstacle.size()));
-            ObjectPool::Get(prefabs.obstacle[static_cast<size_t>(m)], T->gameObject);
+            prefabs.obstacle[static_cast<size_t>(m)].Instantiate(T->gameObject);
         }
         T->InitTile(TileInfo::OBSTACLE, -1, -1, nullptr, SwapDirection::NONE, {0, 0});
     }
@@ -189,16 +188,16 @@ void GameController::InitStage() {
     }
     for (const DirectionChanger& d : record->directionChangerIndex) {
         Tile* T = tileAt(d.index);
-        ObjectPool::Get(prefabs.directionChanger, T->gameObject);
+        prefabs.directionChanger.Instantiate(T->gameObject);
         T->InitTile(TileInfo::DIRECTION_CHANGER, -1, -1, nullptr, d.direction, {0, 0});
     }
     for (const Teleport& t : record->teleportIndex) {
         Tile* T = tileAt(t.index);
-        ObjectPool::Get(prefabs.teleport, T->gameObject);
+        prefabs.teleport.Instantiate(T->gameObject);
         T->InitTile(TileInfo::TELEPORT, -1, -1, nullptr, SwapDirection::NONE, t.exitIndex);
     }
     for (CellIndex idx : record->coinIndex)
-        ObjectPool::Get(prefabs.coin, tileAt(idx)->gameObject);
+        prefabs.coin.Instantiate(tileAt(idx)->gameObject);
 
     GameUI* ui = GameUI::instance;
     keyCells.clear();
@@ -216,7 +215,7 @@ void GameController::InitStage() {
                 if (!chosen && tileAt(cell)->tileInfo == TileInfo::DEFAULT) break;
             }
             keyCells.push_back(cell);
-            ObjectPool::Get(prefabs.key, tileAt(cell)->gameObject);
+            prefabs.key.Instantiate(tileAt(cell)->gameObject);
         }
     } else if (ui) {
         ui->keyStage = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ContextSlot.h"
 #include "platform/Math.h"
 
 struct Material {
@@ -106,7 +107,7 @@ class Camera : public Component {
     bool orthographic = true;
     float orthographicSize = 10;
     Color backgroundColor = Color::White();
-    static inline Camera* main = nullptr;
+    static inline InstanceSlot<Camera> main; // the current world's
     void Awake() override;
     void OnDestroy() override;
 };

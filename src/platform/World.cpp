@@ -4,23 +4,45 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 
 namespace {
 World* gCurrent = nullptr;
+std::vector<World*> gLive; // in creation order
 constexpr double kTimeEpsilon = 1e-9;
 } // namespace
 
-World::World() : tweens(std::make_unique<TweenManager>()) {
-    gCurrent = this;
+World::World()
+    : context(std::make_unique<EngineContext>(&EngineContext::Process())),
+      tweens(std::make_unique<TweenManager>()) {
+    gLive.push_back(this);
+    MakeCurrent();
 }
 
 World::~World() {
+    // Components destroyed here still reach their own world's state.
+    World* before = gCurrent;
+    MakeCurrent();
     Clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    gLive.erase(std::remove(gLive.begin(), gLive.end(), this), gLive.end());
+    if (before && before != this)
+        before->MakeCurrent(); // alive: the current world is always a live one
+    else if (!gLive.empty())
+        gLive.back()->MakeCurrent();
+    else {
+        gCurrent = nullptr;
+        Log::UseSinks(nullptr);
+    }
+}
+
+void World::MakeCurrent() {
+    gCurrent = this;
+    Log::UseSinks(&context->logSinks);
 }
 
 World& World::Current() {
