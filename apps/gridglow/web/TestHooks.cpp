@@ -37,8 +37,8 @@ nlohmann::json Pixel(const RenderView& view, Vec3 world) {
 extern "C" EMSCRIPTEN_KEEPALIVE void gridglow_test_snapshot() {
     using nlohmann::json;
     json s;
-    s["handheld"] = Device::isHandheld;
-    s["screen"] = {Screen::width, Screen::height};
+    s["handheld"] = Device::isHandheld.Get();
+    s["screen"] = {Screen::width.Get(), Screen::height.Get()};
     s["state"] = GameManager::instance ? ToString(GameManager::instance->state) : "none";
     GameController* gc = GameController::instance;
     if (!gc) {

@@ -1,0 +1,133 @@
+// Each world's engine context: two worlds in one process share no clock, pointer, preferences,
+// random draws, log sinks or single instances, and the current world follows their lifetimes.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "board/GameController.h"
+#include "platform/EngineContext.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/services/Device.h"
+
+namespace {
+
+int Draw() {
+    return Random::Range(0, 1 << 30);
+}
+
+TEST(EngineContext, TwoWorldsSeeOnlyTheirOwnState) {
+    World a;
+    World b;
+    EXPECT_EQ(&World::Current(), &b) << "a new world is current";
+
+    a.MakeCurrent();
+    a.Frame(0.5);
+    a.Frame(0.5);
+    Input::PointerDown({10, 20});
+    Input::BeginPhysicsStep();
+    Prefs::SetInt("Coin", 5);
+    Device::isHandheld = true;
+    Random::Seed(3);
+    const int firstOfSeed3 = Draw();
+    auto* boardA = a.CreateObject("Board")->AddComponent<GameController>();
+    EXPECT_EQ(GameController::instance, boardA);
+
+    b.MakeCurrent();
+    EXPECT_EQ(Time::time, 0.0);
+    EXPECT_EQ(Time::frameCount, 0);
+    EXPECT_FALSE(Input::RawHeld());
+    EXPECT_FALSE(Input::GetMouseButtonDown());
+    EXPECT_FALSE(Prefs::HasKey("Coin"));
+    EXPECT_FALSE(Device::isHandheld);
+    EXPECT_EQ(GameController::instance, nullptr);
+    auto* boardB = b.CreateObject("Board")->AddComponent<GameController>();
+    Random::Seed(3);
+
+    // A draw in a must not move b's sequence on.
+    a.MakeCurrent();
+    EXPECT_NEAR(Time::time, 1.0, 1e-9);
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_EQ(Prefs::GetInt("Coin"), 5);
+    EXPECT_EQ(GameController::instance, boardA);
+    Draw();
+
+    b.MakeCurrent();
+    EXPECT_EQ(Draw(), firstOfSeed3);
+    EXPECT_EQ(GameController::instance, boardB);
+}
+
+TEST(EngineContext, ANewWorldStartsFreshButWithTheScreenReportedBeforeAnyWorld) {
+    {
+        World used;
+        Time::timeScale = 0.5;
+        Application::targetFrameRate = 30;
+        Prefs::SetString("PREF_IDCU", "abc");
+        Screen::width = 300;
+        used.Frame(1);
+    }
+    ASSERT_FALSE(World::HasCurrent());
+    const int processWidth = Screen::width;
+    Screen::width = 640; // a window made before the game's world
+    World fresh;
+    EXPECT_EQ(Time::realtimeSinceStartup, 0.0);
+    EXPECT_EQ(Time::timeScale, 1.0);
+    EXPECT_EQ(Application::targetFrameRate, -1);
+    EXPECT_FALSE(Prefs::HasKey("PREF_IDCU"));
+    EXPECT_EQ(Screen::width, 640);
+    EngineContext::Process().screen.width = processWidth;
+}
+
+TEST(EngineContext, LogSinksHearTheirOwnWorldAndProcessSinksHearEvery) {
+    LogCapture everything; // no world yet: the process's sink
+    std::optional<World> a;
+    a.emplace();
+    LogCapture inA;
+    World b;
+    LogCapture inB;
+    Log::Info("from b");
+    a->MakeCurrent();
+    Log::Info("from a");
+
+    EXPECT_TRUE(inA.Contains("from a"));
+    EXPECT_FALSE(inA.Contains("from b"));
+    EXPECT_TRUE(inB.Contains("from b"));
+    EXPECT_FALSE(inB.Contains("from a"));
+    EXPECT_TRUE(everything.Contains("from a"));
+    EXPECT_TRUE(everything.Contains("from b"));
+
+    // Once a world goes, the newest one left is current and the log writes to its sinks.
+    a.reset();
+    EXPECT_EQ(&World::Current(), &b);
+    Log::Info("after a");
+    EXPECT_TRUE(inB.Contains("after a"));
+    EXPECT_FALSE(inA.Contains("after a"));
+}
+
+// A component being destroyed reaches its own world's state, even while another is current.
+class ClockProbe : public Component {
+  public:
+    double* seen = nullptr;
+    void OnDestroy() override { *seen = Time::time; }
+};
+
+TEST(EngineContext, AWorldDestroyedWhileAnotherIsCurrentTearsDownInItsOwnContext) {
+    double seen = -1;
+    World other;
+    {
+        World dying;
+        dying.CreateObject("probe")->AddComponent<ClockProbe>()->seen = &seen;
+        dying.Frame(0.25);
+        other.MakeCurrent();
+        other.Frame(2);
+    }
+    EXPECT_NEAR(seen, 0.25, 1e-9);
+    EXPECT_EQ(&World::Current(), &other);
+    EXPECT_NEAR(Time::time, 2.0, 1e-9);
+}
+
+} // namespace
