@@ -1,9 +1,10 @@
 // Each world's engine context: two worlds in one process share no clock, pointer, preferences,
-// random draws, log sinks or single instances, and the current world follows their lifetimes.
+// random draws, listeners, log sinks or single instances; the current world follows lifetimes.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "analytics/PlayEvents.h"
 #include "board/GameController.h"
 #include "platform/EngineContext.h"
 #include "platform/Input.h"
@@ -13,6 +14,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/services/Device.h"
+#include "platform/services/Haptics.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ TEST(EngineContext, TwoWorldsSeeOnlyTheirOwnState) {
     const int firstOfSeed3 = Draw();
     auto* boardA = a.CreateObject("Board")->AddComponent<GameController>();
     EXPECT_EQ(GameController::instance, boardA);
+    int pulsesInA = 0, eventsInA = 0;
+    Haptics::AddListener([&](HapticPattern) { ++pulsesInA; });
+    PlayEvents::AddListener([&](const AppEvent&) { ++eventsInA; });
 
     b.MakeCurrent();
     EXPECT_EQ(Time::time, 0.0);
@@ -47,6 +52,10 @@ TEST(EngineContext, TwoWorldsSeeOnlyTheirOwnState) {
     EXPECT_EQ(GameController::instance, nullptr);
     auto* boardB = b.CreateObject("Board")->AddComponent<GameController>();
     Random::Seed(3);
+    Haptics::Play(HapticPattern::Success);
+    RecordedPlayEvents events;
+    events.TryStage(1);
+    EXPECT_EQ(pulsesInA + eventsInA, 0) << "a's listeners hear only a";
 
     // A draw in a must not move b's sequence on.
     a.MakeCurrent();
@@ -55,6 +64,10 @@ TEST(EngineContext, TwoWorldsSeeOnlyTheirOwnState) {
     EXPECT_EQ(Prefs::GetInt("Coin"), 5);
     EXPECT_EQ(GameController::instance, boardA);
     Draw();
+    Haptics::Play(HapticPattern::Success);
+    events.TryStage(1);
+    EXPECT_EQ(pulsesInA, 1);
+    EXPECT_EQ(eventsInA, 1);
 
     b.MakeCurrent();
     EXPECT_EQ(Draw(), firstOfSeed3);
