@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "platform/ContextSlot.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "base/Log.h"
 #include "platform/EngineContext.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"

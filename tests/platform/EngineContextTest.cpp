@@ -4,11 +4,9 @@
 
 #include <optional>
 
-#include "analytics/PlayEvents.h"
-#include "board/GameController.h"
+#include "base/Log.h"
 #include "platform/EngineContext.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -21,6 +19,13 @@ namespace {
 int Draw() {
     return Random::Range(0, 1 << 30);
 }
+
+// A single instance registered the way the game's are.
+class Marker : public Component {
+  public:
+    static inline InstanceSlot<Marker> instance;
+    void Awake() override { instance = this; }
+};
 
 TEST(EngineContext, TwoWorldsSeeOnlyTheirOwnState) {
     World a;
@@ -36,11 +41,10 @@ TEST(EngineContext, TwoWorldsSeeOnlyTheirOwnState) {
     Device::isHandheld = true;
     Random::Seed(3);
     const int firstOfSeed3 = Draw();
-    auto* boardA = a.CreateObject("Board")->AddComponent<GameController>();
-    EXPECT_EQ(GameController::instance, boardA);
-    int pulsesInA = 0, eventsInA = 0;
+    auto* markerA = a.CreateObject("Marker")->AddComponent<Marker>();
+    EXPECT_EQ(Marker::instance, markerA);
+    int pulsesInA = 0;
     Haptics::AddListener([&](HapticPattern) { ++pulsesInA; });
-    PlayEvents::AddListener([&](const AppEvent&) { ++eventsInA; });
 
     b.MakeCurrent();
     EXPECT_EQ(Time::time, 0.0);
@@ -49,29 +53,25 @@ TEST(EngineContext, TwoWorldsSeeOnlyTheirOwnState) {
     EXPECT_FALSE(Input::GetMouseButtonDown());
     EXPECT_FALSE(Prefs::HasKey("Coin"));
     EXPECT_FALSE(Device::isHandheld);
-    EXPECT_EQ(GameController::instance, nullptr);
-    auto* boardB = b.CreateObject("Board")->AddComponent<GameController>();
+    EXPECT_EQ(Marker::instance, nullptr);
+    auto* markerB = b.CreateObject("Marker")->AddComponent<Marker>();
     Random::Seed(3);
     Haptics::Play(HapticPattern::Success);
-    RecordedPlayEvents events;
-    events.TryStage(1);
-    EXPECT_EQ(pulsesInA + eventsInA, 0) << "a's listeners hear only a";
+    EXPECT_EQ(pulsesInA, 0) << "a's listeners hear only a";
 
     // A draw in a must not move b's sequence on.
     a.MakeCurrent();
     EXPECT_NEAR(Time::time, 1.0, 1e-9);
     EXPECT_TRUE(Input::GetMouseButtonDown());
     EXPECT_EQ(Prefs::GetInt("Coin"), 5);
-    EXPECT_EQ(GameController::instance, boardA);
+    EXPECT_EQ(Marker::instance, markerA);
     Draw();
     Haptics::Play(HapticPattern::Success);
-    events.TryStage(1);
     EXPECT_EQ(pulsesInA, 1);
-    EXPECT_EQ(eventsInA, 1);
 
     b.MakeCurrent();
     EXPECT_EQ(Draw(), firstOfSeed3);
-    EXPECT_EQ(GameController::instance, boardB);
+    EXPECT_EQ(Marker::instance, markerB);
 }
 
 TEST(EngineContext, ANewWorldStartsFreshButWithTheScreenReportedBeforeAnyWorld) {
