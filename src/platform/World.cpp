@@ -25,19 +25,15 @@ World::World()
 }
 
 World::~World() {
-    // Components destroyed here still reach their own world's state.
-    World* before = gCurrent;
-    MakeCurrent();
     Clear();
     gLive.erase(std::remove(gLive.begin(), gLive.end(), this), gLive.end());
-    if (before && before != this)
-        before->MakeCurrent(); // alive: the current world is always a live one
-    else if (!gLive.empty())
+    if (gCurrent != this) return;
+    if (!gLive.empty()) {
         gLive.back()->MakeCurrent();
-    else {
-        gCurrent = nullptr;
-        Log::UseSinks(nullptr);
+        return;
     }
+    gCurrent = nullptr;
+    Log::UseSinks(nullptr);
 }
 
 void World::MakeCurrent() {
@@ -263,6 +259,7 @@ void World::RunRoutines(bool endOfFrame) {
 }
 
 void World::Frame(double dt) {
+    if (gCurrent != this) MakeCurrent();
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
@@ -366,6 +363,7 @@ void World::RemoveSceneLoaded(int handle) {
 }
 
 void World::LoadSceneNow(int buildIndex) {
+    if (gCurrent != this) MakeCurrent();
     DoSceneLoad(buildIndex);
 }
 
@@ -390,6 +388,9 @@ void World::DoSceneLoad(int index) {
 }
 
 void World::Clear() {
+    // Components destroyed here reach their own world's state, whichever world is current.
+    World* before = gCurrent;
+    MakeCurrent();
     tweens->KillAll(false);
     keptAlive.clear();
     while (!roots.empty())
@@ -402,6 +403,7 @@ void World::Clear() {
     routines.clear();
     invokes.clear();
     pendingAwake.clear();
+    if (before) before->MakeCurrent(); // alive: the current world is always a live one
 }
 
 double World::NextWakeIn() const {

@@ -29,7 +29,8 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // A new world is current; when the current one goes, the newest world left becomes current.
+    // A new world is current, and so is a world that is advanced or loads a scene; when the
+    // current one goes, the newest world left becomes current.
     static World& Current();
     static bool HasCurrent();
     void MakeCurrent();

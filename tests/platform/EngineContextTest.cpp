@@ -135,8 +135,8 @@ TEST(EngineContext, AWorldDestroyedWhileAnotherIsCurrentTearsDownInItsOwnContext
         World dying;
         dying.CreateObject("probe")->AddComponent<ClockProbe>()->seen = &seen;
         dying.Frame(0.25);
-        other.MakeCurrent();
-        other.Frame(2);
+        other.Frame(2); // advancing a world makes it current
+        EXPECT_EQ(&World::Current(), &other);
     }
     EXPECT_NEAR(seen, 0.25, 1e-9);
     EXPECT_EQ(&World::Current(), &other);
