@@ -1,8 +1,6 @@
 // Program start-up and the virtual clock.
 #include "scenes/GameApp.h"
 
-#include <cmath>
-
 #include "base/Log.h"
 #include "board/GameController.h"
 #include "platform/FilePrefsBackend.h"
@@ -71,6 +69,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
     PlayEvents::instance = &events;
+    driver = std::make_unique<FrameDriver>(*world);
     GameSceneContent* c = &content;
     world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
 }
@@ -78,6 +77,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
 // The world goes first: its objects may still report to the stand-in services, and the single
 // instances registered in its context go with it.
 GameApp::~GameApp() {
+    driver.reset();
     world.reset();
 }
 
@@ -86,23 +86,19 @@ void GameApp::Start() {
 }
 
 void GameApp::Frame(double dt) {
-    world->Frame(dt);
+    if (driver) driver->Advance(dt);
 }
 
 double GameApp::FrameDuration() const {
-    int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    return 1.0 / rate;
+    return driver ? driver->FrameDuration() : 1.0 / 60;
 }
 
 void GameApp::Step() {
-    Frame(FrameDuration());
+    if (driver) driver->Step();
 }
 
 void GameApp::AdvanceSeconds(double seconds) {
-    // Whole frames, so that a wait of exactly n frames ends on the frame it should.
-    long frames = std::lround(std::ceil(seconds / FrameDuration() - 1e-6));
-    for (long i = 0; i < frames; ++i)
-        Step();
+    if (driver) driver->AdvanceSeconds(seconds);
 }
 
 GameController* GameApp::Board() const {
