@@ -37,7 +37,8 @@ template <class C, class T> C ClassOf(T C::*);
 template <class C, class T> T TypeOf(T C::*);
 } // namespace context_slot
 
-// A field of one part of the current context, used like a plain variable of its type.
+// A field of one part of the current context, used like a plain variable of its type. Where a
+// template deduces the type (std::max, a JSON value, auto), write Get().
 template <auto Member> class ContextField {
   public:
     using State = decltype(context_slot::ClassOf(Member));
