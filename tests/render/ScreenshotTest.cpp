@@ -75,11 +75,13 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     EXPECT_GT(std::max({lineAt.r, lineAt.g, lineAt.b}) - std::min({lineAt.r, lineAt.g, lineAt.b}),
               0.2f)
         << "no coloured line over the crossed cells";
-    EXPECT_EQ(Vote(img, view.ToPixels(cell(0, 3, -0.02f) + Vec3(0.3f, 0, -0.8f)), 3, s.colors).entry,
-              lineColour)
+    EXPECT_EQ(
+        Vote(img, view.ToPixels(cell(0, 3, -0.02f) + Vec3(0.3f, 0, -0.8f)), 3, s.colors).entry,
+        lineColour)
         << "power station colour";
-    EXPECT_EQ(Vote(img, view.ToPixels(cell(2, 0, 0.95f) + Vec3(0.3f, 0, -0.45f)), 4, s.colors).entry,
-              lineColour)
+    EXPECT_EQ(
+        Vote(img, view.ToPixels(cell(2, 0, 0.95f) + Vec3(0.3f, 0, -0.45f)), 4, s.colors).entry,
+        lineColour)
         << "building colour";
 
     // Glow: just beyond the band's edge the floor is lit by the line's halo.

@@ -48,7 +48,8 @@ int NearestEntry(Vec3 p, const std::vector<Color>& table) {
     return best;
 }
 
-ColourVote Vote(const ShotImage& img, Vec3 centre, int radius, const std::vector<Color>& table) {
+ColourVote Vote(const ShotImage& img, Vec3 centre, int radius, const std::vector<Color>& table,
+                float minSaturation, const std::vector<Vec3>& ignored) {
     std::map<int, int> votes;
     ColourVote out;
     for (int dy = -radius; dy <= radius; ++dy)
@@ -56,7 +57,10 @@ ColourVote Vote(const ShotImage& img, Vec3 centre, int radius, const std::vector
             Vec3 p = img.At(centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy));
             float sat = std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
             ++out.samples;
-            if (sat > 0.25f) ++votes[NearestEntry(p, table)];
+            bool skip = false;
+            for (const Vec3& c : ignored)
+                skip = skip || glm::length(p - c) < 0.06f;
+            if (sat > minSaturation && !skip) ++votes[NearestEntry(p, table)];
         }
     for (auto [k, n] : votes)
         if (n > out.votes) out.entry = k, out.votes = n;

@@ -32,5 +32,7 @@ struct ColourVote {
     int entry = -1; // the entry most saturated pixels vote for; -1 when none is saturated
     int votes = 0, samples = 0;
 };
-// The vote of the saturated pixels of a square of this radius (pixels) about `centre`.
-ColourVote Vote(const ShotImage& img, Vec3 centre, int radius, const std::vector<Color>& table);
+// The vote of the saturated pixels of a square of this radius (pixels) about `centre`; pixels
+// within 0.06 of an `ignored` colour (the floor, say) do not vote.
+ColourVote Vote(const ShotImage& img, Vec3 centre, int radius, const std::vector<Color>& table,
+                float minSaturation = 0.25f, const std::vector<Vec3>& ignored = {});
