@@ -364,7 +364,7 @@ void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
 // --- frame -----------------------------------------------------------------------------------
 
 void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width,
-                      int height) {
+                      int height, int x, int y) {
     if (width <= 0 || height <= 0) return;
     drawCalls = 0;
     EnsureTargets(width, height);
@@ -372,12 +372,21 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     ScenePass(list, width, height);
     GlowPass(list);
     BlurPass();
-    CompositePass(target, width, height);
+    CompositePass(target, x, y, width, height); // the interface draws in its viewport
     if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
-    OverlayPass(list, target, width, height);
+    OverlayPass(list, target, x, y, width, height);
 }
 
-void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int width, int height) {
+void GlRenderer::Fill(GLuint target, int width, int height, Color color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int x, int y, int width,
+                             int height) {
     if (list.overlay.empty()) return;
     // The scene's instance buffers are spent by now, so the overlay's models reuse them.
     DrawList over;
@@ -386,8 +395,10 @@ void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int width, int
     SortInstances(over);
     UploadInstances(over);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    glViewport(x, y, width, height);
+    // The depth buffer is cleared within the frame only.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glClearDepthf(1);
@@ -396,6 +407,7 @@ void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int width, int
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(over, false);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::UploadFrame(const DrawList& list) {
@@ -516,9 +528,9 @@ void GlRenderer::BlurPass() {
     drawCalls += 2;
 }
 
-void GlRenderer::CompositePass(GLuint target, int width, int height) {
+void GlRenderer::CompositePass(GLuint target, int x, int y, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glUseProgram(compositeProgram);
     glBindVertexArray(emptyVao);
     glActiveTexture(GL_TEXTURE0);

@@ -1,0 +1,84 @@
+// Every screen shape, as the game program draws it: a tall phone's board uses the width it has,
+// a 3:4 tablet's is no narrow column, and a landscape window shows a centred portrait frame on
+// a backdrop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/PrefsBackend.h"
+#include "platform/app/AppBackend.h"
+#include "platform/gl/RenderView.h"
+#include "render/ShotImage.h"
+#include "scenes/SceneSettings.h"
+
+TEST(ScreenShape, PortraitFrameIsTheWholeScreenUpToThreeByFour) {
+    struct Case {
+        int w, h;
+        PortraitFrame frame;
+    } cases[] = {
+        {390, 844, {0, 0, 390, 844}},     {768, 1024, {0, 0, 768, 1024}},
+        {1080, 2520, {0, 0, 1080, 2520}}, {1024, 768, {224, 0, 576, 768}},
+        {844, 390, {275, 0, 293, 390}},   {1280, 720, {370, 0, 540, 720}},
+    };
+    for (const Case& c : cases) {
+        PortraitFrame f = FitPortrait(c.w, c.h);
+        EXPECT_EQ(f, c.frame) << c.w << "x" << c.h << " gives " << f.x << "+" << f.width;
+    }
+}
+
+TEST(ScreenShape, BoardUsesTheWidthAndLandscapeIsFramed) {
+    namespace fs = std::filesystem;
+    auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
+    ASSERT_TRUE(load.ok) << load.error;
+    const Vec3 floor = Rgb(load.settings.floorColor) * ShadeFactor({0, 1, 0});
+    const std::string test = GRIDGLOW_RENDER_TEST_DIR;
+    fs::path dir = fs::temp_directory_path() / ("gridglow-shapes-" + std::to_string(::getpid()));
+    struct Case {
+        int w, h;
+        float boardShare; // of the frame's width, at the least
+    } cases[] = {{390, 844, 0.85f},
+                 {360, 800, 0.85f},
+                 {430, 932, 0.85f},
+                 {768, 1024, 0.6f},
+                 {844, 390, 0.6f}};
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(size);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "prefs");
+        const std::string png = (dir / "shot.png").string();
+        // The 6 x 9 board of the readable-board stages, in play.
+        ASSERT_TRUE(
+            RunGameProgram("--size " + size + " --seed 7 --data-dir " + (dir / "prefs").string() +
+                               " --stages " + test + "/readable-stages.json --stage 2 --script " +
+                               test + "/readable-script.jsonl --screenshot " + png + " --after 4.5",
+                           (dir / "log.txt").string()))
+            << "gridglow failed; see " << (dir / "log.txt");
+        ShotImage img;
+        ASSERT_TRUE(LoadShot(png, img));
+        ASSERT_EQ(img.w, c.w);
+        const PortraitFrame f = FitPortrait(c.w, c.h);
+        // The board's floor along the row through the middle of the picture.
+        int left = c.w, right = -1;
+        for (int x = 0; x < c.w; ++x)
+            if (glm::length(img.At(static_cast<float>(x), c.h * 0.5f) - floor) < 0.06f)
+                left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left) << "no board in the middle row";
+        EXPECT_GE(static_cast<float>(right - left), c.boardShare * static_cast<float>(f.width))
+            << "the board spans " << right - left << " of " << f.width << " pixels";
+        EXPECT_GE(left, f.x) << "the board leaves its frame";
+        EXPECT_LT(right, f.x + f.width) << "the board leaves its frame";
+        if (f.x > 0) {
+            // Beside the frame, top to bottom: one backdrop colour, and no game.
+            Vec3 backdrop = img.At(2, 2);
+            for (float y : {2.0f, c.h * 0.5f, c.h - 3.0f})
+                for (float x : {2.0f, f.x - 3.0f, c.w - 3.0f}) {
+                    EXPECT_LT(glm::length(img.At(x, y) - backdrop), 0.02f) << x << "," << y;
+                }
+            EXPECT_GT(glm::length(img.At(c.w * 0.5f, c.h * 0.5f) - backdrop), 0.1f)
+                << "the frame's middle is the backdrop";
+        }
+    }
+    fs::remove_all(dir);
+}
