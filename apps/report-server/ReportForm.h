@@ -2,17 +2,10 @@
 // Pure functions over request bodies, so the checks are tested without a socket.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-using FormFields = std::vector<std::pair<std::string, std::string>>;
-
-// Decodes an application/x-www-form-urlencoded body, keeping the fields in their order.
-// Fails (with the reason) on a bad percent escape, a field without '=' or text that is not UTF-8.
-std::optional<FormFields> ParseUrlEncoded(std::string_view body, std::string* error);
+#include "platform/services/Http.h"
 
 // The access report: fields in this order, "idfa" optional, "network" and "deeplink_content"
 // together or not at all; "cuid" 32 lowercase hex digits; "access_type" install or access.

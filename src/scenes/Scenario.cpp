@@ -45,9 +45,38 @@ Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetW
     sceneListener = app.GetWorld().AddSceneLoaded([this](int index, const std::string& name) {
         Emit({{"scene", name}, {"index", index}});
     });
+    if (RunServices* services = app.Services()) {
+        services->onPost = [this](const std::string& url, const std::string& type,
+                                  const std::string& body) { EmitPost(url, type, body); };
+        services->onDone = [this](const std::string&, const HttpResult& r) {
+            Emit({{"http", "done"},
+                  {"status", r.responseCode},
+                  {"error", r.error.empty() ? json(nullptr) : json(r.error)}});
+        };
+    }
+}
+
+// A form shows as its fields in order, a JSON body as itself.
+void Scenario::EmitPost(const std::string& url, const std::string& type, const std::string& body) {
+    json line = {{"http", "POST"}, {"url", url}};
+    if (type == "application/x-www-form-urlencoded") {
+        json form = json::array();
+        if (auto fields = ParseUrlEncoded(body, nullptr))
+            for (auto& [name, value] : *fields)
+                form.push_back({name, value});
+        line["form"] = form;
+    } else {
+        json parsed = json::parse(body, nullptr, false);
+        line["body"] = parsed.is_discarded() ? json(body) : parsed;
+    }
+    Emit(line);
 }
 
 Scenario::~Scenario() {
+    if (RunServices* services = app.Services()) {
+        services->onPost = nullptr;
+        services->onDone = nullptr;
+    }
     Log::RemoveSink(logSink);
     Prefs::RemoveListener(prefsListener);
     PlayEvents::RemoveListener(eventListener);

@@ -38,6 +38,7 @@ class Scenario {
     bool PlayDump(const ScriptCommand& c, std::string& error);
 
     void RunPointer();
+    void EmitPost(const std::string& url, const std::string& type, const std::string& body);
     bool WaitFor(const std::function<bool()>& done, double limitSeconds);
 
     GameApp& app;
