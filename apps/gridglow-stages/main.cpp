@@ -100,13 +100,13 @@ int Usage(const std::string& message) {
 }
 
 // Loads and checks the list; prints why and returns nullopt when the file cannot be used.
-std::optional<StageListLoad> Load(const Args& a) {
-    StageListLoad load = LoadStageList(a.file, a.colors);
-    if (!load.ok) {
-        std::fprintf(stderr, "gridglow-stages: %s\n", load.error.c_str());
+std::optional<CheckedStageList> Load(const Args& a) {
+    auto load = LoadStageList(a.file, a.colors);
+    if (!load) {
+        std::fprintf(stderr, "gridglow-stages: %s\n", load.Error().c_str());
         return std::nullopt;
     }
-    return load;
+    return std::move(load).Value();
 }
 
 int Validate(const Args& a) {
@@ -209,9 +209,9 @@ int Generate(const Args& a) {
     if (a.out.empty()) {
         std::fputs(FormatStageList(data).c_str(), stdout);
     } else {
-        StageFileSave save = SaveStageFile(a.out, data);
-        if (!save.ok) {
-            std::fprintf(stderr, "gridglow-stages: %s\n", save.error.c_str());
+        auto save = SaveStageFile(a.out, data);
+        if (!save) {
+            std::fprintf(stderr, "gridglow-stages: %s\n", save.Error().c_str());
             return kExitUsage;
         }
         std::fprintf(stderr, "wrote %d records to %s\n", data.GetTotalStageCount(), a.out.c_str());

@@ -49,12 +49,12 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     std::string stagesPath =
         options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
     auto stages = LoadStageList(stagesPath, static_cast<int>(content.settings.colors.size()));
-    if (!stages.ok) {
-        error = stages.error;
+    if (!stages) {
+        error = stages.Error();
         return;
     }
-    content.stages = std::make_shared<StageData>(std::move(stages.data));
-    content.unplayable = stages.check.unplayable;
+    content.stages = std::make_shared<StageData>(std::move(stages->data));
+    content.unplayable = stages->check.unplayable;
     if (options.recordingInterface) {
         content.buildInterface = [](World& w) {
             w.CreateObject("UI")->AddComponent<RecordingGameUI>();

@@ -52,9 +52,9 @@ SimRun Sim(const std::string& args, const std::string& script) {
 
 TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
     auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
-    ASSERT_TRUE(list.ok) << list.error;
-    ASSERT_GE(list.data.GetTotalStageCount(), 41);
-    for (auto& record : list.data.Stages()) {
+    ASSERT_TRUE(list.Ok()) << list.Error();
+    ASSERT_GE(list->GetTotalStageCount(), 41);
+    for (auto& record : list->Stages()) {
         int n = record->stageNumber;
         std::string args = "--seed " + std::to_string(n + 1) +
                            " --pref CurrentStageNum=" + std::to_string(n) +

@@ -49,7 +49,7 @@ TEST(StageTool, ValidatePrintsEachProblemAndExitsOne) {
     d.AddStageInfo(Sketch(0, {"a..A"}));
     d.AddStageInfo(Sketch(1, {"A#..", "##..", "..a."}));
     const std::string path = Temp("gridglow_tool_problems.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun r = Tool("validate " + path);
     std::remove(path.c_str());
     EXPECT_EQ(r.exit, 1);
@@ -72,7 +72,7 @@ TEST(StageTool, SolvesListsAndRendersOneRecord) {
     StageData d;
     d.AddStageInfo(Sketch(0, {"#.$A", "a>.."}));
     const std::string path = Temp("gridglow_tool_one.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun solve = Tool("solve " + path + " --stage 0");
     ToolRun list = Tool("list " + path);
     ToolRun render = Tool("render " + path + " --stage 0");
