@@ -19,7 +19,7 @@ std::string At(const std::string& path, std::string_view what) {
 
 Result<json> ParseJson(std::string_view text) {
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return Fail("not a JSON text");
+    if (doc.is_discarded()) return Failure("not a JSON text");
     return doc;
 }
 
@@ -60,6 +60,10 @@ bool JsonField::Missing() const {
 bool JsonField::Fail(std::string_view what) const {
     reader->Fault(At(path, what));
     return false;
+}
+
+bool JsonField::ExpectPresent() const {
+    return node || Missing();
 }
 
 bool JsonField::ExpectObject(std::string_view what) const {

@@ -4,12 +4,12 @@
 //   stages[0]: missing field "coinIndex"
 //
 //   auto doc = ParseJson(text);                 // Result<nlohmann::json>: "not a JSON text"
-//   if (!doc) return Fail(doc.Error());
+//   if (!doc) return Failure(doc.Error());
 //   JsonReader reader(doc.Value());
 //   JsonField stage = reader.Root()["stages"][12];
 //   auto n = stage.Required("stageNumber").Int();   // nullopt, and the fault kept, when wrong
 //   stage["speed"].Read(speed);                     // optional field: kept as is when absent
-//   if (!reader.Ok()) return Fail(reader.Error());
+//   if (!reader.Ok()) return Failure(reader.Error());
 //
 // A JsonField is a cheap view into the document; both the document and the reader must outlive
 // it. Reads after the first fault still work, but only the first message is kept.
@@ -46,6 +46,7 @@ class JsonField {
 
     // Each check and typed read keeps "<path>: <what>" as the fault when it does not hold, or
     // the missing-field fault when the field is absent; `what` overrides the standard wording.
+    bool ExpectPresent() const; // only the missing-field fault
     bool ExpectObject(std::string_view what = "expected an object") const;
     bool ExpectArray(std::string_view what = "expected a list") const;
     bool IsObject() const { return node && node->is_object(); }

@@ -2,7 +2,7 @@
 // where. Every loader of outside data (stage lists, scene settings, layouts, clips, fonts) hands
 // one back; nothing here throws, so the web build (no exceptions) uses it as is.
 //
-//   Result<StageData> ParseStageList(std::string_view text);   // return data; or Fail("...")
+//   Result<StageData> ParseStageList(std::string_view text);   // return data; or Failure("...")
 //   auto list = LoadStageFile(path);
 //   if (!list) Log::Error(list.Error());
 //   else Use(list.Value());
@@ -14,17 +14,13 @@
 #include <string_view>
 #include <utility>
 
-// What Fail returns: a message that converts to a failed Result of any type. It always says
-// something, or a failed Result<void> would read as done.
+// A message that converts to a failed Result of any type: return Failure("cannot read " + path).
+// It always says something, or a failed Result<void> would read as done.
 struct Failure {
     explicit Failure(std::string text)
         : message(text.empty() ? "failed, without a reason" : std::move(text)) {}
     std::string message;
 };
-
-inline Failure Fail(std::string message) {
-    return Failure(std::move(message));
-}
 
 template <class T> class [[nodiscard]] Result {
   public:

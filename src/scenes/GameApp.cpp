@@ -38,11 +38,11 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     std::string settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
                                                             : options.settingsPath;
     auto settings = LoadGameSceneSettings(settingsPath);
-    if (!settings.ok) {
-        error = settings.error;
+    if (!settings) {
+        error = settings.Error();
         return;
     }
-    content.settings = settings.settings;
+    content.settings = std::move(settings).Value();
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
 

@@ -170,7 +170,7 @@ Result<CheckedStageList> LoadStageList(const std::string& path, int colorMateria
     auto file = LoadStageFile(path);
     if (!file) {
         Log::Error("Stage list refused: " + file.Error());
-        return Fail(file.Error());
+        return Failure(file.Error());
     }
     CheckedStageList out{std::move(file).Value(), {}};
     out.check = CheckStageList(out.data, colorMaterialCount);

@@ -119,25 +119,25 @@ std::string CellsText(const std::vector<CellIndex>& cells) {
 
 Result<StageData> ParseStageList(std::string_view text) {
     auto doc = ParseJson(text);
-    if (!doc) return Fail(doc.Error());
+    if (!doc) return Failure(doc.Error());
     JsonReader reader(doc.Value());
     JsonField root = reader.Root();
     if (!root.ExpectObject("expected an object with \"version\" and \"stages\"") ||
         !root.OnlyFields({"version", "stages"}))
-        return Fail(reader.Error());
+        return Failure(reader.Error());
     auto version = root.Required("version").Int();
-    if (!version) return Fail(reader.Error());
+    if (!version) return Failure(reader.Error());
     if (*version != kStageFileVersion)
-        return Fail("stage list version " + std::to_string(*version) +
-                    " is not supported (this build reads version " +
-                    std::to_string(kStageFileVersion) + ")");
+        return Failure("stage list version " + std::to_string(*version) +
+                       " is not supported (this build reads version " +
+                       std::to_string(kStageFileVersion) + ")");
     JsonField stages = root.Required("stages");
-    if (!stages.ExpectArray()) return Fail(reader.Error());
+    if (!stages.ExpectArray()) return Failure(reader.Error());
     // Records are appended in file order; AddStageInfo would reorder them by number.
     std::vector<StagePtr> records;
     for (size_t i = 0; i < stages.Size(); ++i) {
         StagePtr s = Record(stages[i]);
-        if (!reader.Ok()) return Fail(reader.Error());
+        if (!reader.Ok()) return Failure(reader.Error());
         records.push_back(std::move(s));
     }
     return StageData::FromRecords(std::move(records));
@@ -145,7 +145,7 @@ Result<StageData> ParseStageList(std::string_view text) {
 
 Result<StageData> LoadStageFile(const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text)) return Fail("cannot read " + path);
+    if (!ReadTextFile(path, text)) return Failure("cannot read " + path);
     return ParseStageList(text).Within(path);
 }
 
@@ -193,17 +193,17 @@ Result<void> SaveStageFile(const std::string& path, const StageData& data) {
     const std::string temp = path + ".saving";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return Fail("cannot write " + temp);
+        if (!file) return Failure("cannot write " + temp);
         file << text;
         file.flush();
         if (!file) {
             std::remove(temp.c_str());
-            return Fail("writing " + temp + " failed");
+            return Failure("writing " + temp + " failed");
         }
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
-        return Fail("cannot replace " + path);
+        return Failure("cannot replace " + path);
     }
     return {};
 }

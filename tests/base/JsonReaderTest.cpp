@@ -113,12 +113,12 @@ TEST(ParseJson, RefusesTextThatIsNotJson) {
 }
 
 Result<int> Half(int n) {
-    if (n % 2) return Fail(std::to_string(n) + " is odd");
+    if (n % 2) return Failure(std::to_string(n) + " is odd");
     return n / 2;
 }
 
 Result<void> Save(bool works) {
-    if (!works) return Fail("cannot write");
+    if (!works) return Failure("cannot write");
     return {};
 }
 
@@ -136,7 +136,7 @@ TEST(Result, HoldsAValueOrSaysWhyNot) {
     EXPECT_TRUE(Save(true));
     EXPECT_EQ(Save(false).Within("out").Error(), "out: cannot write");
     // A failure without words still fails.
-    Result<void> silent = Fail("");
+    Result<void> silent = Failure("");
     EXPECT_FALSE(silent);
     EXPECT_FALSE(silent.Error().empty());
 }

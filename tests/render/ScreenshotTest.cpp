@@ -93,8 +93,8 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     ASSERT_EQ(img.h, kH);
 
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const GameSceneSettings& s = load.settings;
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const GameSceneSettings& s = load.Value();
     World world;
     SceneObject* camObj = world.CreateObject("Main Camera");
     auto* cam = camObj->AddComponent<Camera>();
