@@ -85,11 +85,13 @@ class JsonField {
 
 class JsonReader {
   public:
-    explicit JsonReader(const nlohmann::json& document) : document(document) {}
+    // rootPath names the document itself in messages ("root" gives "root.children[2]: ...").
+    explicit JsonReader(const nlohmann::json& document, std::string rootPath = "")
+        : document(document), rootPath(std::move(rootPath)) {}
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
 
-    JsonField Root() { return JsonField(this, &document, "", "missing document"); }
+    JsonField Root() { return JsonField(this, &document, rootPath, "missing document"); }
 
     bool Ok() const { return error.empty(); }
     // The first fault, "<path>: <what>"; empty when Ok.
@@ -99,5 +101,6 @@ class JsonReader {
 
   private:
     const nlohmann::json& document;
+    std::string rootPath;
     std::string error;
 };

@@ -62,11 +62,11 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     } else {
         auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
                                           options.assetDir + "/settings/links.json");
-        if (!layout.ok) {
-            error = layout.error;
+        if (!layout) {
+            error = layout.Error();
             return;
         }
-        std::shared_ptr<InterfaceLayout> l = layout.layout;
+        std::shared_ptr<InterfaceLayout> l = layout.Value();
         content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
     }
 
