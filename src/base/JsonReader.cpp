@@ -80,6 +80,14 @@ size_t JsonField::Size() const {
     return node && (node->is_array() || node->is_object()) ? node->size() : 0;
 }
 
+std::vector<std::string> JsonField::Keys() const {
+    std::vector<std::string> keys;
+    if (node && node->is_object())
+        for (auto it = node->begin(); it != node->end(); ++it)
+            keys.push_back(it.key());
+    return keys;
+}
+
 std::optional<int32_t> JsonField::Int() const {
     if (!node) return Nothing(Missing());
     if (!node->is_number_integer()) return Nothing(Fail("expected an integer"));

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Parses text as JSON without exceptions.
 Result<nlohmann::json> ParseJson(std::string_view text);
@@ -51,7 +52,8 @@ class JsonField {
     bool ExpectArray(std::string_view what = "expected a list") const;
     bool IsObject() const { return node && node->is_object(); }
     bool IsArray() const { return node && node->is_array(); }
-    size_t Size() const; // elements or members; 0 when absent or a scalar
+    size_t Size() const;                   // elements or members; 0 when absent or a scalar
+    std::vector<std::string> Keys() const; // member names, in the document's order
 
     std::optional<int32_t> Int() const; // whole numbers in the 32-bit range
     std::optional<float> Number() const;
