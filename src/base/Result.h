@@ -45,6 +45,8 @@ template <class T> class [[nodiscard]] Result {
         assert(Ok() && "Value() of a failed result");
         return std::move(*value);
     }
+    const T& operator*() const& { return Value(); }
+    T& operator*() & { return Value(); }
     const T* operator->() const { return &Value(); }
     T* operator->() { return &Value(); }
 
@@ -53,6 +55,9 @@ template <class T> class [[nodiscard]] Result {
         if (!Ok()) error = std::string(where) + ": " + error;
         return std::move(*this);
     }
+
+    // A failed result equals no value.
+    friend bool operator==(const Result& r, const T& v) { return r.Ok() && r.Value() == v; }
 
   private:
     std::optional<T> value;
