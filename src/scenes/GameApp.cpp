@@ -44,6 +44,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     }
     content.settings = std::move(settings).Value();
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
+    if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
 
     std::string stagesPath =

@@ -5,6 +5,7 @@
 #include "board/GameController.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,8 @@
 #include "ui/UIController.h"
 
 void UIController::ReloadStage() {
+    // A second restart tap while the stage reloads would build it, and send "try", twice.
+    if (sceneLoad && !sceneLoad->isDone) return;
     if (tutorialAnim) tutorialAnim->Stop();
     StartRoutine(LoadScene());
 }
