@@ -7,17 +7,17 @@
 PlayScript::PlayScript(World& world) : pointer(world) {}
 
 bool PlayScript::Load(const std::string& text, std::string& error) {
-    ScriptText script = ParseScript(text);
-    if (!script.error.empty()) {
-        error = script.error;
+    auto script = ParseScript(text);
+    if (!script) {
+        error = script.Error();
         return false;
     }
-    for (const ScriptCommand& c : script.commands)
+    for (const ScriptCommand& c : *script)
         if (!c.IsPointerOnly() && c.kind != ScriptCommand::Kind::TAP) {
             error = c.Error("played only by the scenario runner");
             return false;
         }
-    commands.assign(script.commands.begin(), script.commands.end());
+    commands.assign(script->begin(), script->end());
     return true;
 }
 

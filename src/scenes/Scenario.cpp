@@ -92,12 +92,12 @@ Scenario::Play Scenario::Handler(ScriptCommand::Kind kind) {
 }
 
 bool Scenario::RunLine(const std::string& line, std::string& error) {
-    ScriptLine parsed = ParseScriptLine(line, ++lineNumber);
-    if (!parsed.error.empty()) {
-        error = parsed.error;
+    auto parsed = ParseScriptLine(line, ++lineNumber);
+    if (!parsed) {
+        error = parsed.Error();
         return false;
     }
-    return !parsed.command || Run(*parsed.command, error);
+    return !*parsed || Run(**parsed, error);
 }
 
 bool Scenario::Run(const ScriptCommand& c, std::string& error) {
