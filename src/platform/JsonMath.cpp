@@ -38,13 +38,9 @@ std::optional<Vec3> ReadVec3(JsonField f) {
 std::optional<Color> ReadColor(JsonField f) {
     const char* what = "expected a colour \"#rrggbb\"";
     if (!f.ExpectPresent()) return std::nullopt;
-    bool ok = false;
-    Color c;
-    if (f.Node()->is_string()) c = ColorFromHex(f.Node()->get<std::string>().c_str(), &ok);
-    if (!ok) {
-        f.Fail(what);
-        return std::nullopt;
-    }
+    std::optional<Color> c;
+    if (f.Node()->is_string()) c = ColorFromHex(f.Node()->get_ref<const std::string&>());
+    if (!c) f.Fail(what);
     return c;
 }
 
