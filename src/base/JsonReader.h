@@ -106,3 +106,20 @@ class JsonReader {
     std::string rootPath;
     std::string error;
 };
+
+// Reads a list whose elements `one` turns into std::optional<T> (nullopt once it has kept a
+// fault). out is replaced only when the whole list is good; false otherwise.
+template <class T, class One>
+bool ReadList(JsonField f, std::vector<T>& out, One one,
+              std::string_view what = "expected a list") {
+    if (!f.ExpectArray(what)) return false;
+    std::vector<T> read;
+    read.reserve(f.Size());
+    for (size_t i = 0; i < f.Size(); ++i) {
+        auto v = one(f[i]);
+        if (!v) return false;
+        read.push_back(std::move(*v));
+    }
+    out = std::move(read);
+    return true;
+}

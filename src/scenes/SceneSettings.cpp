@@ -9,17 +9,10 @@
 #include <utility>
 
 namespace {
-// A list field replaces the built-in list when present; each element is read by `one`.
+// A list field replaces the built-in list when present and good.
 template <class T, class One>
 void List(JsonField f, std::vector<T>& out, const char* what, One one) {
-    if (!f.Present() || !f.ExpectArray(what)) return;
-    std::vector<T> read;
-    for (size_t i = 0; i < f.Size(); ++i) {
-        auto v = one(f[i]);
-        if (!v) return;
-        read.push_back(std::move(*v));
-    }
-    out = std::move(read);
+    if (f.Present()) ReadList(f, out, one, what);
 }
 
 std::optional<CurveKey> Key(JsonField k) {
@@ -42,8 +35,8 @@ std::optional<CameraSetting> Camera(JsonField entry) {
     if (!pos.ExpectArray("expected a list of [x, y, z]") ||
         !size.ExpectArray("expected a list of numbers"))
         return std::nullopt;
-    List(pos, cs.cameraPos, "", ReadVec3);
-    List(size, cs.cameraSize, "", [](JsonField n) { return n.Number(); });
+    ReadList(pos, cs.cameraPos, ReadVec3);
+    ReadList(size, cs.cameraSize, [](JsonField n) { return n.Number(); });
     return cs;
 }
 

@@ -23,58 +23,35 @@ std::optional<CellIndex> Cell(JsonField f) {
     return CellIndex{*x, *y};
 }
 
-std::vector<CellIndex> Cells(JsonField f) {
-    std::vector<CellIndex> out;
-    if (!f.ExpectArray("expected a list of [x, y]")) return out;
-    for (size_t i = 0; i < f.Size(); ++i) {
-        auto c = Cell(f[i]);
-        if (!c) break;
-        out.push_back(*c);
+std::optional<DirectionChanger> Changer(JsonField at) {
+    if (!at.ExpectObject("expected {\"direction\": NAME, \"index\": [x, y]}") ||
+        !at.OnlyFields({"direction", "index"}))
+        return std::nullopt;
+    JsonField d = at.Required("direction");
+    if (!d.Present()) return std::nullopt;
+    std::optional<SwapDirection> dir;
+    if (d.Node()->is_string()) dir = ParseSwapDirection(d.Node()->get<std::string>());
+    if (!dir) {
+        d.Fail("expected one of NONE, UP, RIGHT, DOWN, LEFT");
+        return std::nullopt;
     }
-    return out;
+    auto cell = Cell(at.Required("index"));
+    if (!cell) return std::nullopt;
+    return DirectionChanger(*dir, *cell);
 }
 
-std::vector<DirectionChanger> Changers(JsonField f) {
-    std::vector<DirectionChanger> out;
-    if (!f.ExpectArray("expected a list of {\"direction\", \"index\"}")) return out;
-    for (size_t i = 0; i < f.Size(); ++i) {
-        JsonField at = f[i];
-        if (!at.ExpectObject("expected {\"direction\": NAME, \"index\": [x, y]}") ||
-            !at.OnlyFields({"direction", "index"}))
-            break;
-        JsonField d = at.Required("direction");
-        JsonField c = at.Required("index");
-        if (!d.Present() || !c.Present()) break;
-        std::optional<SwapDirection> dir;
-        if (d.Node()->is_string()) dir = ParseSwapDirection(d.Node()->get<std::string>());
-        if (!dir) {
-            d.Fail("expected one of NONE, UP, RIGHT, DOWN, LEFT");
-            break;
-        }
-        auto cell = Cell(c);
-        if (!cell) break;
-        out.emplace_back(*dir, *cell);
-    }
-    return out;
+std::optional<Teleport> TeleportAt(JsonField at) {
+    if (!at.ExpectObject("expected {\"index\": [x, y], \"exitIndex\": [x, y]}") ||
+        !at.OnlyFields({"index", "exitIndex"}))
+        return std::nullopt;
+    auto cell = Cell(at.Required("index"));
+    auto exit = Cell(at.Required("exitIndex"));
+    if (!cell || !exit) return std::nullopt;
+    return Teleport(*cell, *exit);
 }
 
-std::vector<Teleport> Teleports(JsonField f) {
-    std::vector<Teleport> out;
-    if (!f.ExpectArray("expected a list of {\"index\", \"exitIndex\"}")) return out;
-    for (size_t i = 0; i < f.Size(); ++i) {
-        JsonField at = f[i];
-        if (!at.ExpectObject("expected {\"index\": [x, y], \"exitIndex\": [x, y]}") ||
-            !at.OnlyFields({"index", "exitIndex"}))
-            break;
-        JsonField c = at.Required("index");
-        JsonField e = at.Required("exitIndex");
-        if (!c.Present() || !e.Present()) break;
-        auto cell = Cell(c);
-        auto exit = Cell(e);
-        if (!cell || !exit) break;
-        out.emplace_back(*cell, *exit);
-    }
-    return out;
+void Cells(JsonField f, std::vector<CellIndex>& out) {
+    ReadList(f, out, Cell, "expected a list of [x, y]");
 }
 
 // Every field is required, and a misspelt one would otherwise be dropped without a word on the
@@ -93,14 +70,16 @@ StagePtr Record(JsonField v) {
         if (auto m = Cell(f)) s->mapSize = *m;
     if (JsonField f = field("colorCount"); f.Present())
         if (auto n = f.Int()) s->colorCount = *n;
-    if (JsonField f = field("powersIndex"); f.Present()) s->powersIndex = Cells(f);
-    if (JsonField f = field("buildingIndex"); f.Present()) s->buildingIndex = Cells(f);
-    if (JsonField f = field("obstacleIndex"); f.Present()) s->obstacleIndex = Cells(f);
-    if (JsonField f = field("emptyIndex"); f.Present()) s->emptyIndex = Cells(f);
+    if (JsonField f = field("powersIndex"); f.Present()) Cells(f, s->powersIndex);
+    if (JsonField f = field("buildingIndex"); f.Present()) Cells(f, s->buildingIndex);
+    if (JsonField f = field("obstacleIndex"); f.Present()) Cells(f, s->obstacleIndex);
+    if (JsonField f = field("emptyIndex"); f.Present()) Cells(f, s->emptyIndex);
     if (JsonField f = field("directionChangerIndex"); f.Present())
-        s->directionChangerIndex = Changers(f);
-    if (JsonField f = field("teleportIndex"); f.Present()) s->teleportIndex = Teleports(f);
-    if (JsonField f = field("coinIndex"); f.Present()) s->coinIndex = Cells(f);
+        ReadList(f, s->directionChangerIndex, Changer,
+                 "expected a list of {\"direction\", \"index\"}");
+    if (JsonField f = field("teleportIndex"); f.Present())
+        ReadList(f, s->teleportIndex, TeleportAt, "expected a list of {\"index\", \"exitIndex\"}");
+    if (JsonField f = field("coinIndex"); f.Present()) Cells(f, s->coinIndex);
     return s;
 }
 

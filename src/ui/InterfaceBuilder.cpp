@@ -280,12 +280,6 @@ void ReadLinks(const std::string& path, SocialLinks& links) {
     }
     if (!reader.Ok()) Log::Error("links: " + path + ": " + reader.Error());
 }
-
-template <class T, class One> void List(JsonField f, std::vector<T>& out, One one) {
-    if (!f.Present() || !f.ExpectArray()) return;
-    for (size_t i = 0; i < f.Size(); ++i)
-        if (auto v = one(f[i])) out.push_back(*v);
-}
 } // namespace
 
 Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& layoutPath,
@@ -303,10 +297,12 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
     auto layout = std::make_shared<InterfaceLayout>();
     layout->root = *j["root"].Node();
     Read(j["referenceResolution"], layout->referenceResolution);
-    List(j["maxKeyCount"], layout->maxKeyCount, [](JsonField n) { return n.Int(); });
+    if (j["maxKeyCount"].Present())
+        ReadList(j["maxKeyCount"], layout->maxKeyCount, [](JsonField n) { return n.Int(); });
     if (reader.Ok() && layout->maxKeyCount.size() < 7)
         j["maxKeyCount"].Fail("needs at least seven whole numbers");
-    List(j["clearWords"], layout->clearWords, [](JsonField w) { return w.String(); });
+    if (j["clearWords"].Present())
+        ReadList(j["clearWords"], layout->clearWords, [](JsonField w) { return w.String(); });
     float wait = static_cast<float>(layout->noRewardWaitSeconds);
     if (j["noRewardWaitSeconds"].Read(wait)) layout->noRewardWaitSeconds = wait;
     if (j["clips"].Present()) ReadAnimationClips(j["clips"], layout->clips);

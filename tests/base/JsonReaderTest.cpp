@@ -104,6 +104,23 @@ TEST(JsonReader, ReadsPresentFieldsAndLeavesAbsentOnesAlone) {
     EXPECT_EQ(n, 1);
 }
 
+TEST(JsonReader, ReplacesAListOnlyWhenEveryElementIsGood) {
+    auto doc = ParseJson(R"({"good": [1, 2, 3], "bad": [4, "5", 6], "one": 7})");
+    ASSERT_TRUE(doc);
+    auto element = [](JsonField n) { return n.Int(); };
+    JsonReader reader(doc.Value());
+    std::vector<int32_t> list{9};
+    EXPECT_TRUE(ReadList(reader.Root()["good"], list, element));
+    EXPECT_EQ(list, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_FALSE(ReadList(reader.Root()["bad"], list, element));
+    EXPECT_EQ(list, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(reader.Error(), "bad[1]: expected an integer");
+
+    JsonReader other(doc.Value());
+    EXPECT_FALSE(ReadList(other.Root()["one"], list, element, "expected a list of counts"));
+    EXPECT_EQ(other.Error(), "one: expected a list of counts");
+}
+
 TEST(ParseJson, RefusesTextThatIsNotJson) {
     for (const char* text : {"", "{", "[1, 2", "stages: none", "{\"a\": 1,}"}) {
         auto doc = ParseJson(text);
