@@ -1,5 +1,5 @@
-// Reading outside JSON (stage lists, scene settings, layouts, clips, scripts) field by field,
-// without exceptions. The first fault is kept, with the path of the field it is in:
+// Reading outside JSON (stage lists, scene settings, layouts, clips, the font atlas, preferences)
+// field by field, without exceptions. The first fault is kept, with the path of its field:
 //   stages[12].teleportIndex[0].exitIndex: expected an integer
 //   stages[0]: missing field "coinIndex"
 //
@@ -11,7 +11,7 @@
 //   stage["speed"].Read(speed);                     // optional field: kept as is when absent
 //   if (!reader.Ok()) return Failure(reader.Error());
 //
-// A JsonField is a cheap view into the document; both the document and the reader must outlive
+// A JsonField is a small view into the document; both the document and the reader must outlive
 // it. Reads after the first fault still work, but only the first message is kept.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The outcome of a load or a parse: the value, or the message that says what was wrong and
-// where. Every loader of outside data (stage lists, scene settings, layouts, clips, fonts) hands
+// where. Every loader of outside data (stage lists, settings, layouts, scripts, preferences) hands
 // one back; nothing here throws, so the web build (no exceptions) uses it as is.
 //
 //   Result<StageData> ParseStageList(std::string_view text);   // return data; or Failure("...")
