@@ -27,14 +27,15 @@ void JsonReader::Fault(std::string message) {
     if (error.empty()) error = std::move(message);
 }
 
+// The missing-field message is only written for a field that is absent.
 JsonField JsonField::operator[](std::string_view key) const {
     std::string child = path.empty() ? std::string(key) : path + "." + std::string(key);
-    std::string gone = At(path, "missing field \"" + std::string(key) + "\"");
     const json* found = nullptr;
     if (node && node->is_object()) {
         auto it = node->find(key);
         if (it != node->end()) found = &*it;
     }
+    std::string gone = found ? "" : At(path, "missing field \"" + std::string(key) + "\"");
     return JsonField(reader, found, std::move(child), std::move(gone));
 }
 
@@ -42,7 +43,7 @@ JsonField JsonField::operator[](size_t index) const {
     std::string child = path + "[" + std::to_string(index) + "]";
     const json* found =
         node && node->is_array() && index < node->size() ? &(*node)[index] : nullptr;
-    std::string gone = At(child, "missing");
+    std::string gone = found ? "" : At(child, "missing");
     return JsonField(reader, found, std::move(child), std::move(gone));
 }
 
