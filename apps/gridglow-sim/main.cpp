@@ -157,9 +157,9 @@ int Play(const SimOptions& o, std::istream& in) {
     for (auto& [k, val] : o.textPrefs)
         Prefs::SetString(k, val);
     app.Start();
-    std::string line, error;
+    std::string line;
     while (std::getline(in, line))
-        if (!scenario.RunLine(line, error)) return Fail(error);
+        if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
     return 0;
 }
 } // namespace

@@ -1,6 +1,8 @@
 // The endpoint's checks of access reports and event batches.
 #include "ReportForm.h"
 
+#include "base/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -45,21 +47,25 @@ std::string CheckAccessForm(const FormFields& form) {
     return {};
 }
 
-std::string CheckEventBatch(std::string_view body, size_t* count) {
-    auto json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded()) return "not a JSON text";
-    if (!json.is_array()) return "not a JSON array";
-    for (size_t i = 0; i < json.size(); ++i) {
-        const auto& e = json[i];
-        std::string at = "event " + std::to_string(i) + ": ";
-        if (!e.is_object()) return at + "not an object";
-        if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
-            return at + "no text \"name\"";
-        if (!e.contains("value") || !e["value"].is_number()) return at + "no number \"value\"";
-        if (!e.contains("params") || !e["params"].is_object()) return at + "no object \"params\"";
-        for (const auto& [k, v] : e["params"].items())
-            if (!v.is_number_integer()) return at + "parameter \"" + k + "\" is not an integer";
+Result<size_t> CheckEventBatch(std::string_view body) {
+    auto doc = ParseJson(body);
+    if (!doc) return Failure(doc.Error());
+    JsonReader reader(doc.Value(), "events");
+    JsonField events = reader.Root();
+    if (!events.ExpectArray()) return Failure(reader.Error());
+    for (size_t i = 0; i < events.Size() && reader.Ok(); ++i) {
+        JsonField e = events[i];
+        if (!e.ExpectObject()) break;
+        auto name = e.Required("name").String();
+        if (name && name->empty()) e["name"].Fail("expected a name");
+        // Any JSON number, beyond float's range too: the value is stored as sent.
+        JsonField value = e.Required("value");
+        if (value.Present() && !value.Node()->is_number()) value.Fail("expected a number");
+        JsonField params = e.Required("params");
+        if (!params.ExpectObject()) break;
+        for (const std::string& key : params.Keys())
+            if (!params[key].Int()) break;
     }
-    if (count) *count = json.size();
-    return {};
+    if (!reader.Ok()) return Failure(reader.Error());
+    return events.Size();
 }

@@ -13,5 +13,6 @@
 std::string CheckAccessForm(const FormFields& form);
 
 // An event batch: a JSON array of objects, each with a text "name", a number "value" and an
-// object "params" whose values are integers. Returns the first problem, or an empty text.
-std::string CheckEventBatch(std::string_view body, size_t* count = nullptr);
+// object "params" whose values are integers. The number of events, or the first problem with
+// its field's path ("events[1].params.stage: expected an integer").
+Result<size_t> CheckEventBatch(std::string_view body);

@@ -77,12 +77,9 @@ std::string UrlEncodeForm(const FormFields& fields) {
     return out;
 }
 
-std::optional<FormFields> ParseUrlEncoded(std::string_view body, std::string* error) {
+Result<FormFields> ParseUrlEncoded(std::string_view body) {
     FormFields fields;
-    auto fail = [&](std::string why) -> std::optional<FormFields> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
+    auto fail = [](std::string why) { return Failure(std::move(why)); };
     if (body.empty()) return fields;
     size_t start = 0;
     while (start <= body.size()) {

@@ -3,6 +3,8 @@
 // thread.
 #pragma once
 
+#include "base/Result.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +38,6 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 // space as '+', every other byte of the UTF-8 text as %XX.
 std::string UrlEncodeForm(const FormFields& fields);
 
-// Decodes such a body, keeping the fields in their order. Fails (with the reason) on a bad
-// percent escape, a field without '=' or text that is not UTF-8.
-std::optional<FormFields> ParseUrlEncoded(std::string_view body, std::string* error);
+// Decodes such a body, keeping the fields in their order. Refuses a bad percent escape, a
+// field without '=' or text that is not UTF-8.
+Result<FormFields> ParseUrlEncoded(std::string_view body);
