@@ -1,0 +1,98 @@
+// The tool window: GLFW context set-up and Dear ImGui's two backends.
+#include "platform/app/native/ImGuiHost.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+ImGuiHost::~ImGuiHost() {
+    if (imgui) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (window) glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
+bool ImGuiHost::Init(int width, int height, bool visible, const std::string& title,
+                     std::string& error) {
+    glfwSetErrorCallback([](int, const char*) {});
+    if (!glfwInit()) {
+        error = "GLFW could not start (is there a display? try xvfb-run)";
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0); // the renderer draws into its own targets
+    window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (!window) {
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    }
+    if (!window) {
+        error = "no OpenGL ES 3.0 context could be created";
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr; // the layout is the program's, not a file's
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplGlfw_InitForOpenGL(window, true) || !ImGui_ImplOpenGL3_Init("#version 300 es")) {
+        error = "Dear ImGui's GLFW or OpenGL 3 backend could not start";
+        return false;
+    }
+    imgui = true;
+    return true;
+}
+
+void ImGuiHost::Poll(bool wait, double timeoutSeconds) {
+    if (wait)
+        glfwWaitEventsTimeout(timeoutSeconds);
+    else
+        glfwPollEvents();
+}
+
+bool ImGuiHost::CloseRequested() const {
+    return glfwWindowShouldClose(window);
+}
+
+void ImGuiHost::Keep() {
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+}
+
+void ImGuiHost::BeginFrame() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+}
+
+void ImGuiHost::EndFrame(GLuint target, int width, int height) {
+    ImGui::Render();
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiHost::Present() {
+    glfwSwapBuffers(window);
+}
+
+int ImGuiHost::FramebufferWidth() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    return w;
+}
+
+int ImGuiHost::FramebufferHeight() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    return h;
+}
