@@ -17,6 +17,7 @@ namespace {
 const ImVec4 kErrorColour{1.0f, 0.35f, 0.3f, 1.0f};
 const ImU32 kMarkerColour = IM_COL32(255, 60, 50, 255);
 constexpr float kPanelWidth = 340;
+constexpr float kMargin = 8;
 // The overlay is drawn this high over the cells, above the models' feet.
 constexpr float kOverlayHeight = 0.6f;
 
@@ -24,11 +25,12 @@ const char* const kKinds[] = {"DEFAULT",           "POWER", "BUILDING", "OBSTACL
                               "DIRECTION_CHANGER", "EMPTY", "TELEPORT"};
 const char* const kDirections[] = {"NONE", "UP", "RIGHT", "DOWN", "LEFT"};
 
-// Framebuffer pixels (origin bottom left) to ImGui's window coordinates (origin top left).
+// The scene's pixels (origin bottom left) to ImGui's window coordinates (origin top left).
 ImVec2 ToScreen(const RenderView& view, Vec3 world) {
     const Vec3 px = view.ToPixels(world);
     const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
-    return {px.x / scale.x, (static_cast<float>(view.height) - px.y) / scale.y};
+    return {(px.x + static_cast<float>(EditorWindow::ViewLeft())) / scale.x,
+            (static_cast<float>(view.height) - px.y) / scale.y};
 }
 
 ImU32 Colour(const Color& c) {
@@ -45,6 +47,14 @@ std::string SwipeText(const std::vector<SwapDirection>& swipes) {
 
 EditorWindow::EditorWindow(EditorSession& session, std::vector<Color> colors, int buildingModels)
     : session(session), colors(std::move(colors)), buildingModels(buildingModels) {}
+
+int EditorWindow::ViewLeft() {
+    return static_cast<int>(kPanelWidth + 2 * kMargin);
+}
+
+int EditorWindow::ViewWidth(int windowWidth) {
+    return std::max(1, windowWidth - 2 * ViewLeft());
+}
 
 void EditorWindow::SetUpFonts() {
     ImGuiIO& io = ImGui::GetIO();
@@ -67,15 +77,15 @@ void EditorWindow::Draw(const RenderView& view) {
         session.Redo();
     PickCell(view);
 
-    ImGui::SetNextWindowPos({8, 8}, ImGuiCond_Always);
-    ImGui::SetNextWindowSize({kPanelWidth, io.DisplaySize.y - 16}, ImGuiCond_Always);
+    ImGui::SetNextWindowPos({kMargin, kMargin}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({kPanelWidth, io.DisplaySize.y - 2 * kMargin}, ImGuiCond_Always);
     ImGui::Begin("Stage editor", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
     DrawControls();
     DrawLog();
     ImGui::End();
 
-    ImGui::SetNextWindowPos({io.DisplaySize.x - kPanelWidth - 8, 8}, ImGuiCond_Always);
-    ImGui::SetNextWindowSize({kPanelWidth, io.DisplaySize.y - 16}, ImGuiCond_Always);
+    ImGui::SetNextWindowPos({io.DisplaySize.x - kPanelWidth - kMargin, kMargin}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({kPanelWidth, io.DisplaySize.y - 2 * kMargin}, ImGuiCond_Always);
     ImGui::Begin("Cell and checks", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
     DrawInspector();
     DrawFindings();

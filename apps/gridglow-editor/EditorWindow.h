@@ -21,7 +21,11 @@ class EditorWindow {
     // Fonts with the Hangul the log's lines need; before the first frame.
     static void SetUpFonts();
 
-    // One frame of panels and overlay; view is the renderer's for this framebuffer.
+    // The scene is drawn between the two panels: from this many pixels in, this wide.
+    static int ViewLeft();
+    static int ViewWidth(int windowWidth);
+
+    // One frame of panels and overlay; view is the renderer's for the scene's part.
     void Draw(const RenderView& view);
     // The window's close button: quits at once, or asks first when something is unsaved.
     void RequestQuit();

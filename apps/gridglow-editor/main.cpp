@@ -33,13 +33,14 @@ struct Options {
     int width = 1280, height = 900;
     int openBuildings = 1;
     long long seed = -1;
+    CellIndex select{-1, -1}; // the cell the inspector opens on
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: gridglow-editor [--stages FILE] [--data-dir DIR] [--open-buildings N]\n"
                  "                       [--seed N] [--size WxH] [--script FILE]\n"
-                 "                       [--screenshot FILE.png]\n");
+                 "                       [--select X,Y] [--screenshot FILE.png]\n");
     return 2;
 }
 
@@ -60,7 +61,9 @@ bool Parse(int argc, char** argv, Options& o) {
             o.openBuildings = std::atoi(v);
         else if (a == "--seed")
             o.seed = std::atoll(v);
-        else if (a == "--size") {
+        else if (a == "--select") {
+            if (std::sscanf(v, "%d,%d", &o.select.x, &o.select.y) != 2) return false;
+        } else if (a == "--size") {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
                 o.height < 240)
                 return false;
@@ -70,14 +73,35 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// One frame: the scene, then the panels over it, into target.
-void Frame(ImGuiHost& host, EditorWindow& window, World& world, SceneCollector& collector,
-           DrawList& list, GlRenderer& renderer, GLuint target, int w, int h) {
-    collector.Collect(world, w, h, list);
+// The scene between the panels, drawn offscreen at its own size and copied in.
+struct SceneView {
+    GlRenderer renderer;
+    SceneCollector collector;
+    DrawList list;
+    GLuint target = 0;
+    int width = 0, height = 0;
+
+    bool Fit(int w, int h) {
+        if (target && w == width && h == height) return true;
+        width = w, height = h;
+        target = renderer.CreateOffscreenTarget(w, h);
+        return target != 0;
+    }
+};
+
+// One frame: the scene, then the panels over it, into target (w x h).
+bool Frame(ImGuiHost& host, EditorWindow& window, World& world, SceneView& scene, GLuint target,
+           int w, int h) {
+    const int sw = EditorWindow::ViewWidth(w);
+    if (!scene.Fit(sw, h)) return false;
+    scene.collector.Collect(world, sw, h, scene.list);
     host.BeginFrame();
-    window.Draw(list.view);
-    renderer.Draw(list, nullptr, target, w, h);
+    window.Draw(scene.list.view);
+    scene.renderer.Draw(scene.list, nullptr, scene.target, sw, h);
+    const Color bg = scene.list.background;
+    host.Compose(scene.target, sw, h, target, EditorWindow::ViewLeft(), w, h, bg.r, bg.g, bg.b);
     host.EndFrame(target, w, h);
+    return true;
 }
 } // namespace
 
@@ -110,8 +134,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     EditorWindow::SetUpFonts();
-    GlRenderer renderer;
-    if (!renderer.Init(error)) {
+    SceneView scene;
+    if (!scene.renderer.Init(error)) {
         std::fprintf(stderr, "gridglow-editor: renderer: %s\n", error.c_str());
         return 1;
     }
@@ -129,6 +153,7 @@ int main(int argc, char** argv) {
     for (const std::string& w : check.warnings)
         Log::Info("warning: " + w);
     EditorWindow window(session, s.colors, static_cast<int>(s.buildingModels.size()));
+    window.Select(o.select);
 
     if (!o.script.empty()) {
         std::string text;
@@ -142,19 +167,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    SceneCollector collector;
-    DrawList list;
     if (shot) {
         const int w = o.width, h = o.height;
-        const GLuint target = renderer.CreateOffscreenTarget(w, h);
+        const GLuint target = scene.renderer.CreateOffscreenTarget(w, h);
         if (!target) {
             std::fprintf(stderr, "gridglow-editor: no offscreen target\n");
             return 1;
         }
         // Panels that size themselves take a frame or two to settle.
         for (int f = 0; f < 3; ++f)
-            Frame(host, window, world, collector, list, renderer, target, w, h);
-        if (!WritePng(o.screenshot, w, h, renderer.ReadPixels(target, w, h))) {
+            if (!Frame(host, window, world, scene, target, w, h)) return 1;
+        if (!WritePng(o.screenshot, w, h, scene.renderer.ReadPixels(target, w, h))) {
             std::fprintf(stderr, "gridglow-editor: cannot write %s\n", o.screenshot.c_str());
             return 1;
         }
@@ -169,7 +192,10 @@ int main(int argc, char** argv) {
         }
         const int w = host.FramebufferWidth(), h = host.FramebufferHeight();
         if (w <= 0 || h <= 0) continue;
-        Frame(host, window, world, collector, list, renderer, 0, w, h);
+        if (!Frame(host, window, world, scene, 0, w, h)) {
+            std::fprintf(stderr, "gridglow-editor: no offscreen target of %d x %d\n", w, h);
+            return 1;
+        }
         host.Present();
     }
     return 0;

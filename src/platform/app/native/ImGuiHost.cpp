@@ -74,6 +74,19 @@ void ImGuiHost::BeginFrame() {
     ImGui::NewFrame();
 }
 
+void ImGuiHost::Compose(GLuint scene, int sceneWidth, int sceneHeight, GLuint target, int x,
+                        int width, int height, float r, float g, float b) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, x, 0, x + sceneWidth, sceneHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 void ImGuiHost::EndFrame(GLuint target, int width, int height) {
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, target);

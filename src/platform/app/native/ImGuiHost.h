@@ -26,6 +26,10 @@ class ImGuiHost {
     void Keep();
 
     void BeginFrame();
+    // Clears target to the colour and copies the scene's w x h target into it with its left
+    // edge at x: the scene fills the space between the panels.
+    void Compose(GLuint scene, int sceneWidth, int sceneHeight, GLuint target, int x, int width,
+                 int height, float r, float g, float b);
     // Draws the frame's panels into framebuffer target (0: the window).
     void EndFrame(GLuint target, int width, int height);
     void Present();
