@@ -117,6 +117,8 @@ void EditorWindow::DrawControls() {
         ImGui::Text("Loaded: %s", e.stageText->text.c_str());
     ImGui::Separator();
 
+    // Room for the longest field name beside its box.
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 135);
     // The map size names the grid's cells: it is fixed while a grid exists.
     ImGui::BeginDisabled(hasGrid);
     int size[2] = {e.mapSize.x, e.mapSize.y};
@@ -127,6 +129,7 @@ void EditorWindow::DrawControls() {
         e.colorCount = std::clamp(e.colorCount, 0, static_cast<int>(colors.size()));
     if (ImGui::InputInt("openBuildingCount", &e.openBuildingCount))
         e.openBuildingCount = std::clamp(e.openBuildingCount, 0, std::max(0, buildingModels - 1));
+    ImGui::PopItemWidth();
 
     const float half = (ImGui::GetContentRegionAvail().x - 8) / 2;
     auto button = [&](const char* op, float width) {
@@ -175,10 +178,10 @@ void EditorWindow::DrawLog() {
     ImGui::BeginChild("log", {0, 0}, true);
     const auto& lines = session.LogLines();
     for (const LogLine& l : lines) {
-        if (l.level == LogLevel::Error)
-            ImGui::TextColored(kErrorColour, "%s", l.text.c_str());
-        else
-            ImGui::TextUnformatted(l.text.c_str());
+        const bool error = l.level == LogLevel::Error;
+        if (error) ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
+        ImGui::TextWrapped("%s", l.text.c_str());
+        if (error) ImGui::PopStyleColor();
     }
     if (lines.size() != shownLines) ImGui::SetScrollHereY(1.0f);
     shownLines = lines.size();
@@ -194,6 +197,7 @@ void EditorWindow::DrawInspector() {
         return;
     }
     ImGui::Text("%s  (%d, %d)", cell->gameObject->name.c_str(), selected.x, selected.y);
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 135);
     CellState s = CellInspector::Read(*cell);
     bool changed = false;
     int kind = static_cast<int>(s.tileInfo);
@@ -221,6 +225,7 @@ void EditorWindow::DrawInspector() {
         }
     }
     changed |= ImGui::Checkbox("hasCoin", &s.hasCoin);
+    ImGui::PopItemWidth();
     if (changed) session.EditCell(selected, s);
     ImGui::Separator();
 }
@@ -241,8 +246,10 @@ void EditorWindow::DrawFindings() {
     if (!f.problems.empty()) {
         ImGui::Separator();
         ImGui::TextUnformatted("Problems");
+        ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
         for (const std::string& line : f.problems)
-            ImGui::TextColored(kErrorColour, "%s", line.c_str());
+            ImGui::TextWrapped("%s", line.c_str());
+        ImGui::PopStyleColor();
     }
 }
 

@@ -51,8 +51,11 @@ LayoutFindings CheckLayout(const StageEditor& editor, int colorMaterialCount) {
     std::vector<std::string> rules = CheckStageRecord(*record, colorMaterialCount);
     // The record's own rules: the solver needs them kept.
     if (!rules.empty() || !f.problems.empty()) {
-        for (std::string& r : rules)
-            f.problems.push_back(std::move(r));
+        // The rules name the record ("Stage N: "); here it is the grid being edited.
+        for (std::string& r : rules) {
+            const size_t colon = r.rfind("Stage ", 0) == 0 ? r.find(": ") : std::string::npos;
+            f.problems.push_back(colon == std::string::npos ? r : r.substr(colon + 2));
+        }
         return f;
     }
     const BoardGrid grid(*record);
