@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "stage/StageFile.h"
 #include "stage/StageListEdit.h"
 

@@ -10,9 +10,9 @@
 
 #include "PlayScript.h"
 #include "Screenshot.h"
+#include "base/Log.h"
+#include "base/TextFile.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/TextFile.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
 #include "platform/gl/GlRenderer.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "analytics/PlayEvents.h"
+#include "base/Log.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"

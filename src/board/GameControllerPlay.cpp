@@ -5,12 +5,12 @@
 #include <string>
 
 #include "analytics/PlayEvents.h"
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "board/solver/SlideSearch.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "editor/CellInspector.h"
 #include "editor/LayoutCheck.h"
-#include "platform/Log.h"
 #include "stage/StageData.h"
 
 class StageEditor;

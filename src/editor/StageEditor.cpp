@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Log.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"

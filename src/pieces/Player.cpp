@@ -2,9 +2,9 @@
 // taken back, the line that follows the runner, arrows, teleports and the arrival on the building.
 #include "pieces/Player.h"
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "pieces/Tile.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "platform/FilePrefsBackend.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -44,6 +44,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     }
     content.settings = settings.settings;
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
+    if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
 
     std::string stagesPath =

@@ -29,6 +29,7 @@ struct GameOptions {
     std::function<std::unique_ptr<PrefsBackend>()> prefsBackend;
     bool handheld = false;
     std::optional<bool> paint; // override of the scene's line/paint switch
+    bool videoRecord = false;  // turns the scene's recording-mode switch on
     int callStageNum = 0;      // the designers' start-stage override
     std::optional<uint64_t> seed;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.

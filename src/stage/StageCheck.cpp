@@ -1,8 +1,8 @@
 // The rules of a playable stage record, and the list's load check.
 #include "stage/StageCheck.h"
 
+#include "base/Log.h"
 #include "board/solver/Solver.h"
-#include "platform/Log.h"
 #include "stage/StageFile.h"
 
 #include <map>

@@ -233,6 +233,7 @@ void UIController::NextStage() {
 Routine UIController::LoadScene() {
     World* w = gameObject->GetWorld();
     auto op = w->LoadSceneAsync(w->ActiveSceneIndex());
+    sceneLoad = op;
     while (!op->isDone)
         co_await NextFrame{};
 }

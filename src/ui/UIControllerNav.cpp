@@ -1,10 +1,11 @@
 // Restart, back to the lobby, the skip, one stage back, the recording-mode stage jumps, the
 // settings panel with its two switches, and the publisher's links.
 #include "ads/AdRequests.h"
+#include "base/Log.h"
 #include "board/GameController.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,8 @@
 #include "ui/UIController.h"
 
 void UIController::ReloadStage() {
+    // A second restart tap while the stage reloads would build it, and send "try", twice.
+    if (sceneLoad && !sceneLoad->isDone) return;
     if (tutorialAnim) tutorialAnim->Stop();
     StartRoutine(LoadScene());
 }

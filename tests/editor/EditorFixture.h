@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "editor/AuthoringScene.h"
 #include "editor/CellInspector.h"
 #include "editor/StageEditor.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/FilePrefsBackend.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "support/ShotImage.h"
 
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
@@ -18,18 +18,6 @@
 
 namespace {
 constexpr int kW = 1000, kH = 760;
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    // Pixel at framebuffer coordinates (origin bottom left).
-    Vec3 At(float x, float y) const {
-        int ix = std::clamp(static_cast<int>(std::lround(x)), 0, w - 1),
-            iy = std::clamp(h - 1 - static_cast<int>(std::lround(y)), 0, h - 1);
-        const uint8_t* p = &px[(static_cast<size_t>(iy) * w + ix) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-};
 
 float Distance(Vec3 a, const Color& c) {
     return glm::length(a - Vec3(c.r, c.g, c.b));
@@ -44,20 +32,15 @@ TEST(EditorScreenshot, LoadedStageShowsItsSolutionOverlayAndMarker) {
     fs::create_directories(dir);
     const std::string png = (dir / "shot.png").string(), test = GRIDGLOW_EDITOR_TEST_DIR;
     fs::copy_file(test + "/shot-stages.json", dir / "stages.json");
-    const std::string cmd =
-        std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") +
-        GRIDGLOW_TEST_BIN_DIR + "/gridglow-editor/gridglow-editor --size " + std::to_string(kW) +
-        "x" + std::to_string(kH) + " --data-dir " + dir.string() + " --stages " +
-        (dir / "stages.json").string() + " --script " + test + "/shot-script.jsonl" +
-        " --screenshot " + png + " > " + (dir / "log.txt").string() + " 2>&1";
+    const std::string cmd = UnderXvfb(
+        std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-editor/gridglow-editor --size " +
+        std::to_string(kW) + "x" + std::to_string(kH) + " --data-dir " + dir.string() +
+        " --stages " + (dir / "stages.json").string() + " --script " + test + "/shot-script.jsonl" +
+        " --screenshot " + png + " > " + (dir / "log.txt").string() + " 2>&1");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "gridglow-editor failed; see " << (dir / "log.txt");
 
-    Image img;
-    int n = 0;
-    unsigned char* data = stbi_load(png.c_str(), &img.w, &img.h, &n, 4);
-    ASSERT_NE(data, nullptr) << "no PNG at " << png;
-    img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
-    stbi_image_free(data);
+    ShotImage img;
+    ASSERT_TRUE(img.Load(png)) << "no PNG at " << png;
     ASSERT_EQ(img.w, kW);
     ASSERT_EQ(img.h, kH);
 

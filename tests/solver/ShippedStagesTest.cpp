@@ -1,7 +1,7 @@
 // The shipped stage list: it loads clean, and every pair of every record is solved, the swipes
 // replayed to its building.
+#include "base/Log.h"
 #include "board/solver/Solver.h"
-#include "platform/Log.h"
 #include "stage/StageCheck.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"

@@ -1,6 +1,8 @@
 // The tool window: GLFW context set-up and Dear ImGui's two backends.
 #include "platform/app/native/ImGuiHost.h"
 
+#include "platform/app/native/NativeAppBackend.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
@@ -19,27 +21,13 @@ ImGuiHost::~ImGuiHost() {
 
 bool ImGuiHost::Init(int width, int height, bool visible, const std::string& title,
                      std::string& error) {
-    glfwSetErrorCallback([](int, const char*) {});
-    if (!glfwInit()) {
-        error = "GLFW could not start (is there a display? try xvfb-run)";
-        return false;
-    }
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0); // the renderer draws into its own targets
-    window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
-    if (!window) {
-        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
-    }
-    if (!window) {
-        error = "no OpenGL ES 3.0 context could be created";
-        return false;
-    }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
+    AppConfig config;
+    config.width = width;
+    config.height = height;
+    config.title = title;
+    config.visible = visible;
+    window = NativeAppBackend::OpenWindow(config, error);
+    if (!window) return false;
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

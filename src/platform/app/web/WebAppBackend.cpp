@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"

@@ -1,5 +1,5 @@
-// The interface part of the runner's dump: screens and controls shown, labels, progress bar,
-// key counter and gifts.
+// The interface part of the snapshot: screens and controls shown, labels, progress bar, key
+// counter and gifts.
 #include <cstdio>
 
 #include "platform/SceneObject.h"
@@ -8,24 +8,36 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
-#include "scenes/Scenario.h"
+#include "scenes/GameSnapshot.h"
+#include "scenes/InterfaceControl.h"
 #include "ui/UIController.h"
 
 using json = nlohmann::ordered_json;
 
 namespace {
 bool Shown(const SceneObject* o) {
-    if (!o || !o->ActiveInHierarchy()) return false;
-    for (const SceneObject* p = o; p; p = p->Parent())
-        if (p->localScale.x <= 1e-4f || p->localScale.y <= 1e-4f) return false;
-    return true;
+    return InterfaceControl::Shown(o);
 }
 std::string TextOf(const Text* t) {
     return t ? t->text : std::string();
 }
+// Where a finger would tap each control a script names, and whether the tap would reach it.
+json Controls() {
+    json controls = json::object();
+    std::vector<std::string> names{"lobby"};
+    names.insert(names.end(), InterfaceControl::Names().begin(), InterfaceControl::Names().end());
+    for (const std::string& name : names) {
+        InterfaceControl c = InterfaceControl::Find(name);
+        if (!c.Found()) continue;
+        Vec2 at = c.Centre();
+        controls[name] = {
+            {"shown", c.shown}, {"tappable", c.Tappable()}, {"px", json::array({at.x, at.y})}};
+    }
+    return controls;
+}
 } // namespace
 
-json DumpInterface() {
+json GameSnapshot::Interface(const SnapshotView* view) {
     UIController* ui = UIController::instance;
     if (!ui) return json::object();
     json d = json::object();
@@ -36,16 +48,11 @@ json DumpInterface() {
                     {"keyPanel", ui->keyInfoRect && Shown(ui->keyInfoRect->gameObject)},
                     {"newHouse", ui->newHouseRect && Shown(ui->newHouseRect->gameObject)}};
     json buttons = json::object();
-    for (const char* name :
-         {"nextButton", "coinClaimButton", "noThanksButton", "continueButton", "restartButton",
-          "backButton", "skipButton", "stageSkipNext", "stageSkipPrev", "settingButton",
-          "soundSwitch", "hapticSwitch", "prevStageButton", "facebookButton", "instagramButton",
-          "youtubeButton"}) {
-        SceneObject* o = ui->gameObject->Find(name);
-        Button* b = o ? o->GetComponent<Button>() : nullptr;
-        if (!b) continue;
-        json bj = {{"shown", Shown(o)}, {"interactable", b->IsInteractable()}};
-        if (auto* r = o->GetComponent<RectNode>()) bj["x"] = r->anchoredPosition.x;
+    for (const std::string& name : InterfaceControl::Names()) {
+        InterfaceControl c = InterfaceControl::Find(name);
+        if (!c.button) continue;
+        json bj = {{"shown", c.shown}, {"interactable", c.interactable}};
+        if (c.rect) bj["x"] = c.rect->anchoredPosition.x;
         buttons[name] = bj;
     }
     d["buttons"] = buttons;
@@ -72,5 +79,6 @@ json DumpInterface() {
     d["soundValue"] = ui->soundValue;
     d["hapticValue"] = ui->hapticValue;
     d["gift"] = ui->giftImage ? ui->giftImage->fillAmount : 0.0f;
+    if (view) d["controls"] = Controls();
     return d;
 }

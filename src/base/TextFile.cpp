@@ -1,5 +1,5 @@
 // Whole-file reads, with stdio: the web build then carries no iostreams.
-#include "platform/TextFile.h"
+#include "base/TextFile.h"
 
 #include <cstdio>
 

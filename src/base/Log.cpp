@@ -1,5 +1,5 @@
 // Log fan-out and the capture used by tests.
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 #include <map>
