@@ -48,15 +48,9 @@ TEST(EditorScreenshot, LoadedStageShowsItsSolutionOverlayAndMarker) {
     ASSERT_TRUE(load.ok) << load.error;
     const GameSceneSettings& s = load.settings;
     // The authoring camera framed for 4 columns and 5 rows, over a grid rooted at the origin.
-    World world;
-    SceneObject* camObj = world.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    camObj->SetEulerAngles(s.cameraRotation);
-    camObj->SetPosition(s.cameraSetting[4].cameraPos[5]);
-    cam->orthographicSize = s.cameraSetting[4].cameraSize[5];
     // The scene fills the window between its two panels (356 pixels each side).
     const int left = 356;
-    const RenderView view = MakeRenderView(cam, kW - 2 * left, kH);
+    const RenderView view = FramedView(s, 4, 5, kW - 2 * left, kH);
     auto overlay = [&](float x, float z) {
         return view.ToPixels({x * s.cellSpacing, 0.6f, z * s.cellSpacing}) + Vec3(left, 0, 0);
     };
