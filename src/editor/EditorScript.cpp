@@ -96,7 +96,8 @@ std::string RunLine(EditorSession& session, const Json& j) {
         return "";
     }
     if (j.size() != 1) return "one command to a line";
-    const auto& [key, value] = *j.items().begin();
+    const std::string key = j.begin().key();
+    const Json& value = j.begin().value();
     if (key == "seed") {
         int seed = 0;
         if (!Int(value, seed) || seed < 0) return "\"seed\" takes a whole number";
