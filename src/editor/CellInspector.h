@@ -17,6 +17,11 @@ struct CellState {
     SwapDirection directionChanger = SwapDirection::NONE;
     CellIndex teleportExitIndex;
     bool hasCoin = false;
+    CellState() = default;
+    CellState(TileInfo kind, int32_t pair = -1, SwapDirection direction = SwapDirection::NONE,
+              CellIndex exit = {}, bool coin = false)
+        : tileInfo(kind), num(pair), directionChanger(direction), teleportExitIndex(exit),
+          hasCoin(coin) {}
     friend bool operator==(const CellState&, const CellState&) = default;
 };
 

@@ -68,7 +68,9 @@ TEST_F(EditorScriptTest, ScriptLaysOutStoresAndWritesAStage) {
     // The write went beside the list and was renamed over it: nothing else is left.
     for (auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("stages", 0) == 0) EXPECT_EQ(name, "stages.json");
+        if (name.rfind("stages", 0) == 0) {
+            EXPECT_EQ(name, "stages.json");
+        }
     }
 
     ASSERT_TRUE(Script("{\"op\": \"SwapStageData\", \"stage\": 1, \"with\": 3}\n"));
