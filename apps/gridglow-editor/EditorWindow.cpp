@@ -154,7 +154,12 @@ void EditorWindow::DrawControls() {
         if (ImGui::Button(op, {-1, 0})) Operation(op, value[0], count == 2 ? value[1] : 0);
         ImGui::PopID();
     };
+    // Loading lays a grid of its own out: on a bare grid the designer clears it first.
+    ImGui::BeginDisabled(hasGrid && !e.hasStage);
     numbered("LoadStageData", &loadNum, 1);
+    ImGui::EndDisabled();
+    if (hasGrid && !e.hasStage && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("Clear the grid first (ClearTile): loading adds a grid of its own.");
     numbered("ChageStageData", &changeNum, 1);
     numbered("SwapStageData", swapNums, 2);
     numbered("RemoveStageData", &removeNum, 1);

@@ -108,4 +108,25 @@ TEST_F(EditorFixture, LayoutCheckDrawsSolutionsAndPinsProblemsToCells) {
     EXPECT_TRUE(f.paths[1].solvable);
 }
 
+TEST_F(EditorFixture, LayoutCheckMarksTheArrowWhereAnEndlessCycleRepeats) {
+    // Down from the power runs onto the arrow ring (0, 1) > (3, 1) v (3, 0) < (0, 0) ^, which
+    // sends the runner round for ever; right reaches the building.
+    list->AddStageInfo(std::make_shared<Stage>(
+        0, MapSize{4, 3}, 1, std::vector<CellIndex>{{0, 2}}, std::vector<CellIndex>{{3, 2}},
+        std::vector<CellIndex>{}, std::vector<CellIndex>{},
+        std::vector<DirectionChanger>{{SwapDirection::RIGHT, {0, 1}},
+                                      {SwapDirection::DOWN, {3, 1}},
+                                      {SwapDirection::LEFT, {3, 0}},
+                                      {SwapDirection::UP, {0, 0}}},
+        std::vector<Teleport>{}, std::vector<CellIndex>{}));
+    Open();
+    editor->LoadStageData(0);
+    const LayoutFindings f = CheckLayout(*editor, 8);
+    ASSERT_EQ(f.paths.size(), 1u);
+    EXPECT_TRUE(f.paths[0].solvable);
+    ASSERT_EQ(f.markers.size(), 1u) << (f.problems.empty() ? "" : f.problems[0]);
+    EXPECT_EQ(f.markers[0].text, "arrows send pair 0 round for ever");
+    EXPECT_EQ(editor->CellAt(f.markers[0].cell)->tileInfo, TileInfo::DIRECTION_CHANGER);
+}
+
 } // namespace
