@@ -32,10 +32,6 @@ StagePtr SourceRecord(const ListOpRequest& r, std::string& error) {
 }
 } // namespace
 
-bool IsListOperation(const std::string& command) {
-    return command == "add" || command == "change" || command == "swap" || command == "remove";
-}
-
 int RunListOperation(const ListOpRequest& r) {
     StageFileLoad target = LoadStageFile(r.file);
     if (!target.ok) return Fail(target.error);

@@ -15,7 +15,6 @@ struct ListOpRequest {
     std::optional<int> fromStage; // add, change: the record's number there (default: its first)
 };
 
-bool IsListOperation(const std::string& command);
 // Prints the list's log lines (errors prefixed "error: ") to standard output; answers the exit
 // code: 0 done and written, 1 refused by the list, 2 bad usage or unreadable files.
 int RunListOperation(const ListOpRequest& request);

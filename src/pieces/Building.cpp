@@ -13,9 +13,21 @@ void Building::SetPointer(bool _value) {
         return;
     }
     pointer->SetActive(true);
-    Tweens::LocalMoveY(pointer, moveRange, 1.0)->SetLoops(-1, LoopType::Yoyo);
-    Tweens::Rotate(pointer, {0, 360, 0}, 2.0, RotateMode::FastBeyond360)
-        ->SetLoops(-1, LoopType::Incremental);
+    // Shown again, it starts over from its resting place, as when first shown, rather than
+    // stacking a second bob and turn on top of the first (a narrower bob, a faster turn).
+    if (!restKnown) {
+        restPosition = pointer->localPosition;
+        restRotation = pointer->localRotation;
+        restKnown = true;
+    }
+    if (bob) bob->Kill();
+    if (turn) turn->Kill();
+    pointer->localPosition = restPosition;
+    pointer->localRotation = restRotation;
+    bob = Tweens::LocalMoveY(pointer, moveRange, 1.0);
+    bob->SetLoops(-1, LoopType::Yoyo);
+    turn = Tweens::Rotate(pointer, {0, 360, 0}, 2.0, RotateMode::FastBeyond360);
+    turn->SetLoops(-1, LoopType::Incremental);
 }
 
 void Item::Start() {

@@ -196,8 +196,7 @@ void Player::DoTeleport() {
     }
     SceneObject* self = gameObject;
     Vec3 e = exit->Position();
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(self, self->LifeToken());
+    auto seq = Tweens::NewSequence(self);
     auto step = [&](TweenPtr t) {
         t->SetEase(Ease::OutCubic);
         seq->Append(t);

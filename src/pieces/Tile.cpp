@@ -73,8 +73,7 @@ void Tile::Bounce(bool clearSelectedAtEnd) {
     if (isTweeing) return;
     isTweeing = true;
     SceneObject* self = gameObject;
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(self, self->LifeToken());
+    auto seq = Tweens::NewSequence(self);
     seq->Append(Tweens::MoveY(self, -1, 0.2));
     seq->Append(Tweens::MoveY(self, 0, 0.2));
     seq->OnComplete([this, clearSelectedAtEnd] {
@@ -149,8 +148,7 @@ void Tile::ConnectedAction() {
     if (tileInfo != TileInfo::BUILDING || !child) return;
     OnPointer(false);
     SceneObject* model = child;
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(model, model->LifeToken());
+    auto seq = Tweens::NewSequence(model);
     seq->Append(Tweens::Scale(model, 0.8f, 0.1));
     auto grow = Tweens::Scale(model, 2.0f, 0.25);
     grow->SetEase(Ease::OutCirc);

@@ -14,6 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
+#include "render/BoardView.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -50,7 +51,8 @@ TEST(EditorScreenshot, LoadedStageShowsItsSolutionOverlayAndMarker) {
     // The authoring camera framed for 4 columns and 5 rows, over a grid rooted at the origin.
     // The scene fills the window between its two panels (356 pixels each side).
     const int left = 356;
-    const RenderView view = FramedView(s, 4, 5, kW - 2 * left, kH);
+    World world;
+    const RenderView view = BoardView(world, s, 4, 5, kW - 2 * left, kH);
     auto overlay = [&](float x, float z) {
         return view.ToPixels({x * s.cellSpacing, 0.6f, z * s.cellSpacing}) + Vec3(left, 0, 0);
     };

@@ -16,6 +16,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
+#include "render/BoardView.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -76,7 +77,8 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
     ASSERT_TRUE(load.ok) << load.error;
     const GameSceneSettings& s = load.settings;
-    RenderView view = FramedView(s, 4, 5, kW, kH);
+    World world;
+    RenderView view = BoardView(world, s, 4, 5, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {
         return Vec3(x * s.cellSpacing, y, z * s.cellSpacing);
     };

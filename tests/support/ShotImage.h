@@ -11,11 +11,6 @@
 #include <stb/stb_image.h>
 
 #include "platform/Math.h"
-#include "platform/Render.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
-#include "platform/gl/RenderView.h"
-#include "scenes/SceneSettings.h"
 
 // Under the sanitizers the GL driver's own allocations that live to exit would read as leaks of
 // ours; leak checking of the game itself is done by the headless tests.
@@ -44,18 +39,3 @@ struct ShotImage {
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
 };
-
-// The renderer's view of a width x height picture through the scene's camera, framed by its
-// table for a map of columns x rows (as the board and the editor frame it).
-inline RenderView FramedView(const GameSceneSettings& s, int columns, int rows, int width,
-                             int height) {
-    World world;
-    SceneObject* camObj = world.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    camObj->SetEulerAngles(s.cameraRotation);
-    camObj->SetPosition(s.cameraSetting[size_t(columns)].cameraPos[size_t(rows)]);
-    cam->orthographicSize = s.cameraSetting[size_t(columns)].cameraSize[size_t(rows)];
-    RenderView view = MakeRenderView(cam, width, height);
-    world.Clear();
-    return view;
-}
