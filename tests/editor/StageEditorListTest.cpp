@@ -101,6 +101,7 @@ TEST_F(EditorListTest, LoadLaysTheStageOutAndChangeStoresItBackUnchanged) {
     EXPECT_EQ(after.teleportIndex, (std::vector<Teleport>{{{2, 1}, {2, 5}}, {{4, 3}, {0, 3}}}));
     EXPECT_EQ(after.coinIndex, (std::vector<CellIndex>{{1, 2}, {3, 3}, {2, 4}}));
     EXPECT_EQ(editor->stageNum, 7);
+    EXPECT_FALSE(Prefs::HasKey("StageNum_Editor")) << "a change stores no next number";
 }
 
 TEST_F(EditorListTest, LoadThenSaveStoresACopyUnderTheNextNumber) {
