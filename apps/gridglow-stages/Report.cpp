@@ -4,6 +4,7 @@
 
 #include "board/solver/Difficulty.h"
 #include "board/solver/Solver.h"
+#include "stage/BoardLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +49,7 @@ void PrintList(const std::string& file, const StageListLoad& load, bool json_) {
                     "difficulty", "notes");
     for (const StagePtr& p : load.data.Stages()) {
         const Stage& s = *p;
-        const bool key = s.stageNumber % 10 == 0;
+        const bool key = IsKeyStageNumber(s.stageNumber);
         const bool playable = load.check.unplayable.count(s.stageNumber) == 0;
         // A record that breaks the rules may have indexes off the map: it is not measured.
         const StageDifficulty d = playable ? MeasureStage(s) : StageDifficulty{};

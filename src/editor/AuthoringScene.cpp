@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/models/Models.h"
 
 namespace {
 // The editor's cell: a floor tile with the cell behaviour and no children, so that a bare cell
@@ -18,7 +19,7 @@ Prefab CellTemplate(const GameSceneSettings& s) {
     return Prefab("Tile", [floor](SceneObject& root) {
         root.tag = "Tile";
         auto* r = root.AddComponent<MeshRenderer>();
-        r->mesh = "cell";
+        r->model = FindModel("cell");
         r->SetMaterials({NewMaterial("Floor", floor)});
         root.AddComponent<Tile>();
     });

@@ -1,6 +1,7 @@
 // The spinning pick-ups, the bobbing building pointer and the turning teleport marker.
 #include "pieces/Building.h"
 
+#include "pieces/PieceTags.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
@@ -36,15 +37,15 @@ void Item::Start() {
 }
 
 void Item::OnTriggerEnter(Collider& other) {
-    if (other.gameObject->tag != "Player") return;
+    if (other.gameObject->tag != PieceTags::Player) return;
     if (!GameManager::instance || GameManager::instance->state != State::PLAY) return;
     SceneObject* root = gameObject->Parent() ? gameObject->Parent() : gameObject;
     std::string kind = gameObject->tag;
     Tweens::MoveY(root, 10, 0.2)->OnComplete([root, kind] {
         if (GameManager::instance) {
-            if (kind == "Coin")
+            if (kind == PieceTags::Coin)
                 GameManager::instance->GetCoin();
-            else if (kind == "Key")
+            else if (kind == PieceTags::Key)
                 GameManager::instance->GetKey();
         }
         root->SetActive(false);

@@ -21,14 +21,14 @@ TEST_F(Pieces, APowerIsRelitAndRecolouredAtEverySelection) {
     Begin(Record(1, {5, 5}, {{0, 0}, {0, 2}}, {{4, 0}, {4, 2}}));
     Tile& power = TileAt({0, 0});
     StartPlay(0);
-    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled(MaterialKeyword::EMISSION));
     EXPECT_TRUE(ContentOf({0, 0})->GetChild(0)->ActiveSelf()) << "the station's spark shows";
     power.tileMaterial->color = Color(1, 0, 0);
-    power.lightMaterial->DisableKeyword("_EMISSION");
+    power.lightMaterial->DisableKeyword(MaterialKeyword::EMISSION);
     StartPlay(1);
     StartPlay(0);
     EXPECT_EQ(power.tileMaterial->color, Color::White());
-    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled(MaterialKeyword::EMISSION));
 }
 
 TEST_F(Pieces, InLineModeAPlainCellTurnsWhiteOnceAndKeepsWhateverItHasAfter) {
