@@ -42,7 +42,6 @@ struct Scene {
     ~Scene() {
         session.reset();
         world.Clear();
-        Application::isPlaying = true;
     }
 };
 

@@ -123,9 +123,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gridglow-editor: %s\n", file.error.c_str());
         return 2;
     }
-    Prefs::UseBackend(o.dataDir.empty() ? std::make_unique<FilePrefsBackend>()
-                                        : std::make_unique<FilePrefsBackend>(o.dataDir));
-    Random::Seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed) : (shot ? 1 : std::random_device{}()));
 
     ImGuiHost host;
     std::string error;
@@ -143,7 +140,11 @@ int main(int argc, char** argv) {
     const GameSceneSettings& s = settings.settings;
     const int colours = static_cast<int>(s.colors.size());
     auto stages = std::make_shared<StageData>(std::move(file.data));
+    // The preference store and the random source belong to the world.
     World world;
+    Prefs::UseBackend(o.dataDir.empty() ? std::make_unique<FilePrefsBackend>()
+                                        : std::make_unique<FilePrefsBackend>(o.dataDir));
+    Random::Seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed) : (shot ? 1 : std::random_device{}()));
     StageEditor* editor = BuildAuthoringScene(world, {s, stages, o.openBuildings});
     EditorSession session(world, *editor, o.stages, colours);
     // Broken records are kept so that the designer can mend them; the check says what is wrong.

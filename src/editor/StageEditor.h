@@ -9,7 +9,7 @@
 
 #include "board/ObjectPrefab.h"
 #include "platform/Component.h"
-#include "platform/ObjectPool.h"
+#include "platform/Prefab.h"
 #include "platform/Render.h"
 #include "stage/Stage.h"
 #include "stage/StageData.h"

@@ -40,26 +40,27 @@ class EditorFixture : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        Prefs::UseBackend(std::make_unique<FilePrefsBackend>(dir.string()));
         auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSET_DIR) + "/scenes/game.json");
         ASSERT_TRUE(load.ok) << load.error;
         settings = load.settings;
-        Random::Seed(11);
     }
 
     void TearDown() override {
         cells.reset();
         if (world) world->Clear();
         world.reset();
-        Application::isPlaying = true;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 
-    // Opens the authoring scene over the list as it stands (the editor starts on the first frame).
-    void Open(int openBuildingCount = 1) {
+    // Opens the authoring scene over the list as it stands (the editor starts on the first frame),
+    // in a world of its own with the preference store in the temp folder and the random source
+    // seeded.
+    void Open(int openBuildingCount = 1, uint64_t seed = 11) {
         if (world) world->Clear();
         world = std::make_unique<World>();
+        Prefs::UseBackend(std::make_unique<FilePrefsBackend>(dir.string()));
+        Random::Seed(seed);
         editor = BuildAuthoringScene(*world, {settings, list, openBuildingCount});
         cells = std::make_unique<CellInspector>(*editor);
         world->Frame(0);

@@ -93,8 +93,7 @@ TEST_F(EditorFixture, MisusesAreRefusedWithTheirLogLines) {
 TEST_F(EditorFixture, StageCreationUsesOnlyPlainCellsAndShowsPairKInColourK) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        Random::Seed(seed);
-        Open();
+        Open(1, seed);
         Grid(4, 3);
         // Marked beforehand: an obstacle, a missing cell, an arrow and a teleport; 8 cells stay
         // plain, all of which four pairs need.
@@ -189,8 +188,7 @@ TEST_F(EditorFixture, BuildingModelsForOneOpenBuilding) {
         std::vector<CellIndex>{}));
     std::set<std::string> created[4], loaded[4];
     for (uint64_t seed = 1; seed <= 30; ++seed) {
-        Random::Seed(seed);
-        Open(1);
+        Open(1, seed);
         Grid(4, 2);
         editor->colorCount = 4;
         editor->CreateStage();
@@ -230,8 +228,7 @@ TEST_F(EditorFixture, StartsAsStageWhenTheSceneHoldsALayoutAndSwitchesOffInPlay)
     editor->Start(); // as when the scene is opened again with this layout in it
     EXPECT_TRUE(editor->hasStage);
 
-    Application::isPlaying = true;
-    World played;
+    World played; // a world of its own is played, not edited
     SceneObject* root = played.CreateObject("Grid");
     root->AddComponent<StageEditor>();
     EXPECT_FALSE(root->ActiveSelf());
