@@ -17,7 +17,7 @@
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/gl/RenderView.h"
-#include "render/ShotImage.h"
+#include "render/ShotColours.h"
 #include "scenes/GameApp.h"
 #include "scenes/Scenario.h"
 #include "scenes/SceneSettings.h"
@@ -55,9 +55,11 @@ BoardFacts PlayHeadless(int stage) {
         Scenario scenario(game, out);
         game.Start();
         std::ifstream script(kTestDir + "/readable-script.jsonl");
-        std::string line, error;
-        while (std::getline(script, line))
-            EXPECT_TRUE(scenario.RunLine(line, error)) << error;
+        std::string line;
+        while (std::getline(script, line)) {
+            auto played = scenario.RunLine(line);
+            EXPECT_TRUE(played.Ok()) << played.Error();
+        }
         f.view = MakeRenderView(Camera::main, kW, kH);
         GameController* gc = game.Board();
         for (size_t k = 0; gc && k < gc->startTileList.size(); ++k)
@@ -79,8 +81,8 @@ BoardFacts PlayHeadless(int stage) {
 
 TEST(ReadableBoard, PowersAndBuildingsShowTheirColourAndThePointerStaysOverItsBuilding) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const GameSceneSettings& s = load.settings;
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const GameSceneSettings& s = load.Value();
     fs::path dir = fs::temp_directory_path() / ("gridglow-readable-" + std::to_string(::getpid()));
     // Stages 1 to 4 of the file: 4 x 5, 6 x 9, 9 x 13 and 10 x 20, each with pieces standing
     // right in front of buildings and power stations.
@@ -96,7 +98,7 @@ TEST(ReadableBoard, PowersAndBuildingsShowTheirColourAndThePointerStaysOverItsBu
             (dir / "log.txt").string()))
             << "gridglow failed; see " << (dir / "log.txt");
         ShotImage img;
-        ASSERT_TRUE(LoadShot(png, img)) << "no PNG at " << png;
+        ASSERT_TRUE(img.Load(png)) << "no PNG at " << png;
         ASSERT_EQ(img.w, kW);
 
         BoardFacts f = PlayHeadless(stage);

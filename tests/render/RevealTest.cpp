@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/gl/RenderView.h"
-#include "render/ShotImage.h"
+#include "render/ShotColours.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(Reveal, NewHouseStandsLitOnAnOpaqueFullScreenBackdrop) {
                                (dir / "log.txt").string()))
         << "gridglow failed; see " << (dir / "log.txt");
     ShotImage img;
-    ASSERT_TRUE(LoadShot(png, img)) << "no PNG at " << png;
+    ASSERT_TRUE(img.Load(png)) << "no PNG at " << png;
 
     std::ifstream f(std::string(GRIDGLOW_ASSETS) + "/scenes/interface.json");
     nlohmann::json layout = nlohmann::json::parse(f, nullptr, false);
@@ -51,8 +51,8 @@ TEST(Reveal, NewHouseStandsLitOnAnOpaqueFullScreenBackdrop) {
     Vec3 backdrop;
     ASSERT_TRUE(LayoutColour(layout["root"], "newHouseBackdrop", backdrop));
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const Vec3 floor = Rgb(load.settings.floorColor) * ShadeFactor({0, 1, 0});
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const Vec3 floor = Rgb(load.Value().floorColor) * ShadeFactor({0, 1, 0});
 
     // Edge to edge, corners included: the backdrop covers the notch and the home bar too.
     const float w = static_cast<float>(img.w), h = static_cast<float>(img.h);

@@ -9,7 +9,7 @@
 #include "platform/PrefsBackend.h"
 #include "platform/app/AppBackend.h"
 #include "platform/gl/RenderView.h"
-#include "render/ShotImage.h"
+#include "render/ShotColours.h"
 #include "scenes/SceneSettings.h"
 
 TEST(ScreenShape, PortraitFrameIsTheWholeScreenUpToThreeByFour) {
@@ -30,8 +30,8 @@ TEST(ScreenShape, PortraitFrameIsTheWholeScreenUpToThreeByFour) {
 TEST(ScreenShape, BoardUsesTheWidthAndLandscapeIsFramed) {
     namespace fs = std::filesystem;
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const Vec3 floor = Rgb(load.settings.floorColor) * ShadeFactor({0, 1, 0});
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const Vec3 floor = Rgb(load.Value().floorColor) * ShadeFactor({0, 1, 0});
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
     fs::path dir = fs::temp_directory_path() / ("gridglow-shapes-" + std::to_string(::getpid()));
     struct Case {
@@ -56,7 +56,7 @@ TEST(ScreenShape, BoardUsesTheWidthAndLandscapeIsFramed) {
                            (dir / "log.txt").string()))
             << "gridglow failed; see " << (dir / "log.txt");
         ShotImage img;
-        ASSERT_TRUE(LoadShot(png, img));
+        ASSERT_TRUE(img.Load(png));
         ASSERT_EQ(img.w, c.w);
         const PortraitFrame f = FitPortrait(c.w, c.h);
         // The board's floor along the row through the middle of the picture.

@@ -11,7 +11,7 @@
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
 #include "render/BoardView.h"
-#include "render/ShotImage.h"
+#include "render/ShotColours.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -32,13 +32,13 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
         << "gridglow failed; see " << (dir / "log.txt");
 
     ShotImage img;
-    ASSERT_TRUE(LoadShot(png, img)) << "no PNG at " << png;
+    ASSERT_TRUE(img.Load(png)) << "no PNG at " << png;
     ASSERT_EQ(img.w, kW);
     ASSERT_EQ(img.h, kH);
 
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const GameSceneSettings& s = load.settings;
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const GameSceneSettings& s = load.Value();
     World world;
     RenderView view = BoardView(world, s, 4, 5, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {

@@ -1,5 +1,5 @@
-// Pictures the game program saves, for tests that read their pixels: loading, running the program
-// under Xvfb, and which colour-table entry a patch of pixels shows.
+// Pictures the game program saves, for tests that read their colours: running the program under
+// Xvfb, and which colour-table entry a patch of pixels shows.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,7 @@
 
 #include "platform/Math.h"
 #include "platform/Render.h"
-
-struct ShotImage {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    // Pixel at framebuffer coordinates (origin bottom left), clamped to the picture.
-    Vec3 At(float x, float y) const;
-};
-
-// False when the file is not a PNG that can be read.
-bool LoadShot(const std::string& path, ShotImage& out);
+#include "support/ShotImage.h"
 
 // Runs the game program with these arguments under Xvfb, its output in `log`. True on exit 0.
 bool RunGameProgram(const std::string& args, const std::string& log);
