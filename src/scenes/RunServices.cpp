@@ -2,12 +2,12 @@
 // observed HTTP client and the waits, and the start of the reporting library.
 #include "scenes/RunServices.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "base/Log.h"
@@ -54,10 +54,20 @@ class ServicesPump : public Component {
     }
 };
 
+// Dot-separated labels of letters, digits and inner hyphens. Checked by hand: a regular
+// expression engine would add tens of kilobytes to the browser's download.
 bool IsHostName(const std::string& host) {
-    static const std::regex name(
-        R"(^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$)");
-    return host.size() <= 253 && std::regex_match(host, name);
+    if (host.empty() || host.size() > 253) return false;
+    size_t start = 0;
+    while (true) {
+        size_t end = host.find('.', start);
+        if (end == std::string::npos) end = host.size();
+        if (end == start || host[start] == '-' || host[end - 1] == '-') return false;
+        for (size_t i = start; i < end; ++i)
+            if (!std::isalnum(static_cast<unsigned char>(host[i])) && host[i] != '-') return false;
+        if (end == host.size()) return true;
+        start = end + 1;
+    }
 }
 
 std::string NewDeviceId() {
@@ -84,9 +94,11 @@ std::string StoredDeviceId(const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << "\n";
+    // C stdio, not a file stream: streams would bring their locale machinery into the
+    // browser's download for this one line.
+    if (std::FILE* out = std::fopen(temp.c_str(), "w")) {
+        std::fputs((id + "\n").c_str(), out);
+        std::fclose(out);
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) Log::Error("Device id: cannot keep " + path + ": " + ec.message());
