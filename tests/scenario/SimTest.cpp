@@ -161,6 +161,19 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
     }
 }
 
+TEST(Sim, ReportHostSettingTakesOnlyHostNames) {
+    struct Case {
+        const char* host;
+        int status;
+    };
+    for (Case c :
+         {Case{"127.0.0.1", 0}, Case{"reports.example.com", 0}, Case{"a-b.c", 0}, Case{"-bad", 2},
+          Case{"bad-", 2}, Case{"a..b", 2}, Case{"a.", 2}, Case{"a_b", 2}, Case{"evil.com/x", 2}}) {
+        SimRun r = Sim(std::string("--setting reportHost=") + c.host, "{\"wait\": 0.1}\n");
+        EXPECT_EQ(r.status, c.status) << c.host;
+    }
+}
+
 TEST(Sim, ScriptErrorsNameTheLineAndTheCommand) {
     struct Case {
         const char* script;
