@@ -34,14 +34,17 @@ TEST(ScreenShape, BoardUsesTheWidthAndLandscapeIsFramed) {
     const Vec3 floor = Rgb(load.Value().floorColor) * ShadeFactor({0, 1, 0});
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
     fs::path dir = fs::temp_directory_path() / ("gridglow-shapes-" + std::to_string(::getpid()));
+    // Phones: the board spans the width. A tablet or a landscape frame is wider for its height,
+    // so a tall board meets the top and bottom of its room first: there it must still span the
+    // width or fill half the height, not stand as a thin column in the middle.
     struct Case {
         int w, h;
-        float boardShare; // of the frame's width, at the least
-    } cases[] = {{390, 844, 0.85f},
-                 {360, 800, 0.85f},
-                 {430, 932, 0.85f},
-                 {768, 1024, 0.6f},
-                 {844, 390, 0.6f}};
+        bool phone;
+    } cases[] = {{390, 844, true},
+                 {360, 800, true},
+                 {430, 932, true},
+                 {768, 1024, false},
+                 {844, 390, false}};
     for (const Case& c : cases) {
         const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
         SCOPED_TRACE(size);
@@ -59,14 +62,23 @@ TEST(ScreenShape, BoardUsesTheWidthAndLandscapeIsFramed) {
         ASSERT_TRUE(img.Load(png));
         ASSERT_EQ(img.w, c.w);
         const PortraitFrame f = FitPortrait(c.w, c.h);
-        // The board's floor along the row through the middle of the picture.
-        int left = c.w, right = -1;
-        for (int x = 0; x < c.w; ++x)
-            if (glm::length(img.At(static_cast<float>(x), c.h * 0.5f) - floor) < 0.06f)
-                left = std::min(left, x), right = std::max(right, x);
-        ASSERT_GE(right, left) << "no board in the middle row";
-        EXPECT_GE(static_cast<float>(right - left), c.boardShare * static_cast<float>(f.width))
-            << "the board spans " << right - left << " of " << f.width << " pixels";
+        // The board's floor: its extent across and up the picture.
+        int left = c.w, right = -1, bottom = c.h, top = -1;
+        for (int y = 0; y < c.h; y += 2)
+            for (int x = 0; x < c.w; x += 2)
+                if (glm::length(img.At(static_cast<float>(x), static_cast<float>(y)) - floor) <
+                    0.06f) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    bottom = std::min(bottom, y), top = std::max(top, y);
+                }
+        ASSERT_GE(right, left) << "no board";
+        const float across = static_cast<float>(right - left) / static_cast<float>(f.width);
+        const float up = static_cast<float>(top - bottom) / static_cast<float>(f.height);
+        if (c.phone)
+            EXPECT_GE(across, 0.85f) << "the board spans " << right - left << " of " << f.width;
+        else
+            EXPECT_TRUE(across >= 0.85f || up >= 0.5f)
+                << "a narrow column: " << across << " of the width, " << up << " of the height";
         EXPECT_GE(left, f.x) << "the board leaves its frame";
         EXPECT_LT(right, f.x + f.width) << "the board leaves its frame";
         if (f.x > 0) {
