@@ -1,4 +1,6 @@
 // gridglow-sim: the headless scenario runner. See docs/sim.md.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "scenes/Scenario.h"
 
@@ -23,10 +26,12 @@ const char* kUsage =
     "                    [--handheld] [--screen WxH] [--stage N] [--pref KEY=INT]...\n"
     "                    [--pref-text KEY=TEXT]...\n";
 
+// A whole number that fits the game's 32-bit values; nothing is cut silently.
 bool ParseInt(const std::string& s, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && errno == 0 && out >= INT32_MIN && out <= INT32_MAX;
 }
 } // namespace
 
@@ -57,12 +62,13 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") {
             options.dataDir = v;
         } else if (a == "--seed") {
-            if (!ParseInt(v, n) || n < 0) return Fail("--seed takes a whole number");
+            if (!ParseInt(v, n) || n < 0) return Fail("--seed takes 0 to 2147483647");
             options.seed = static_cast<uint64_t>(n);
         } else if (a == "--script") {
             script = v;
         } else if (a == "--stage") {
-            if (!ParseInt(v, n)) return Fail("--stage takes a stage number");
+            if (!ParseInt(v, n))
+                return Fail("--stage takes a stage number from -2147483648 to 2147483647");
             options.callStageNum = static_cast<int>(n);
         } else if (a == "--screen") {
             if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
@@ -72,7 +78,9 @@ int main(int argc, char** argv) {
             if (eq == std::string::npos || eq == 0) return Fail(a + " takes KEY=VALUE");
             std::string key = v.substr(0, eq), val = v.substr(eq + 1);
             if (a == "--pref") {
-                if (!ParseInt(val, n)) return Fail("--pref " + key + " takes a whole number");
+                if (!ParseInt(val, n))
+                    return Fail("--pref " + key +
+                                " takes a whole number from -2147483648 to 2147483647");
                 intPrefs.emplace_back(key, static_cast<int>(n));
             } else {
                 textPrefs.emplace_back(key, val);
@@ -103,9 +111,18 @@ int main(int argc, char** argv) {
     {
         Screen::width = width;
         Screen::height = height;
+        // The game logs while it starts (the load check, preference recovery): those lines are
+        // kept and printed first, once the runner listens.
+        std::vector<LogLine> early;
+        int earlySink = Log::AddSink([&early](LogLevel level, const std::string& text) {
+            early.push_back({level, text});
+        });
         GameApp app(options);
+        Log::RemoveSink(earlySink);
         if (!app.Ok()) return Fail(app.Error());
         Scenario scenario(app, std::cout);
+        for (const LogLine& l : early)
+            scenario.EmitLog(l.level, l.text);
         for (auto& [k, val] : intPrefs)
             Prefs::SetInt(k, val);
         for (auto& [k, val] : textPrefs)

@@ -29,10 +29,14 @@ double Now() {
 } // namespace
 
 Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetWorld()) {
-    logSink = Log::AddSink([this](LogLevel level, const std::string& text) {
-        Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
-    });
+    logSink =
+        Log::AddSink([this](LogLevel level, const std::string& text) { EmitLog(level, text); });
+    // A write is reported as done only once the store holds it.
     prefsListener = Prefs::AddListener([this](const PrefsChange& c) {
+        if (!c.saved) {
+            EmitLog(LogLevel::Error, "Prefs: " + c.key + " was not saved");
+            return;
+        }
         json line = json::parse(c.ToJsonLine(), nullptr, false);
         if (!line.is_discarded()) Emit(line);
     });
@@ -64,6 +68,10 @@ void Scenario::Emit(json obj) {
         line[k] = v;
     out << line.dump() << "\n";
     out.flush();
+}
+
+void Scenario::EmitLog(LogLevel level, const std::string& text) {
+    Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
 }
 
 void Scenario::RunPointer() {
@@ -221,8 +229,11 @@ bool Scenario::RunLine(const std::string& line, std::string& error) {
         return true;
     };
     if (name == "wait") {
-        if (!v.is_number() || v.get<double>() < 0) {
-            error = "wait takes a number of seconds";
+        // Beyond an hour the virtual clock would step for days, or not at all once the number
+        // of steps overflows.
+        constexpr double kLongestWait = 3600;
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kLongestWait)) {
+            error = "wait takes 0 to 3600 seconds";
             return false;
         }
         Wait(v.get<double>());
@@ -260,7 +271,7 @@ bool Scenario::RunLine(const std::string& line, std::string& error) {
         pointer.Release();
         RunPointer();
     } else if (name == "select") {
-        if (!v.is_number_integer()) {
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000) {
             error = "select takes a pair number";
             return false;
         }

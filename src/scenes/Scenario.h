@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/app/headless/PointerScript.h"
 #include "scenes/GameApp.h"
@@ -23,6 +24,9 @@ class Scenario {
     bool RunLine(const std::string& line, std::string& error);
     // Prints a line with the current virtual time.
     void Emit(nlohmann::ordered_json obj);
+    // Prints a log line; the runner also replays through it the lines of the game's start-up,
+    // written before this runner listened.
+    void EmitLog(LogLevel level, const std::string& text);
 
   private:
     bool Swipe(const std::string& dir, std::string& error);

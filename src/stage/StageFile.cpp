@@ -242,9 +242,11 @@ StageFileLoad ParseStageList(std::string_view text) {
 
 StageFileLoad LoadStageFile(const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    std::string why;
+    if (!ReadTextFile(path, text, &why)) {
         StageFileLoad out;
         out.error = "cannot read " + path;
+        if (why == "is not a regular file") out.error += ": not a regular file";
         return out;
     }
     StageFileLoad out = ParseStageList(text);

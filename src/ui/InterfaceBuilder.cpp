@@ -249,7 +249,7 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
 InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath,
                                         const std::string& linksPath) {
     InterfaceLayoutLoad r;
-    auto read = ReadTextFile;
+    auto read = [](const std::string& p, std::string& t) { return ReadTextFile(p, t); };
     std::string text;
     if (!read(layoutPath, text)) {
         r.error = "interface layout: cannot read " + layoutPath;
