@@ -131,7 +131,7 @@ TEST_F(SimGuards, NamedPipesAsStageListOrPreferenceFileAreRefused) {
     ASSERT_EQ(::mkfifo((dir / "stages.json").c_str(), 0600), 0);
     SimRun r = Sim("--stages " + (dir / "stages.json").string(), "");
     EXPECT_EQ(r.status, 2) << "a hang ends with 124";
-    EXPECT_NE(r.err.find("is not a regular file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 
     fs::create_directories(dir / "data");
     ASSERT_EQ(::mkfifo((dir / "data" / "prefs.json").c_str(), 0600), 0);
