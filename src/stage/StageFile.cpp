@@ -3,6 +3,7 @@
 #include "stage/StageFile.h"
 
 #include "platform/TextFile.h"
+#include "stage/StageFileScan.h"
 
 #include <nlohmann/json.hpp>
 
@@ -193,6 +194,8 @@ std::string CellsText(const std::vector<CellIndex>& cells) {
 
 StageFileLoad ParseStageList(std::string_view text) {
     StageFileLoad out;
+    out.error = ScanStageFileText(text);
+    if (!out.error.empty()) return out;
     const json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         out.error = "not a JSON text";
@@ -213,8 +216,13 @@ StageFileLoad ParseStageList(std::string_view text) {
         out.error = "missing or non-integer \"version\"";
         return out;
     }
-    if (version->get<int64_t>() != kStageFileVersion) {
-        out.error = "stage list version " + std::to_string(version->get<int64_t>()) +
+    // An unsigned number beyond the signed range would read back negative.
+    const std::string versionText = version->is_number_unsigned()
+                                        ? std::to_string(version->get<uint64_t>())
+                                        : std::to_string(version->get<int64_t>());
+    if (version->is_number_unsigned() ? version->get<uint64_t>() != kStageFileVersion
+                                      : version->get<int64_t>() != kStageFileVersion) {
+        out.error = "stage list version " + versionText +
                     " is not supported (this build reads version " +
                     std::to_string(kStageFileVersion) + ")";
         return out;
