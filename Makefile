@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PORT ?= 8080
 
-.PHONY: deps configure build web serve test play play-native bench clean fuzz-build fuzz soak
+.PHONY: deps configure build web serve report-server test play play-native bench clean fuzz-build fuzz soak
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,13 @@ node_modules/.package-lock.json: package.json package-lock.json
 serve: web configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target gridglow-dev-server
 	@$(BUILD)/apps/dev-server/gridglow-dev-server --root build/web --port $(PORT)
+
+# The local endpoint of the daily access report and the event collector, on the loopback address
+# (REPORT_PORT, default 8090); accepted reports are appended to build/report-server.jsonl.
+REPORT_PORT ?= 8090
+report-server: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target report-server
+	@$(BUILD)/apps/report-server/report-server --port $(REPORT_PORT) --store build/report-server.jsonl $(REPORT_ARGS)
 
 test: build web fuzz-build node_modules/.package-lock.json
 	@ctest --preset $(PRESET) -j $(JOBS)

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Log.h"
 #include "platform/FilePrefsBackend.h"
-#include "platform/Log.h"
 #include "platform/PrefsFormat.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "base/Log.h"
 #include "platform/FilePrefsBackend.h"
-#include "platform/Log.h"
 #include "platform/PrefsFormat.h"
 
 #include "FuzzCheck.h"

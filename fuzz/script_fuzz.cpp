@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "scenes/Scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

@@ -21,10 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "platform/FilePrefsBackend.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/PrefsFormat.h"
 #include "platform/Time.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/Log.h"
 #include "board/solver/Solver.h"
-#include "platform/Log.h"
 #include "stage/StageCheck.h"
 #include "stage/StageFile.h"
 

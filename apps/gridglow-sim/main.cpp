@@ -1,4 +1,5 @@
 // gridglow-sim: the headless scenario runner. See docs/sim.md.
+// main() runs four phases: read the options, make the data folder, open the script, play it.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -6,25 +7,35 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "scenes/Scenario.h"
 
 namespace {
+const char* kUsage =
+    "usage: gridglow-sim [--stages FILE] [--data-dir DIR] [--seed N] [--script FILE]\n"
+    "                    [--handheld] [--paint] [--video-record] [--screen WxH] [--stage N]\n"
+    "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n";
+
+struct SimOptions {
+    GameOptions game;
+    std::string script; // empty: standard input
+    std::vector<std::pair<std::string, int>> intPrefs;
+    std::vector<std::pair<std::string, std::string>> textPrefs;
+    int width = 1080, height = 1920;
+    bool help = false;
+};
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "gridglow-sim: %s\n", message.c_str());
     return 2;
 }
-
-const char* kUsage =
-    "usage: gridglow-sim [--stages FILE] [--data-dir DIR] [--seed N] [--script FILE]\n"
-    "                    [--handheld] [--screen WxH] [--stage N] [--pref KEY=INT]...\n"
-    "                    [--pref-text KEY=TEXT]...\n";
 
 // A whole number that fits the game's 32-bit values; nothing is cut silently.
 bool ParseInt(const std::string& s, long long& out) {
@@ -33,115 +44,128 @@ bool ParseInt(const std::string& s, long long& out) {
     out = std::strtoll(s.c_str(), &end, 10);
     return !s.empty() && end && *end == '\0' && errno == 0 && out >= INT32_MIN && out <= INT32_MAX;
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    GameOptions options;
-    std::string script;
-    std::vector<std::pair<std::string, int>> intPrefs;
-    std::vector<std::pair<std::string, std::string>> textPrefs;
-    int width = 1080, height = 1920;
+// An option that takes a value; the empty string when it was good, else the message.
+std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o) {
+    long long n = 0;
+    if (a == "--stages") {
+        o.game.stagesPath = v;
+    } else if (a == "--data-dir") {
+        o.game.dataDir = v;
+    } else if (a == "--seed") {
+        if (!ParseInt(v, n) || n < 0) return "--seed takes 0 to 2147483647";
+        o.game.seed = static_cast<uint64_t>(n);
+    } else if (a == "--script") {
+        o.script = v;
+    } else if (a == "--stage") {
+        if (!ParseInt(v, n)) return "--stage takes a stage number from -2147483648 to 2147483647";
+        o.game.callStageNum = static_cast<int>(n);
+    } else if (a == "--screen") {
+        if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
+            o.height <= 0)
+            return "--screen takes WxH, e.g. 1080x1920";
+    } else if (a == "--pref" || a == "--pref-text") {
+        auto eq = v.find('=');
+        if (eq == std::string::npos || eq == 0) return a + " takes KEY=VALUE";
+        std::string key = v.substr(0, eq), val = v.substr(eq + 1);
+        if (a == "--pref-text") {
+            o.textPrefs.emplace_back(key, val);
+        } else {
+            if (!ParseInt(val, n))
+                return "--pref " + key + " takes a whole number from -2147483648 to 2147483647";
+            o.intPrefs.emplace_back(key, static_cast<int>(n));
+        }
+    } else {
+        return "unknown option " + a + "\n" + kUsage;
+    }
+    return "";
+}
+
+// Phase 1: the command line; the empty string when it was good, else the message.
+std::string ParseOptions(int argc, char** argv, SimOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        long long n = 0;
         if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--handheld") {
-            options.handheld = true;
-        } else if (!value(v)) {
-            return Fail("missing value or unknown option " + a + "\n" + kUsage);
-        } else if (a == "--stages") {
-            options.stagesPath = v;
-        } else if (a == "--data-dir") {
-            options.dataDir = v;
-        } else if (a == "--seed") {
-            if (!ParseInt(v, n) || n < 0) return Fail("--seed takes 0 to 2147483647");
-            options.seed = static_cast<uint64_t>(n);
-        } else if (a == "--script") {
-            script = v;
-        } else if (a == "--stage") {
-            if (!ParseInt(v, n))
-                return Fail("--stage takes a stage number from -2147483648 to 2147483647");
-            options.callStageNum = static_cast<int>(n);
-        } else if (a == "--screen") {
-            if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
-                return Fail("--screen takes WxH, e.g. 1080x1920");
-        } else if (a == "--pref" || a == "--pref-text") {
-            auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) return Fail(a + " takes KEY=VALUE");
-            std::string key = v.substr(0, eq), val = v.substr(eq + 1);
-            if (a == "--pref") {
-                if (!ParseInt(val, n))
-                    return Fail("--pref " + key +
-                                " takes a whole number from -2147483648 to 2147483647");
-                intPrefs.emplace_back(key, static_cast<int>(n));
-            } else {
-                textPrefs.emplace_back(key, val);
-            }
-        } else {
-            return Fail("unknown option " + a + "\n" + kUsage);
-        }
+            o.help = true;
+            return "";
+        } else if (a == "--handheld")
+            o.game.handheld = true;
+        else if (a == "--paint")
+            o.game.paint = true;
+        else if (a == "--video-record")
+            o.game.videoRecord = true;
+        else if (i + 1 >= argc)
+            return "missing value or unknown option " + a + "\n" + kUsage;
+        else if (std::string why = ReadValued(a, argv[++i], o); !why.empty())
+            return why;
     }
+    return "";
+}
 
-    std::string madeDir;
-    if (options.dataDir.empty()) {
+// Phase 2: a fresh data folder when none was named, removed when the run ends.
+class TempDataDir {
+  public:
+    bool Make(GameOptions& game) {
+        if (!game.dataDir.empty()) return true;
         std::string pattern =
             (std::filesystem::temp_directory_path() / "gridglow-sim-XXXXXX").string();
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
-        if (!mkdtemp(buf.data())) return Fail("cannot make a temporary data folder");
-        madeDir = options.dataDir = buf.data();
+        if (!mkdtemp(buf.data())) return false;
+        made = game.dataDir = buf.data();
+        return true;
     }
-
-    std::ifstream file;
-    if (!script.empty()) {
-        file.open(script);
-        if (!file) return Fail("cannot read script " + script);
-    }
-    std::istream& in = script.empty() ? std::cin : file;
-
-    int status = 0;
-    {
-        Screen::width = width;
-        Screen::height = height;
-        // The game logs while it starts (the load check, preference recovery): those lines are
-        // kept and printed first, once the runner listens.
-        std::vector<LogLine> early;
-        int earlySink = Log::AddSink([&early](LogLevel level, const std::string& text) {
-            early.push_back({level, text});
-        });
-        GameApp app(options);
-        Log::RemoveSink(earlySink);
-        if (!app.Ok()) return Fail(app.Error());
-        Scenario scenario(app, std::cout);
-        for (const LogLine& l : early)
-            scenario.EmitLog(l.level, l.text);
-        for (auto& [k, val] : intPrefs)
-            Prefs::SetInt(k, val);
-        for (auto& [k, val] : textPrefs)
-            Prefs::SetString(k, val);
-        app.Start();
-        std::string line, error;
-        int lineNo = 0;
-        while (std::getline(in, line)) {
-            ++lineNo;
-            if (!scenario.RunLine(line, error)) {
-                std::fprintf(stderr, "gridglow-sim: script line %d: %s\n", lineNo, error.c_str());
-                status = 2;
-                break;
-            }
-        }
-    }
-    if (!madeDir.empty()) {
+    ~TempDataDir() {
         std::error_code ec;
-        std::filesystem::remove_all(madeDir, ec);
+        if (!made.empty()) std::filesystem::remove_all(made, ec);
     }
-    return status;
+
+  private:
+    std::string made;
+};
+
+// Phase 4: the game, the stored preferences, then the script line by line.
+int Play(const SimOptions& o, std::istream& in) {
+    Screen::width = o.width;
+    Screen::height = o.height;
+    // The game logs while it starts (the load check, preference recovery): those lines are
+    // kept and printed first, once the runner listens.
+    std::vector<LogLine> early;
+    int earlySink = Log::AddSink([&early](LogLevel level, const std::string& text) {
+        early.push_back({level, text});
+    });
+    GameApp app(o.game);
+    Log::RemoveSink(earlySink);
+    if (!app.Ok()) return Fail(app.Error());
+    Scenario scenario(app, std::cout);
+    for (const LogLine& l : early)
+        scenario.EmitLog(l.level, l.text);
+    for (auto& [k, val] : o.intPrefs)
+        Prefs::SetInt(k, val);
+    for (auto& [k, val] : o.textPrefs)
+        Prefs::SetString(k, val);
+    app.Start();
+    std::string line, error;
+    while (std::getline(in, line))
+        if (!scenario.RunLine(line, error)) return Fail(error);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    if (std::string why = ParseOptions(argc, argv, options); !why.empty()) return Fail(why);
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    TempDataDir dataDir;
+    if (!dataDir.Make(options.game)) return Fail("cannot make a temporary data folder");
+    // Phase 3: the script, from its file or standard input.
+    std::ifstream file;
+    if (!options.script.empty()) {
+        file.open(options.script);
+        if (!file) return Fail("cannot read script " + options.script);
+    }
+    return Play(options, options.script.empty() ? std::cin : file);
 }

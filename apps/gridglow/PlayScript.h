@@ -1,16 +1,17 @@
-// Scripted pointer input for the game program (screenshots and checks): JSON lines in the
-// scenario runner's pointer vocabulary, played through the same polling a finger uses.
-//   {"wait": seconds}   {"tap": [x, y]}   {"swipe": "up" | "down" | "left" | "right"}
-//   {"press": [x, y]}   {"drag": [[x, y], ...]}   {"release": true}
+// Scripted input for the game program (screenshots and checks): the scenario runner's script
+// lines that a finger could play, through the same polling a finger uses.
+//   {"wait": seconds}   {"tap": [x, y]}   {"tap": "nextButton"}
+//   {"swipe": "up" | "down" | "left" | "right"}   {"press": [x, y]}   {"drag": [[x, y], ...]}
+//   {"release": true}
 // Positions are screen pixels, origin at the bottom left; a swipe drags 150 pixels from the
-// screen centre over six physics steps.
+// screen centre over six physics steps; a tap on a control taps its centre on screen.
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
 
 #include "platform/app/headless/PointerScript.h"
+#include "scenes/ScriptCommand.h"
 
 class World;
 
@@ -18,7 +19,8 @@ class PlayScript {
   public:
     explicit PlayScript(World& world);
 
-    // Reads every line; false with the first bad line's message.
+    // Reads every line; false with the first bad line's message. The runner's own commands
+    // (select, solve, dump) are refused: the program plays only what a finger could.
     bool Load(const std::string& text, std::string& error);
     // Called once per frame before it runs: starts the next commands once the previous ones
     // (pointer actions or waits) are done.
@@ -26,12 +28,7 @@ class PlayScript {
     bool Done() const { return commands.empty() && pointer.Idle() && waitLeft <= 0; }
 
   private:
-    struct Command {
-        std::string kind;
-        std::vector<Vec2> points;
-        double seconds = 0;
-    };
     PointerScript pointer;
-    std::deque<Command> commands;
+    std::deque<ScriptCommand> commands;
     double waitLeft = 0;
 };

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/PrefsFormat.h"
 
 namespace fs = std::filesystem;

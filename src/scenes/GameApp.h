@@ -11,6 +11,7 @@
 
 #include "ads/AdRequests.h"
 #include "analytics/PlayEvents.h"
+#include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
 #include "scenes/GameScene.h"
@@ -29,6 +30,7 @@ struct GameOptions {
     std::function<std::unique_ptr<PrefsBackend>()> prefsBackend;
     bool handheld = false;
     std::optional<bool> paint; // override of the scene's line/paint switch
+    bool videoRecord = false;  // turns the scene's recording-mode switch on
     int callStageNum = 0;      // the designers' start-stage override
     std::optional<uint64_t> seed;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
@@ -50,9 +52,11 @@ class GameApp {
     World& GetWorld() { return *world; }
     const GameSceneContent& Content() const { return content; }
 
-    // One frame of dt seconds.
+    // The frame driver that advances the game's world, in real or virtual time.
+    FrameDriver& Driver() { return *driver; }
+    // The virtual clock, through the driver: one frame of dt seconds, a frame at the target
+    // frame rate, or frames until seconds have passed.
     void Frame(double dt);
-    // The virtual clock: a frame at the target frame rate, or frames until seconds have passed.
     double FrameDuration() const;
     void Step();
     void AdvanceSeconds(double seconds);
@@ -68,4 +72,5 @@ class GameApp {
     std::string error;
     GameSceneContent content;
     std::unique_ptr<World> world;
+    std::unique_ptr<FrameDriver> driver;
 };

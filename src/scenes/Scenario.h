@@ -3,25 +3,27 @@
 // happens as JSON lines.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Math.h"
+#include "base/Log.h"
 #include "platform/app/headless/PointerScript.h"
 #include "scenes/GameApp.h"
+#include "scenes/ScriptCommand.h"
 
 class Scenario {
   public:
     Scenario(GameApp& app, std::ostream& out);
     ~Scenario();
 
-    // Runs one script line; false with a message when the line is not a command.
+    // Reads and plays the next script line (lines are counted from 1 across calls); false with
+    // a message naming the line and its command when it is bad or cannot be played.
     bool RunLine(const std::string& line, std::string& error);
+    // Plays one command; false with a message when it cannot be played.
+    bool Run(const ScriptCommand& c, std::string& error);
     // Prints a line with the current virtual time.
     void Emit(nlohmann::ordered_json obj);
     // Prints a log line; the runner also replays through it the lines of the game's start-up,
@@ -29,23 +31,22 @@ class Scenario {
     void EmitLog(LogLevel level, const std::string& text);
 
   private:
-    bool Swipe(const std::string& dir, std::string& error);
+    using Play = bool (Scenario::*)(const ScriptCommand&, std::string&);
+    static Play Handler(ScriptCommand::Kind kind);
+
+    bool PlayWait(const ScriptCommand& c, std::string& error);
+    bool PlayPointer(const ScriptCommand& c, std::string& error);
+    bool PlayTap(const ScriptCommand& c, std::string& error);
+    bool PlaySelect(const ScriptCommand& c, std::string& error);
+    bool PlaySolve(const ScriptCommand& c, std::string& error);
+    bool PlayDump(const ScriptCommand& c, std::string& error);
+
     void RunPointer();
-    void Wait(double seconds);
-    bool Solve(std::string& error);
-    bool Tap(const std::string& name, std::string& error);
     bool WaitFor(const std::function<bool()>& done, double limitSeconds);
 
     GameApp& app;
     std::ostream& out;
     PointerScript pointer;
-    std::vector<int> handles; // log, prefs, events, haptics, scene listeners
+    int lineNumber = 0;
     int logSink = 0, prefsListener = 0, eventListener = 0, hapticListener = 0, sceneListener = 0;
 };
-
-// A colour as the dump writes it, "#rrggbb".
-std::string HexColor(Color c);
-
-nlohmann::ordered_json DumpGame();
-// The interface part of the dump (empty when the interface is a stand-in).
-nlohmann::ordered_json DumpInterface();

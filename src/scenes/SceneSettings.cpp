@@ -2,7 +2,7 @@
 // one keeps its built-in value.
 #include "scenes/SceneSettings.h"
 
-#include "platform/TextFile.h"
+#include "base/TextFile.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 // The rules of a playable stage record, and the list's load check.
 #include "stage/StageCheck.h"
 
+#include "base/Log.h"
 #include "board/solver/Solver.h"
-#include "platform/Log.h"
 #include "stage/StageFile.h"
 
 #include <map>
@@ -113,7 +113,7 @@ std::vector<std::string> CheckStageRecord(const Stage& s, int colorMaterialCount
     }
 
     // Number 0 counts too: stepping back from stage 1 reaches it.
-    if (s.stageNumber % 10 == 0 && sizeOk) {
+    if (IsKeyStageNumber(s.stageNumber) && sizeOk) {
         int64_t plain = static_cast<int64_t>(s.mapSize.x) * s.mapSize.y;
         plain -= static_cast<int64_t>(owner.size());
         if (plain < kKeysPerKeyStage)

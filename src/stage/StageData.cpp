@@ -1,7 +1,7 @@
 // The stage list's operations and their fixed log lines.
 #include "stage/StageData.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 // tested before it is read, so a malformed file is refused, never thrown over.
 #include "stage/StageFile.h"
 
-#include "platform/TextFile.h"
+#include "base/TextFile.h"
 #include "stage/StageFileScan.h"
 
 #include <nlohmann/json.hpp>

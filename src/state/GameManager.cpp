@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ads/AdRequests.h"
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"

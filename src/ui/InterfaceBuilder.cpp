@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "base/TextFile.h"
 #include "platform/SceneObject.h"
-#include "platform/TextFile.h"
 #include "platform/World.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"

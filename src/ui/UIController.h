@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/Routine.h"
 #include "platform/Tween.h"
 #include "ui/GameUI.h"
+
+struct AsyncOperation;
 
 class Animation;
 class Button;
@@ -137,7 +140,8 @@ class UIController : public Component, public GameUI {
     bool awaitingReward = false; // a claim is out and its reward has not arrived
     bool leavingLobby = false;
     bool leavingClear = false;
-    SequencePtr claimOffer; // the claim button, then the no-thanks button
+    std::shared_ptr<AsyncOperation> sceneLoad; // the latest reload of the game scene
+    SequencePtr claimOffer;                    // the claim button, then the no-thanks button
 };
 
 // The pulsing ring of one progress dot.

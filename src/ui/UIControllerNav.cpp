@@ -1,10 +1,11 @@
 // Restart, back to the lobby, the skip, one stage back, the recording-mode stage jumps, the
 // settings panel with its two switches, and the publisher's links.
 #include "ads/AdRequests.h"
+#include "base/Log.h"
 #include "board/GameController.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,8 @@
 #include "ui/UIController.h"
 
 void UIController::ReloadStage() {
+    // A second restart tap while the stage reloads would build it, and send "try", twice.
+    if (sceneLoad && !sceneLoad->isDone) return;
     if (tutorialAnim) tutorialAnim->Stop();
     StartRoutine(LoadScene());
 }
@@ -21,7 +24,7 @@ void UIController::ReloadStage() {
 void UIController::OnClickBackButton() {
     if (backButton)
         if (auto* b = backButton->gameObject->GetComponent<Button>()) b->interactable = false;
-    auto seq = Tweens::NewSequence();
+    auto seq = Tweens::NewSequence(this);
     if (skipButton)
         seq->Join(
             Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
@@ -68,9 +71,9 @@ void UIController::OnClickSetting() {
     if (settingBacgound) {
         SceneObject* panel = settingBacgound->gameObject;
         float to = settingOpen ? 0.0f : 1.0f;
-        Tweens::Float([panel] { return panel->localScale.y; },
-                      [panel](float v) { panel->localScale.y = v; }, to, 0.1)
-            ->SetTarget(panel, panel->LifeToken());
+        Tweens::Float(
+            panel, [panel] { return panel->localScale.y; },
+            [panel](float v) { panel->localScale.y = v; }, to, 0.1);
     }
     settingOpen = !settingOpen;
 }

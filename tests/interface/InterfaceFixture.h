@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "scenes/InterfaceControl.h"
 #include "scenes/Scenario.h"
 #include "support/GameFixture.h"
 #include "ui/UIController.h"
@@ -65,12 +66,7 @@ class InterfaceFixture : public GameFixture {
 
     UIController& Ui() { return *UIController::instance; }
     SceneObject* Node(const char* name) { return Ui().gameObject->Find(name); }
-    static bool Shown(const SceneObject* o) {
-        if (!o || !o->ActiveInHierarchy()) return false;
-        for (const SceneObject* p = o; p; p = p->Parent())
-            if (p->localScale.x <= 1e-4f || p->localScale.y <= 1e-4f) return false;
-        return true;
-    }
+    static bool Shown(const SceneObject* o) { return InterfaceControl::Shown(o); }
     bool Shown(RectNode* r) { return r && Shown(r->gameObject); }
     Animation* LobbyAnim() { return Ui().lobbyObject->GetComponent<Animation>(); }
     std::vector<std::string>& AdCalls() { return app->ads.calls; }

@@ -27,6 +27,31 @@ TEST_F(Navigation, RestartRebuildsTheStageAndOpensTheLobbyOnlyOnAFirstOfFive) {
     }
 }
 
+TEST_F(Navigation, ASecondRestartTapWhileTheStageReloadsIsIgnored) {
+    Open(SimpleList(41), 7);
+    TouchLobby();
+    app->AdvanceSeconds(1.0);
+    auto count = [this](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = out.str().find(what); at != std::string::npos;
+             at = out.str().find(what, at + 1))
+            ++n;
+        return n;
+    };
+    size_t tries = count("\"event\":\"try\""), loads = count("\"scene\":");
+    Tap("restartButton");
+    Tap("restartButton");
+    ASSERT_FALSE(TapIgnored()) << "the button still takes the tap; the controller ignores it";
+    ASSERT_TRUE(NextBoard());
+    app->AdvanceSeconds(1.0);
+    EXPECT_EQ(count("\"scene\":"), loads + 1) << "the stage is reloaded once";
+    EXPECT_EQ(count("\"event\":\"try\""), tries + 1) << "and \"try\" sent once";
+    // Once the reload is over, the restart works again.
+    Tap("restartButton");
+    ASSERT_TRUE(NextBoard());
+    EXPECT_EQ(count("\"scene\":"), loads + 2);
+}
+
 TEST_F(Navigation, BackDuringPlayReturnsToTheLobbyOverTheSameStage) {
     Open(SimpleList(41), 4);
     TouchLobby();

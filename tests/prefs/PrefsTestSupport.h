@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/Prefs.h"
 
 namespace fs = std::filesystem;

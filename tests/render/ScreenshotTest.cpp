@@ -16,6 +16,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
+#include "render/BoardView.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -96,12 +97,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     ASSERT_TRUE(load.ok) << load.error;
     const GameSceneSettings& s = load.settings;
     World world;
-    SceneObject* camObj = world.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    camObj->SetEulerAngles(s.cameraRotation);
-    camObj->SetPosition(s.cameraSetting[4].cameraPos[5]);
-    cam->orthographicSize = s.cameraSetting[4].cameraSize[5];
-    RenderView view = MakeRenderView(cam, kW, kH);
+    RenderView view = BoardView(world, s, 4, 5, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {
         return Vec3(x * s.cellSpacing, y, z * s.cellSpacing);
     };

@@ -6,13 +6,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
+#include "board/solver/PairGraph.h"
+#include "board/solver/Solver.h"
 #include "stage/StageFile.h"
+
+#include <set>
 
 namespace {
 const std::string kSim = std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-sim/gridglow-sim";
@@ -20,7 +26,14 @@ const std::string kSim = std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-sim/gri
 struct SimRun {
     int status = -1;
     std::vector<nlohmann::json> lines;
-    std::string raw;
+    std::string raw, err;
+    // The dumps in order.
+    std::vector<nlohmann::json> Dumps() const {
+        std::vector<nlohmann::json> out;
+        for (auto& l : lines)
+            if (l.contains("dump")) out.push_back(l["dump"]);
+        return out;
+    }
 };
 
 SimRun Sim(const std::string& args, const std::string& script) {
@@ -29,7 +42,8 @@ SimRun Sim(const std::string& args, const std::string& script) {
     std::filesystem::create_directories(dir);
     std::string scriptPath = (dir / "script.jsonl").string();
     std::ofstream(scriptPath) << script;
-    std::string cmd = kSim + " " + args + " --script " + scriptPath + " 2>/dev/null";
+    std::string errPath = (dir / "stderr.txt").string();
+    std::string cmd = kSim + " " + args + " --script " + scriptPath + " 2>" + errPath;
     SimRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -45,17 +59,44 @@ SimRun Sim(const std::string& args, const std::string& script) {
         auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_discarded()) r.lines.push_back(j);
     }
+    std::ifstream errFile(errPath);
+    r.err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(dir);
     return r;
 }
 } // namespace
 
-TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
+int CoinsOnSolutions(const Stage& s) {
+    const BoardGrid grid(s);
+    std::set<std::pair<int32_t, int32_t>> crossed;
+    for (size_t k = 0; k < s.powersIndex.size(); ++k) {
+        CellIndex at = s.powersIndex[k];
+        for (SwapDirection d : SolvePair(grid, at, static_cast<int32_t>(k)).swipes) {
+            const SwipeOutcome o = ApplySwipe(grid, at, d, static_cast<int32_t>(k));
+            for (CellIndex c : CrossedCells(grid, at, o))
+                crossed.insert({c.x, c.y});
+            at = o.cell;
+        }
+    }
+    int coins = 0;
+    for (CellIndex c : s.coinIndex)
+        coins += crossed.count({c.x, c.y}) ? 1 : 0;
+    return coins;
+}
+
+// The shipped list is replayed in eight parts (record numbers modulo 8), so that CTest can run
+// them side by side however long the list grows.
+constexpr int kReplayParts = 8;
+
+class SimReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimReplay, SolvesEveryShippedStageThroughTheGame) {
     auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
     ASSERT_TRUE(list.ok) << list.error;
-    ASSERT_GE(list.data.GetTotalStageCount(), 41);
+    ASSERT_GE(list.data.GetTotalStageCount(), 201);
     for (auto& record : list.data.Stages()) {
         int n = record->stageNumber;
+        if (n % kReplayParts != GetParam()) continue;
         std::string args = "--seed " + std::to_string(n + 1) +
                            " --pref CurrentStageNum=" + std::to_string(n) +
                            " --pref StageNum=" + std::to_string(n);
@@ -67,12 +108,17 @@ TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
         EXPECT_EQ(dump["state"], "CLEAR") << "stage " << n;
         EXPECT_EQ(dump["connected"], record->colorCount) << "stage " << n;
         EXPECT_EQ(dump["stageNum"], n + 1) << "stage " << n;
+        EXPECT_EQ(dump["interface"]["screens"]["clearWord"], true) << "stage " << n;
+        // The coins the solutions pass over are picked up on the way.
+        EXPECT_EQ(dump["coin"]["current"], CoinsOnSolutions(*record)) << "stage " << n;
         int clears = 0;
         for (auto& l : r.lines)
             clears += l.contains("event") && l["event"] == "clear";
         EXPECT_EQ(clears, 1) << "stage " << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SimReplay, ::testing::Range(0, kReplayParts));
 
 TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
     SimRun r =
@@ -113,4 +159,82 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }
+}
+
+TEST(Sim, ScriptErrorsNameTheLineAndTheCommand) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {Case{"{\"wait\": 1}\n\n{\"swipe\": \"sideways\"}\n", "script line 3 (swipe): "},
+                   Case{"{\"wait\": 1}\n{\"select\": 5}\n", "script line 2 (select): "},
+                   Case{"{\"tap\": \"noSuchButton\"}\n", "script line 1 (tap): "},
+                   Case{"{\"wait\": 0}\n{\"fly\": 1}\n", "script line 2: unknown command"}}) {
+        SimRun r = Sim("--seed 1", c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.err.find(std::string("gridglow-sim: ") + c.message), std::string::npos)
+            << c.script << " gave: " << r.err;
+    }
+}
+
+// Plays one single-pair shipped stage to its clear; the last dump.
+nlohmann::json SolvedDump(const std::string& extra) {
+    SimRun r = Sim("--seed 7 --stage 3 " + extra,
+                   "{\"wait\": 1}\n{\"tap\": \"lobby\"}\n{\"wait\": 1}\n{\"solve\": "
+                   "true}\n{\"dump\": true}\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto dumps = r.Dumps();
+    return dumps.empty() ? nlohmann::json::object() : dumps.back();
+}
+
+TEST(Sim, PaintModeColoursTheCrossedCellsInTheRunnersColourAndDrawsNoLine) {
+    nlohmann::json line = SolvedDump(""), paint = SolvedDump("--paint");
+    ASSERT_EQ(line["state"], "CLEAR");
+    ASSERT_EQ(paint["state"], "CLEAR");
+    EXPECT_EQ(line["lines"].size(), 1u);
+    EXPECT_TRUE(paint["lines"].empty()) << "paint mode draws no line";
+    // In line mode the crossed cells turn white; in paint mode the same cells take one colour,
+    // the runner's, which no cell left uncrossed has.
+    ASSERT_EQ(line["cells"].size(), paint["cells"].size());
+    std::set<std::string> crossed, untouched;
+    for (size_t i = 0; i < line["cells"].size(); ++i) {
+        const auto& colour = paint["cells"][i]["color"];
+        (line["cells"][i]["color"] == "#ffffff" ? crossed : untouched).insert(colour);
+    }
+    ASSERT_EQ(crossed.size(), 1u) << "every crossed cell has the runner's colour";
+    EXPECT_NE(*crossed.begin(), "#ffffff");
+    EXPECT_EQ(untouched.count(*crossed.begin()), 0u);
+}
+
+TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
+    const char* script = "{\"wait\": 1}\n{\"tap\": \"lobby\"}\n{\"wait\": 6}\n{\"dump\": true}\n"
+                         "{\"tap\": \"stageSkipNext\"}\n{\"wait\": 1}\n{\"dump\": true}\n"
+                         "{\"tap\": \"stageSkipPrev\"}\n{\"wait\": 1}\n{\"dump\": true}\n";
+    auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
+    ASSERT_TRUE(list.ok) << list.error;
+    const int last = list.data.Stages().back()->stageNumber;
+    SimRun r = Sim("--seed 7 --stage " + std::to_string(last) + " --video-record", script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto d = r.Dumps();
+    ASSERT_EQ(d.size(), 3u);
+    const auto& buttons = d[0]["interface"]["buttons"];
+    EXPECT_TRUE(buttons["stageSkipNext"]["shown"]);
+    EXPECT_TRUE(buttons["stageSkipPrev"]["shown"]);
+    EXPECT_EQ(buttons["skipButton"]["x"], 185.0) << "the skip never slides in while recording";
+    EXPECT_EQ(d[0]["boardStage"], last);
+    // The jump counts the stage as cleared; past the last record it wraps to record 1.
+    EXPECT_EQ(d[1]["stageNum"], last + 1);
+    EXPECT_EQ(d[1]["boardStage"], 1);
+    EXPECT_EQ(d[2]["stageNum"], last);
+    EXPECT_EQ(d[2]["boardStage"], 0);
+    int clears = 0;
+    for (auto& l : r.lines)
+        clears += l.contains("event") && l["event"] == "clear";
+    EXPECT_EQ(clears, 0) << "a jump sends no clear event";
+
+    // Outside recording mode the jumps are not there to tap.
+    SimRun plain = Sim("--seed 7 --stage 40", "{\"wait\": 1}\n{\"tap\": \"stageSkipNext\"}\n");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_FALSE(plain.lines.empty());
+    EXPECT_EQ(plain.lines.back()["ignored"], "hidden");
 }

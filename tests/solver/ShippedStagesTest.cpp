@@ -1,7 +1,7 @@
 // The shipped stage list: it loads clean, and every pair of every record is solved, the swipes
 // replayed to its building.
+#include "base/Log.h"
 #include "board/solver/Solver.h"
-#include "platform/Log.h"
 #include "stage/StageCheck.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ TEST(ShippedStages, LoadWithoutErrorsOrWarnings) {
     EXPECT_TRUE(load.check.warnings.empty()) << load.check.warnings[0];
     EXPECT_TRUE(load.check.unplayable.empty());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-    ASSERT_GE(load.data.GetTotalStageCount(), 41);
+    ASSERT_GE(load.data.GetTotalStageCount(), 201);
     for (int32_t p = 0; p < load.data.GetTotalStageCount(); ++p)
         EXPECT_EQ(load.data.Stages()[static_cast<size_t>(p)]->stageNumber, p);
 }

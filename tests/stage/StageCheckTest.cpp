@@ -1,7 +1,7 @@
 // The load check: one broken rule per row, the list-wide rules, the solver's warnings, and the
 // loader that logs them and keeps every record.
 #include "stage/StageCheck.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "solver/StageSketch.h"
 #include "stage/StageFile.h"
 

@@ -1,6 +1,6 @@
 // The stage list's operations, their log lines and the list they leave, as one table.
 #include "stage/StageData.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -11,16 +11,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/app/headless/PointerScript.h"
 #include "scenes/GameApp.h"
+#include "scenes/ScriptCommand.h"
 #include "stage/StageFile.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
@@ -120,23 +121,9 @@ class GameFixture : public ::testing::Test {
             app->Step();
     }
     static Vec2 Centre() { return {Screen::width / 2.0f, Screen::height / 2.0f}; }
-    static Vec2 DirVec(SwapDirection d) {
-        switch (d) {
-        case SwapDirection::UP:
-            return {0, 1};
-        case SwapDirection::DOWN:
-            return {0, -1};
-        case SwapDirection::LEFT:
-            return {-1, 0};
-        case SwapDirection::RIGHT:
-            return {1, 0};
-        default:
-            return {0, 0};
-        }
-    }
-    // A finger's swipe of 150 pixels from the screen centre.
+    // A finger's swipe, exactly as a script's {"swipe": ...} plays it.
     void Swipe(SwapDirection d) {
-        Pointer().Swipe(Centre(), DirVec(d) * 150.0f);
+        Pointer().FingerSwipe(SwipeVector(d));
         RunPointer();
     }
     // Steps until the selected runner (or the given one) has come to rest.

@@ -1,7 +1,7 @@
 // Legacy animation clips from JSON: parsing and its refusals, playback on the virtual clock,
 // wrap modes, stop, and the lobby's wait for its exit clip; and the interface tweens.
 #include "platform/ui/Animation.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/Routine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextLayout.h"
 

@@ -155,8 +155,8 @@ export function hexColor(hex) {
   return [(v >> 16) & 255, (v >> 8) & 255, v & 255];
 }
 
-// The game's own account of itself (apps/gridglow/web/TestHooks.cpp): play state, the board's
-// cells and runners with the screen pixels they are drawn at.
+// The game's own snapshot (apps/gridglow/web/TestHooks.cpp, the runner's dump in docs/sim.md)
+// with the screen pixels its cells, runners, lines and controls are drawn at.
 export async function snapshot(page) {
   return page.evaluate(() => {
     Module._gridglow_test_snapshot();

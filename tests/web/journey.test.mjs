@@ -21,8 +21,8 @@ async function waitFor(page, what, check, timeout = 20000) {
 }
 
 async function tapControl(page, name) {
-  const s = await waitFor(page, name + ' to be tappable', (v) => v.controls?.[name]?.tappable);
-  await tap(page, s.controls[name].px, { touch: true });
+  const s = await waitFor(page, name + ' to be tappable', (v) => v.interface?.controls?.[name]?.tappable);
+  await tap(page, s.interface.controls[name].px, { touch: true });
 }
 
 // Plays the open stage to its clear with the solver's swipes, by finger.
@@ -42,13 +42,13 @@ async function playToClear(page, stage) {
 test('stage 1 from the lobby to its clear screen, then stage 2, all by touch', async () => {
   const context = await newPhoneContext(browser);
   const page = await openGame(context, server.url);
-  let s = await waitFor(page, 'the lobby', (v) => v.state === 'LOBBY' && v.controls?.lobbyTouch?.tappable);
-  assert.equal(s.stageLabel, 'Stage 1');
-  await tapControl(page, 'lobbyTouch');
+  let s = await waitFor(page, 'the lobby', (v) => v.state === 'LOBBY' && v.interface?.controls?.lobby?.tappable);
+  assert.equal(s.interface.labels.stage, 'Stage 1');
+  await tapControl(page, 'lobby');
   await playToClear(page, 1);
   await tapControl(page, 'nextButton');
-  s = await waitFor(page, 'stage 2 in play', (v) => v.stageNum === 2 && v.state === 'PLAY');
-  assert.equal(s.stageLabel, 'Stage 2');
+  s = await waitFor(page, 'stage 2 in play', (v) => v.boardStage === 2 && v.state === 'PLAY');
+  assert.equal(s.interface.labels.stage, 'Stage 2');
   await playToClear(page, 2);
   s = await snapshot(page);
   assert.equal(s.connected, s.winCount);

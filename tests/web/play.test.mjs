@@ -52,7 +52,7 @@ async function startPlay(page, touch) {
 }
 
 function cellAt(s, x, y) {
-  return s.cells.find((c) => c.x === x && c.y === y);
+  return s.cells.find((c) => c.cell[0] === x && c.cell[1] === y);
 }
 
 test('the board of stage 1 is drawn at the cells\' screen positions', async () => {
@@ -68,7 +68,7 @@ test('the board of stage 1 is drawn at the cells\' screen positions', async () =
   const colour = runner && hexColor(SCENE.playerColors[cellAt(s, ...runner.cell).colorNum]);
   for (const cell of s.cells) {
     const px = canvas.rgba(...cell.px);
-    const where = `cell ${cell.x},${cell.y} (${cell.kind}) at ${cell.px.map(Math.round)}: ${px}`;
+    const where = `cell ${cell.cell} (${cell.kind}) at ${cell.px.map(Math.round)}: ${px}`;
     assert.ok(cell.px[0] > 0 && cell.px[0] < canvas.width && cell.px[1] > 0 &&
               cell.px[1] < canvas.height, where + ' is on screen');
     if (cell.kind === 'DEFAULT') {
@@ -106,7 +106,7 @@ test('a swipe moves the runner the way it was dragged and draws its line', async
     const colour = hexColor(SCENE.lineColors[cellAt(s, ...start.cell).colorNum]);
     const [dx, dy] = swipeVector(c.dir, 220);
     // The line's height above the floor, along the way the runner will go.
-    const lineY = start.line[0][1] - start.px[1];
+    const lineY = start.linePx[0][1] - start.px[1];
     const beforeCanvas = await readCanvas(page);
 
     const from = [s.screen[0] / 2, s.screen[1] / 2];
@@ -120,7 +120,7 @@ test('a swipe moves the runner the way it was dragged and draws its line', async
       `${c.input}: dragged ${c.dir}, the runner went ${moved.map(Math.round)} on screen`);
 
     const canvas = await readCanvas(page);
-    const a = end.line[0], b = end.line[end.line.length - 1];
+    const a = end.linePx[0], b = end.linePx[end.linePx.length - 1];
     assert.ok(Math.hypot(b[0] - a[0], b[1] - a[1]) > 0.8 * Math.hypot(...moved),
       `${c.input}: the line reaches the runner`);
     // Across the line at three points on the way: its glowing core washes out to white, its

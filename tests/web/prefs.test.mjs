@@ -17,7 +17,7 @@ function storedInts(page) {
 
 function powerCell(s) {
   const c = s.cells.find((cell) => cell.kind === 'POWER' && cell.num === 0);
-  return [c.x, c.y];
+  return c.cell;
 }
 
 test('a cleared stage survives a reload and a closed tab', async () => {

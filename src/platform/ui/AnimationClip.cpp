@@ -1,7 +1,7 @@
 // Clip parsing: strict about shape, since designers write these by hand.
 #include "platform/ui/AnimationClip.h"
 
-#include "platform/TextFile.h"
+#include "base/TextFile.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,12 +1,12 @@
 // Loading the baked atlas and looking glyphs up.
 #include "platform/ui/Font.h"
 
-#include "platform/TextFile.h"
+#include "base/TextFile.h"
 
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #ifndef GRIDGLOW_FONT_DIR
 #define GRIDGLOW_FONT_DIR "fonts"

@@ -1,4 +1,5 @@
-// Rectangle layout: Unity's RectTransform rules.
+// Rectangle layout: the anchors mark a span of the parent's rectangle, the size delta adds to that
+// span, and the pivot sits at the anchored position from the anchors' reference point.
 #include "platform/ui/RectNode.h"
 
 #include <algorithm>

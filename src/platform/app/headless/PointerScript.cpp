@@ -50,3 +50,7 @@ void PointerScript::Swipe(Vec2 from, Vec2 delta, int steps) {
     Drag(points);
     Release();
 }
+
+void PointerScript::FingerSwipe(Vec2 direction) {
+    Swipe({Screen::width / 2.0f, Screen::height / 2.0f}, direction * kSwipeLength);
+}

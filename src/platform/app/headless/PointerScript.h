@@ -24,6 +24,10 @@ class PointerScript {
     void Release();
     // A press at from, a drag by delta over `steps` steps, then a release.
     void Swipe(Vec2 from, Vec2 delta, int steps = 6);
+    // A finger's swipe as scripts and tests play it: from the screen centre, kSwipeLength pixels
+    // along the unit direction (well past the board's 100-pixel threshold), over six steps.
+    void FingerSwipe(Vec2 direction);
+    static constexpr float kSwipeLength = 150.0f;
 
     bool Idle() const { return actions.empty(); }
     size_t Pending() const { return actions.size(); }

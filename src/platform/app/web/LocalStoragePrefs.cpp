@@ -4,7 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/PrefsFormat.h"
 
 // Length in bytes of the stored text plus one, 0 when absent, -1 when storage is unusable.

@@ -8,11 +8,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"
@@ -124,10 +123,6 @@ namespace {
 void FrameCallback(void* self) {
     static_cast<WebAppBackend*>(self)->Tick();
 }
-
-// A hidden tab gets no frames; when it comes back the game resumes instead of catching up on
-// every physics step it missed.
-constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 } // namespace
 
 WebAppBackend::WebAppBackend() = default;
@@ -192,7 +187,8 @@ void WebAppBackend::Tick() {
     lastFrameMs = now;
     FitCanvas();
     if (!frame) return;
-    bool more = frame(std::min(dt, kMaxFrameSeconds));
+    // A hidden tab gets no frames; the frame driver caps the long one when it comes back.
+    bool more = frame(dt);
     if (!firstFrameShown) {
         firstFrameShown = true;
         gg_first_frame();

@@ -1,0 +1,86 @@
+// Calendar arithmetic on day numbers, and zone offsets from the C library's time-zone database.
+#include "platform/services/CivilTime.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+// Days from 0001-01-01 to y-m-d, and back (era-based: 400-year cycles of 146097 days).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yoe = y - era * 400;
+    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 306; // day 0 is 0001-01-01
+}
+
+void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
+    z += 306;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+constexpr int64_t kFlag = INT64_MIN;                   // bit 63
+constexpr int64_t kTicksMask = (int64_t(1) << 62) - 1; // bits 0-61
+} // namespace
+
+CivilTime::Fields CivilTime::ToFields(int64_t ticks) {
+    int64_t days = FloorDiv(ticks, kTicksPerDay);
+    int64_t rest = ticks - days * kTicksPerDay;
+    Fields f;
+    int64_t y;
+    CivilFromDays(days, y, f.month, f.day);
+    f.year = static_cast<int>(y);
+    f.hour = static_cast<int>(rest / kTicksPerHour);
+    f.minute = static_cast<int>(rest / kTicksPerMinute % 60);
+    f.second = static_cast<int>(rest / kTicksPerSecond % 60);
+    f.fraction = rest % kTicksPerSecond;
+    return f;
+}
+
+int64_t CivilTime::FromFields(const Fields& f) {
+    return DaysFromCivil(f.year, f.month, f.day) * kTicksPerDay + f.hour * kTicksPerHour +
+           f.minute * kTicksPerMinute + f.second * kTicksPerSecond + f.fraction;
+}
+
+int64_t CivilTime::UtcOffsetAt(const std::string& zone, int64_t utcTicks) {
+    // The C library reads the zone from TZ; swap it in for the one lookup (main thread only).
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    if (!zone.empty()) {
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
+    }
+    std::time_t t = static_cast<std::time_t>(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond));
+    std::tm tm{};
+    long offset = localtime_r(&t, &tm) ? tm.tm_gmtoff : 0;
+    if (!zone.empty()) {
+        if (old)
+            setenv("TZ", saved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    return int64_t(offset) * kTicksPerSecond;
+}
+
+int64_t CivilTime::ToLocalBinary(int64_t localTicks, int64_t offsetTicks) {
+    int64_t utc = localTicks - offsetTicks;
+    if (utc < 0) utc += int64_t(1) << 62;
+    return utc | kFlag;
+}
+
+int64_t CivilTime::UtcTicksOfBinary(int64_t binary) {
+    return binary & kTicksMask;
+}

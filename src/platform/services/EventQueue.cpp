@@ -1,0 +1,136 @@
+// The event queue's bookkeeping and its two stores.
+#include "platform/services/EventQueue.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/Log.h"
+#include "base/TextFile.h"
+
+namespace {
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+bool MemoryEventStore::Append(const std::string& line) {
+    lines.push_back(line);
+    return true;
+}
+
+bool MemoryEventStore::Replace(const std::vector<std::string>& all) {
+    lines = all;
+    return true;
+}
+
+FileEventStore::FileEventStore(std::string p) : path(std::move(p)) {}
+
+std::vector<std::string> FileEventStore::Load() {
+    std::vector<std::string> lines;
+    std::string text;
+    if (!ReadTextFile(path, text)) return lines;
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        std::string line = text.substr(start, nl - start);
+        if (nlohmann::json::accept(line))
+            lines.push_back(std::move(line));
+        else
+            Log::Error("Event queue: a damaged line " + std::to_string(lines.size() + 1) + " of " +
+                       path + " is left out");
+    }
+    return lines; // a last line without its newline was still being written: no event yet
+}
+
+bool FileEventStore::Append(const std::string& line) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, line + "\n") && ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool FileEventStore::Replace(const std::vector<std::string>& lines) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::string bytes;
+    for (const auto& l : lines)
+        bytes += l + "\n";
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) return false;
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+EventQueue::EventQueue(std::unique_ptr<EventStore> s, HttpClient* h, EventQueueSettings set)
+    : store(std::move(s)), http(h), settings(std::move(set)) {
+    queue = store->Load();
+    if (queue.size() > settings.capacity) {
+        dropped += queue.size() - settings.capacity;
+        queue.erase(queue.begin(), queue.end() - static_cast<long>(settings.capacity));
+        store->Replace(queue);
+    }
+}
+
+void EventQueue::Log(const std::string& name, double value, const nlohmann::ordered_json& params) {
+    nlohmann::ordered_json event{{"name", name}, {"value", value}, {"params", params}};
+    std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (queue.size() >= settings.capacity) DropOldest();
+    queue.push_back(line);
+    if (!store->Append(line)) Log::Error("Event queue: cannot store the event \"" + name + "\"");
+}
+
+void EventQueue::DropOldest() {
+    // The batch in flight is not dropped under the sender; the next oldest goes instead.
+    size_t at = std::min(inFlight, queue.size() - 1);
+    queue.erase(queue.begin() + static_cast<long>(at));
+    ++dropped;
+    store->Replace(queue);
+}
+
+void EventQueue::Poll(double now) {
+    clock = now;
+    if (!http || settings.collectorUrl.empty() || inFlight > 0 || queue.empty()) return;
+    if (now < nextAttempt) return;
+    size_t n = std::min(settings.batchSize, queue.size());
+    std::string body = "[";
+    for (size_t i = 0; i < n; ++i)
+        body += (i ? "," : "") + queue[i];
+    body += "]";
+    inFlight = n;
+    std::weak_ptr<bool> alive = this->alive;
+    http->Post(settings.collectorUrl, std::move(body), "application/json",
+               [this, alive](const HttpResult& r) {
+                   if (alive.expired()) return; // the queue went first (end of the run)
+                   size_t n = inFlight;
+                   inFlight = 0;
+                   if (r.networkError || r.httpError) {
+                       retryDelay = retryDelay == 0
+                                        ? settings.firstRetrySeconds
+                                        : std::min(retryDelay * 2, settings.maxRetrySeconds);
+                       nextAttempt = clock + retryDelay;
+                       return;
+                   }
+                   retryDelay = 0;
+                   queue.erase(queue.begin(), queue.begin() + static_cast<long>(n));
+                   sent += n;
+                   store->Replace(queue);
+               });
+}
