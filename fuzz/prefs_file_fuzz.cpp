@@ -37,17 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     {
         FilePrefsBackend backend(Folder());
         PrefsData loaded = backend.Load();
-        FUZZ_CHECK(data ? loaded == *data : loaded.empty(), "the backend loaded another store");
+        FUZZ_CHECK(data ? loaded == data.Value() : loaded.empty(),
+                   "the backend loaded another store");
         if (data) {
             FUZZ_CHECK(backend.Save(loaded), "a loaded store does not save");
             FUZZ_CHECK(FilePrefsBackend(Folder()).Load() == loaded, "reload differs");
         }
     }
     if (!data) return 0;
-    const std::string saved = PrefsFormat::Encode(*data);
+    const std::string saved = PrefsFormat::Encode(data.Value());
     auto again = PrefsFormat::Decode(saved);
-    FUZZ_CHECK(again && *again == *data, "a saved store does not load back the same");
-    FUZZ_CHECK(PrefsFormat::Encode(*again) == saved, "a second save differs from the first");
+    FUZZ_CHECK(again && again.Value() == data.Value(), "a saved store does not load back the same");
+    FUZZ_CHECK(PrefsFormat::Encode(again.Value()) == saved, "a second save differs from the first");
     return 0;
 }
 

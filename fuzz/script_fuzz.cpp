@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Scenario scenario(app, out);
     app.Start();
     std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
-    std::string line, error;
+    std::string line;
     double waited = 0;
     while (std::getline(in, line)) {
         auto cmd = nlohmann::json::parse(line, nullptr, false);
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             waited += cmd["wait"].get<double>();
             if (!(waited <= 2.0)) continue;
         }
-        if (!scenario.RunLine(line, error)) break;
+        if (!scenario.RunLine(line)) break;
     }
     return 0;
 }

@@ -65,9 +65,9 @@ class Player {
         return true;
     }
     bool Run(const std::string& line) {
-        std::string error;
-        if (scenario.RunLine(line, error)) return true;
-        std::fprintf(stderr, "soak: %s: %s\n", line.c_str(), error.c_str());
+        auto ran = scenario.RunLine(line);
+        if (ran) return true;
+        std::fprintf(stderr, "soak: %s: %s\n", line.c_str(), ran.Error().c_str());
         return false;
     }
     // From a board in play or in the lobby to the next board; false with a reason.
@@ -219,7 +219,6 @@ int Kills(int count) {
             }
             std::fclose(in);
         }
-        std::string reason;
         std::string bytes;
         {
             FILE* f = std::fopen((folder + "/prefs.json").c_str(), "rb");
@@ -229,8 +228,9 @@ int Kills(int count) {
                 bytes.append(buf, n);
             if (f) std::fclose(f);
         }
-        if (!bytes.empty() && !PrefsFormat::Decode(bytes, &reason)) {
-            std::fprintf(stderr, "kill %d: prefs.json is torn: %s\n", k, reason.c_str());
+        auto decoded = PrefsFormat::Decode(bytes);
+        if (!bytes.empty() && !decoded) {
+            std::fprintf(stderr, "kill %d: prefs.json is torn: %s\n", k, decoded.Error().c_str());
             ++torn;
         }
         LogCapture quiet;

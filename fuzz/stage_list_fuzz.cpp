@@ -14,18 +14,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-    StageFileLoad load = ParseStageList(text);
-    if (!load.ok) return 0;
+    auto load = ParseStageList(text);
+    if (!load) return 0;
+    const StageData& data = load.Value();
 
-    const std::string saved = FormatStageList(load.data);
-    StageFileLoad again = ParseStageList(saved);
-    FUZZ_CHECK(again.ok, "a saved list does not load: " + again.error);
-    FUZZ_CHECK(again.data.Stages().size() == load.data.Stages().size(), "records lost");
-    for (size_t i = 0; i < load.data.Stages().size(); ++i)
-        FUZZ_CHECK(*again.data.Stages()[i] == *load.data.Stages()[i], "a record changed");
-    FUZZ_CHECK(FormatStageList(again.data) == saved, "a second save differs from the first");
+    const std::string saved = FormatStageList(data);
+    auto again = ParseStageList(saved);
+    FUZZ_CHECK(again, "a saved list does not load: " + again.Error());
+    FUZZ_CHECK(again.Value().Stages().size() == data.Stages().size(), "records lost");
+    for (size_t i = 0; i < data.Stages().size(); ++i)
+        FUZZ_CHECK(*again.Value().Stages()[i] == *data.Stages()[i], "a record changed");
+    FUZZ_CHECK(FormatStageList(again.Value()) == saved, "a second save differs from the first");
 
-    for (const StagePtr& stage : load.data.Stages()) {
+    for (const StagePtr& stage : data.Stages()) {
         if (!CheckStageRecord(*stage, 8).empty()) continue;
         const StageSolution sol = SolveStage(*stage);
         const BoardGrid grid(*stage);
