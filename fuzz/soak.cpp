@@ -172,13 +172,14 @@ int Stages(int count) {
 [[noreturn]] void PlayUntilKilled(const std::string& folder, int fd, uint64_t seed) {
     FILE* report = fdopen(fd, "w");
     setvbuf(report, nullptr, _IONBF, 0);
+    std::ostringstream out;
+    GameApp app(OptionsFor(folder, seed));
+    if (!app.Ok()) _exit(3);
+    // The game's own store exists once the game does.
     Prefs::AddListener([report](const PrefsChange& c) {
         if (c.saved && c.kind == PrefsChange::Kind::Int)
             std::fprintf(report, "%s %d\n", c.key.c_str(), c.intValue);
     });
-    std::ostringstream out;
-    GameApp app(OptionsFor(folder, seed));
-    if (!app.Ok()) _exit(3);
     Player player(app, out);
     app.Start();
     app.AdvanceSeconds(1.0);
@@ -192,7 +193,7 @@ int Stages(int count) {
 int Kills(int count) {
     const std::string folder = TempFolder("kill");
     std::mt19937 rng(2026);
-    int torn = 0, lost = 0, kills = 0, writes = 0;
+    int torn = 0, lost = 0, kills = 0, writes = 0, failed = 0;
     for (int k = 0; k < count; ++k) {
         int fds[2];
         if (pipe(fds) != 0) return 1;
@@ -206,7 +207,13 @@ int Kills(int count) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        kills += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        kills += killed;
+        if (!killed) {
+            std::fprintf(stderr, "kill %d: the child ended by itself (status %d)\n", k,
+                         WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            ++failed;
+        }
         // The last value reported for each key.
         std::map<std::string, int> reported;
         {
@@ -252,7 +259,9 @@ int Kills(int count) {
                 "%d lost writes\n",
                 count, kills, writes, torn, lost);
     fs::remove_all(folder);
-    return torn == 0 && lost == 0 ? 0 : 1;
+    // Kills that caught no reported write test nothing: the run must have seen some.
+    if (writes == 0) std::fprintf(stderr, "kill test: no write was reported before any kill\n");
+    return torn == 0 && lost == 0 && failed == 0 && writes > 0 ? 0 : 1;
 }
 
 } // namespace
