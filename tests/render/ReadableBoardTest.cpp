@@ -110,8 +110,8 @@ TEST(ReadableBoard, PowersAndBuildingsShowTheirColourAndThePointerStaysOverItsBu
         ASSERT_GT(cellW, 8) << "cells too small to read";
         const int radius = std::max(2, static_cast<int>(cellW * 0.18f));
 
-        // Roofs turned from the light show their colour at half strength, so paler pixels
-        // vote too; the floor itself does not.
+        // The palest pair colour on a roof slope turned from the light is only a little
+        // saturated, so paler pixels vote too; the floor itself does not.
         const std::vector<Vec3> floor = {Rgb(s.floorColor) * ShadeFactor({0, 1, 0})};
         auto vote = [&](Vec3 at) {
             return Vote(img, v.ToPixels(at), radius, s.colors, 0.12f, floor);
