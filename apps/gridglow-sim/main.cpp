@@ -12,13 +12,15 @@
 
 #include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "platform/services/CivilTime.h"
 #include "scenes/Scenario.h"
 
 namespace {
 const char* kUsage =
     "usage: gridglow-sim [--stages FILE] [--data-dir DIR] [--seed N] [--script FILE]\n"
     "                    [--handheld] [--paint] [--video-record] [--screen WxH] [--stage N]\n"
-    "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n";
+    "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
+    "                    [--clock YYYY-MM-DDTHH:MM:SS] [--tz ZONE]\n";
 
 struct SimOptions {
     GameOptions game;
@@ -59,6 +61,13 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
             o.height <= 0)
             return "--screen takes WxH, e.g. 1080x1920";
+    } else if (a == "--clock") {
+        int64_t local = 0;
+        if (!CivilTime::ParseDateTime(v, local)) return "--clock takes YYYY-MM-DDTHH:MM:SS";
+        o.game.localClock = local;
+    } else if (a == "--tz") {
+        if (!CivilTime::IsKnownZone(v)) return "--tz: unknown time zone " + v;
+        o.game.timeZone = v;
     } else if (a == "--pref" || a == "--pref-text") {
         auto eq = v.find('=');
         if (eq == std::string::npos || eq == 0) return a + " takes KEY=VALUE";

@@ -108,6 +108,8 @@ int StartBackend(Program& p) {
     if (!p.backend->Init(config, error)) return Fail(error, 1);
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
+    p.opts.game.eventStore = [be] { return be->MakeEventStore(); };
+    p.opts.game.httpClient = [be] { return be->MakeHttpClient(); };
     p.opts.game.handheld = be->IsHandheld();
     return 0;
 }

@@ -9,16 +9,32 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/services/Device.h"
+#include "platform/services/Http.h"
+#include "platform/services/WallClock.h"
+#include "scenes/ServiceComponents.h"
+#include "scenes/ServiceSettings.h"
 #include "stage/StageCheck.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/UIController.h"
 
+namespace {
+// Where the event queue lives: the target's own store, else beside the preference file.
+std::unique_ptr<EventStore> MakeEventStore(const GameOptions& o) {
+    if (auto own = o.eventStore ? o.eventStore() : nullptr) return own;
+    if (o.memoryPrefs) return std::make_unique<MemoryEventStore>();
+    std::string folder = o.dataDir.empty() ? FilePrefsBackend::DefaultFolder() : o.dataDir;
+    return std::make_unique<FileEventStore>(folder + "/events.jsonl");
+}
+} // namespace
+
 GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_unique<World>()) {
     // The new world is current and its engine state fresh: what follows configures it.
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
+    if (options.timeZone) WallClock::SetZone(*options.timeZone);
+    if (options.localClock) WallClock::SetLocal(*options.localClock);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
     if (own)
@@ -68,8 +84,9 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
 
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
-    PlayEvents::instance = &events;
+    StartEventPipeline();
     driver = std::make_unique<FrameDriver>(*world);
+    driver->services = [this] { return PollServices(); };
     GameSceneContent* c = &content;
     world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
 }
@@ -81,7 +98,33 @@ GameApp::~GameApp() {
     world.reset();
 }
 
+// The play events go through the durable queue to the collector the build names.
+void GameApp::StartEventPipeline() {
+    if (options.httpClient) http = options.httpClient();
+    EventQueueSettings queue;
+    queue.collectorUrl =
+        options.eventsUrl
+            ? *options.eventsUrl
+            : LoadServiceSettings(options.assetDir + "/settings/services.json").eventsUrl;
+    eventPipeline = std::make_unique<EventPipeline>(MakeEventStore(options), http.get(), queue);
+    AppEventService::instance = &eventPipeline->Service();
+    AppEventService::AddListener([this](const AppEvent& e) { events.push_back(e); });
+}
+
+double GameApp::PollServices() {
+    if (http) http->Poll();
+    double wake = eventPipeline->Poll(Time::realtimeSinceStartup);
+    // Transfers in flight are looked at every physics step's worth of time, not in a busy loop.
+    if (http && http->Pending() > 0 && (wake < 0 || wake > Time::kFixedDeltaTime))
+        wake = Time::kFixedDeltaTime;
+    return wake;
+}
+
+// The run's services object is made once, before the first scene, and kept across loads.
 void GameApp::Start() {
+    SceneObject* services = world->CreateObject("Services");
+    world->DontDestroyOnLoad(services);
+    AddServiceComponents(*services);
     world->LoadSceneNow(kGameSceneIndex);
 }
 

@@ -10,13 +10,15 @@
 #include <string>
 
 #include "ads/AdRequests.h"
-#include "analytics/PlayEvents.h"
 #include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
+#include "platform/services/AppEvents.h"
+#include "platform/services/EventPipeline.h"
 #include "scenes/GameScene.h"
 
 class GameController;
+class HttpClient;
 class GameManager;
 
 struct GameOptions {
@@ -33,6 +35,15 @@ struct GameOptions {
     bool videoRecord = false;  // turns the scene's recording-mode switch on
     int callStageNum = 0;      // the designers' start-stage override
     std::optional<uint64_t> seed;
+    // The target's HTTP client (none: events are only kept) and its own event store (the
+    // browser's storage; none: a file in the data folder, or memory with memoryPrefs).
+    std::function<std::unique_ptr<HttpClient>()> httpClient;
+    std::function<std::unique_ptr<EventStore>()> eventStore;
+    std::optional<std::string> eventsUrl; // overrides the build setting; empty sends nothing
+    // The wall clock at start-up: a zone of the time-zone database, and a local time in it
+    // (ticks since 0001-01-01); unset, the machine's.
+    std::optional<std::string> timeZone;
+    std::optional<int64_t> localClock;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
     bool recordingInterface = false;
 };
@@ -64,13 +75,23 @@ class GameApp {
     GameController* Board() const;
     GameManager* State() const;
 
-    RecordedPlayEvents events;
+    // The HTTP client the services share (null without one), and the play-event pipeline.
+    HttpClient* Http() const { return http.get(); }
+    EventPipeline& Events() { return *eventPipeline; }
+
+    std::vector<AppEvent> events; // every app event logged in this run, in order
     NoAds ads;
 
   private:
+    void StartEventPipeline();
+    double PollServices();
+
     GameOptions options;
     std::string error;
     GameSceneContent content;
+    // Before the world, so they outlive every component that reports to them.
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<EventPipeline> eventPipeline;
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };

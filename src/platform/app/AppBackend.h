@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/EventQueue.h"
+#include "platform/services/Http.h"
+
 class PrefsBackend;
 
 struct AppConfig {
@@ -46,6 +49,10 @@ class AppBackend {
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
+    // Likewise the event queue's store (null: a file beside the preference file).
+    virtual std::unique_ptr<EventStore> MakeEventStore() { return nullptr; }
+    // The target's HTTP client.
+    virtual std::unique_ptr<HttpClient> MakeHttpClient() = 0;
 };
 
 // Implemented by the target's backend (native/ or web/).

@@ -22,6 +22,7 @@ class NativeAppBackend : public AppBackend {
     int FramebufferWidth() const override { return fbWidth; }
     int FramebufferHeight() const override { return fbHeight; }
     bool IsHandheld() const override { return false; }
+    std::unique_ptr<HttpClient> MakeHttpClient() override;
 
     // Window coordinates (origin top left, y down) to framebuffer pixels (origin bottom left).
     static void WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,

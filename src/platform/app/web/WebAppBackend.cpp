@@ -12,6 +12,8 @@
 
 #include "base/Log.h"
 #include "platform/Input.h"
+#include "platform/app/web/FetchHttpClient.h"
+#include "platform/app/web/LocalStorageEventStore.h"
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"
@@ -171,6 +173,14 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
 
 std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
     return std::make_unique<LocalStoragePrefs>();
+}
+
+std::unique_ptr<EventStore> WebAppBackend::MakeEventStore() {
+    return std::make_unique<LocalStorageEventStore>();
+}
+
+std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
+    return std::make_unique<FetchHttpClient>();
 }
 
 void WebAppBackend::FitCanvas() {

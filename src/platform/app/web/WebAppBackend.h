@@ -23,6 +23,8 @@ class WebAppBackend : public AppBackend {
     int FramebufferHeight() const override { return height; }
     bool IsHandheld() const override { return handheld; }
     std::unique_ptr<PrefsBackend> MakePrefsBackend() override;
+    std::unique_ptr<EventStore> MakeEventStore() override;
+    std::unique_ptr<HttpClient> MakeHttpClient() override;
 
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
