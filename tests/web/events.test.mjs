@@ -8,12 +8,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { frames, newPhoneContext, openGame, serveGameForTests } from './harness.mjs';
+import { EVENTS_URL, frames, newPhoneContext, openGame, serveGameForTests } from './harness.mjs';
 
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const REPORT_SERVER = path.join(ROOT, 'build/native/apps/report-server/report-server');
-// Where the web build sends events (assets/settings/services.json); the test reroutes it.
-const BUILT_EVENTS_URL = 'http://127.0.0.1:8090/events';
 
 let server, browser, collector;
 serveGameForTests((started) => ({ server, browser } = started));
@@ -41,8 +39,8 @@ after(async () => collector?.stop());
 
 // The game's POSTs to the built collector go to the test's report-server, or fail.
 async function routeEvents(context, { reachable }) {
-  await context.unroute(BUILT_EVENTS_URL);
-  await context.route(BUILT_EVENTS_URL, (route) => (reachable
+  await context.unroute(EVENTS_URL);
+  await context.route(EVENTS_URL, (route) => (reachable
     ? route.continue({ url: collector.url }) : route.abort('connectionrefused')));
 }
 

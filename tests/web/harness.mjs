@@ -65,8 +65,26 @@ export function launchBrowser() {
   const env = { ...process.env };
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
-  return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args, env });
+  return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args, env })
+    .then(takeEventsInEveryContext);
 }
+
+// Every context's play events are answered by the test instead of whatever listens on this
+// machine's development port (a test that reads them routes EVENTS_URL itself).
+function takeEventsInEveryContext(browser) {
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    await context.route(EVENTS_URL, (route) => route.fulfill({
+      status: 204, headers: { 'access-control-allow-origin': '*' },
+    }));
+    return context;
+  };
+  return browser;
+}
+
+// Where the web build sends its play events (assets/settings/services.json).
+export const EVENTS_URL = 'http://127.0.0.1:8090/events';
 
 // A fresh browser context shaped like a phone; `touch` makes it touch-first, `timezoneId` sets
 // the browser's zone.
