@@ -109,17 +109,22 @@ int StartBackend(Program& p) {
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
     p.opts.game.eventStore = [be] { return be->MakeEventStore(); };
-    p.opts.game.httpClient = [be] { return be->MakeHttpClient(); };
     p.opts.game.handheld = be->IsHandheld();
+    ServiceOptions& services = p.opts.game.services;
+    services.http = [be] { return be->MakeHttpClient(); };
+    services.deviceId = be->DeviceIdKeeper();
+    services.shortDate = be->ShortDate();
+    for (auto& [key, value] : be->SettingOverrides())
+        services.settings[key] = value;
     return 0;
 }
 
 int LoadScript(Program& p) {
     if (p.opts.script.empty()) return 0;
-    std::string text, error;
+    std::string text;
     if (!ReadTextFile(p.opts.script, text)) return Fail("cannot read " + p.opts.script, 2);
     p.script = std::make_unique<PlayScript>(p.app->GetWorld());
-    if (!p.script->Load(text, error)) return Fail(error, 2);
+    if (auto loaded = p.script->Load(text); !loaded) return Fail(loaded.Error(), 2);
     PlayScript* script = p.script.get();
     p.app->Driver().beforeFrame = [script](double dt) { script->BeforeFrame(dt); };
     return 0;

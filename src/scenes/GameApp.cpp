@@ -9,10 +9,8 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/services/Device.h"
-#include "platform/services/Http.h"
 #include "platform/services/WallClock.h"
 #include "scenes/ServiceComponents.h"
-#include "scenes/ServiceSettings.h"
 #include "stage/StageCheck.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
@@ -20,12 +18,12 @@
 #include "ui/UIController.h"
 
 namespace {
-// Where the event queue lives: the target's own store, else beside the preference file.
-std::unique_ptr<EventStore> MakeEventStore(const GameOptions& o) {
+// Where the event queue lives: the target's own store, else beside the preference file (in
+// memory when the preferences are).
+std::unique_ptr<EventStore> MakeEventStore(const GameOptions& o, const std::string& dataDir) {
     if (auto own = o.eventStore ? o.eventStore() : nullptr) return own;
-    if (o.memoryPrefs) return std::make_unique<MemoryEventStore>();
-    std::string folder = o.dataDir.empty() ? FilePrefsBackend::DefaultFolder() : o.dataDir;
-    return std::make_unique<FileEventStore>(folder + "/events.jsonl");
+    if (dataDir.empty()) return std::make_unique<MemoryEventStore>();
+    return std::make_unique<FileEventStore>(dataDir + "/events.jsonl");
 }
 } // namespace
 
@@ -37,6 +35,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     if (options.localClock) WallClock::SetLocal(*options.localClock);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
+    const bool ownStore = own != nullptr;
     if (own)
         Prefs::UseBackend(std::move(own));
     else if (options.memoryPrefs)
@@ -46,14 +45,28 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     else
         Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
 
+    std::string serviceError;
+    const bool keepsFiles = !ownStore && !options.memoryPrefs;
+    const std::string dataDir = !keepsFiles               ? std::string()
+                                : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
+                                                          : options.dataDir;
+    // The reporting library reads the same wall clock as the play events.
+    if (!options.services.utcNow) options.services.utcNow = [] { return WallClock::UtcNow(); };
+    services =
+        std::make_unique<RunServices>(options.services, options.assetDir, dataDir, serviceError);
+    if (!serviceError.empty()) {
+        error = serviceError;
+        return;
+    }
+
     std::string settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
                                                             : options.settingsPath;
     auto settings = LoadGameSceneSettings(settingsPath);
-    if (!settings.ok) {
-        error = settings.error;
+    if (!settings) {
+        error = settings.Error();
         return;
     }
-    content.settings = settings.settings;
+    content.settings = std::move(settings).Value();
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
     if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
@@ -61,12 +74,12 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     std::string stagesPath =
         options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
     auto stages = LoadStageList(stagesPath, static_cast<int>(content.settings.colors.size()));
-    if (!stages.ok) {
-        error = stages.error;
+    if (!stages) {
+        error = stages.Error();
         return;
     }
-    content.stages = std::make_shared<StageData>(std::move(stages.data));
-    content.unplayable = stages.check.unplayable;
+    content.stages = std::make_shared<StageData>(std::move(stages->data));
+    content.unplayable = stages->check.unplayable;
     if (options.recordingInterface) {
         content.buildInterface = [](World& w) {
             w.CreateObject("UI")->AddComponent<RecordingGameUI>();
@@ -74,17 +87,17 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     } else {
         auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
                                           options.assetDir + "/settings/links.json");
-        if (!layout.ok) {
-            error = layout.error;
+        if (!layout) {
+            error = layout.Error();
             return;
         }
-        std::shared_ptr<InterfaceLayout> l = layout.layout;
+        std::shared_ptr<InterfaceLayout> l = layout.Value();
         content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
     }
 
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
-    StartEventPipeline();
+    StartEventPipeline(dataDir);
     driver = std::make_unique<FrameDriver>(*world);
     driver->services = [this] { return PollServices(); };
     GameSceneContent* c = &content;
@@ -99,20 +112,19 @@ GameApp::~GameApp() {
 }
 
 // The play events go through the durable queue to the collector the build names.
-void GameApp::StartEventPipeline() {
-    if (options.httpClient) http = options.httpClient();
+void GameApp::StartEventPipeline(const std::string& dataDir) {
     EventQueueSettings queue;
-    queue.collectorUrl =
-        options.eventsUrl
-            ? *options.eventsUrl
-            : LoadServiceSettings(options.assetDir + "/settings/services.json").eventsUrl;
-    eventPipeline = std::make_unique<EventPipeline>(MakeEventStore(options), http.get(), queue);
+    queue.collectorUrl = services->EventsUrl();
+    eventPipeline =
+        std::make_unique<EventPipeline>(MakeEventStore(options, dataDir), services->Http(), queue);
     AppEventService::instance = &eventPipeline->Service();
     AppEventService::AddListener([this](const AppEvent& e) { events.push_back(e); });
 }
 
+// The HTTP client is polled by the run's services each frame; the queue starts its next batch
+// after that, and the answer keeps frames coming while anything is under way.
 double GameApp::PollServices() {
-    if (http) http->Poll();
+    HttpClient* http = services->Http();
     double wake = eventPipeline->Poll(Time::realtimeSinceStartup);
     // Transfers in flight are looked at every physics step's worth of time, not in a busy loop.
     if (http && http->Pending() > 0 && (wake < 0 || wake > Time::kFixedDeltaTime))
@@ -120,11 +132,13 @@ double GameApp::PollServices() {
     return wake;
 }
 
-// The run's services object is made once, before the first scene, and kept across loads.
+// The reporting library starts before the first scene; the play events' object is made once and
+// kept across loads.
 void GameApp::Start() {
-    SceneObject* services = world->CreateObject("Services");
-    world->DontDestroyOnLoad(services);
-    AddServiceComponents(*services);
+    if (services) services->BeforeFirstScene(*world);
+    SceneObject* host = world->CreateObject("Services");
+    world->DontDestroyOnLoad(host);
+    AddServiceComponents(*host);
     world->LoadSceneNow(kGameSceneIndex);
 }
 

@@ -16,9 +16,9 @@
 #include "platform/services/AppEvents.h"
 #include "platform/services/EventPipeline.h"
 #include "scenes/GameScene.h"
+#include "scenes/RunServices.h"
 
 class GameController;
-class HttpClient;
 class GameManager;
 
 struct GameOptions {
@@ -35,17 +35,17 @@ struct GameOptions {
     bool videoRecord = false;  // turns the scene's recording-mode switch on
     int callStageNum = 0;      // the designers' start-stage override
     std::optional<uint64_t> seed;
-    // The target's HTTP client (none: events are only kept) and its own event store (the
-    // browser's storage; none: a file in the data folder, or memory with memoryPrefs).
-    std::function<std::unique_ptr<HttpClient>()> httpClient;
+    // The target's own store of queued play events (the browser's storage); none: a file in
+    // the data folder, or memory with memoryPrefs.
     std::function<std::unique_ptr<EventStore>()> eventStore;
-    std::optional<std::string> eventsUrl; // overrides the build setting; empty sends nothing
     // The wall clock at start-up: a zone of the time-zone database, and a local time in it
     // (ticks since 0001-01-01); unset, the machine's.
     std::optional<std::string> timeZone;
     std::optional<int64_t> localClock;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
     bool recordingInterface = false;
+    // The network, the device's identity and the reporting library's view of the device.
+    ServiceOptions services;
 };
 
 class GameApp {
@@ -72,26 +72,27 @@ class GameApp {
     void Step();
     void AdvanceSeconds(double seconds);
 
+    // The run's services (HTTP, waits, the reporting library); null when start-up failed.
+    RunServices* Services() { return services.get(); }
+
     GameController* Board() const;
     GameManager* State() const;
 
-    // The HTTP client the services share (null without one), and the play-event pipeline.
-    HttpClient* Http() const { return http.get(); }
+    // The play-event pipeline: the durable queue and the app-event service over it.
     EventPipeline& Events() { return *eventPipeline; }
 
     std::vector<AppEvent> events; // every app event logged in this run, in order
     NoAds ads;
 
   private:
-    void StartEventPipeline();
+    void StartEventPipeline(const std::string& dataDir);
     double PollServices();
 
     GameOptions options;
     std::string error;
     GameSceneContent content;
-    // Before the world, so they outlive every component that reports to them.
-    std::unique_ptr<HttpClient> http;
-    std::unique_ptr<EventPipeline> eventPipeline;
+    std::unique_ptr<RunServices> services;        // outlives the world, whose objects may post
+    std::unique_ptr<EventPipeline> eventPipeline; // likewise; its queue posts through services
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };

@@ -26,7 +26,7 @@ TEST_F(GameEvents, AKilledRunLosesNoQueuedEventAndTheNextRunDeliversThem) {
         ::close(pipeFds[0]);
         GameOptions o;
         o.dataDir = dir;
-        o.eventsUrl = "";
+        o.services.settings["eventsPath"] = "";
         MakeShipped(o);
         Launch();
         for (int i = 0;; ++i) {
@@ -50,8 +50,8 @@ TEST_F(GameEvents, AKilledRunLosesNoQueuedEventAndTheNextRunDeliversThem) {
     RunningServer server({});
     GameOptions o;
     o.dataDir = dir;
-    o.eventsUrl = server.Url("/events");
-    o.httpClient = [] { return std::make_unique<CurlHttpClient>(); };
+    o.services.settings["devPort"] = std::to_string(server.port);
+    o.services.http = [] { return std::make_unique<CurlHttpClient>(); };
     MakeShipped(o);
     Launch();
     std::vector<int> cleared;
@@ -64,6 +64,7 @@ TEST_F(GameEvents, AKilledRunLosesNoQueuedEventAndTheNextRunDeliversThem) {
     app.reset(); // its kept-alive connection would hold the server's shut-down
 
     for (auto& line : server.Stored()) {
+        if (!line.contains("event")) continue; // the access report goes to the same server
         const auto& e = line["event"];
         if (e["name"] != "clear") continue;
         EXPECT_EQ(e["params"].begin().key(), "retention");

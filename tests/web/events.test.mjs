@@ -1,47 +1,18 @@
 // Play events in the browser: each one is kept in the page's storage the moment it is logged,
 // carries the retention day worked out on the browser's clock and zone, and is sent with fetch
 // to a real report-server; events logged while the collector is unreachable survive a reload and
-// are delivered afterwards.
+// are delivered afterwards (to the tests' report-server, where the harness points every page).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { EVENTS_URL, frames, newPhoneContext, openGame, serveGameForTests } from './harness.mjs';
+import { test } from 'node:test';
+import { frames, newPhoneContext, openGame, serveGameForTests } from './harness.mjs';
 
-const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-const REPORT_SERVER = path.join(ROOT, 'build/native/apps/report-server/report-server');
+let server, browser, reports;
+serveGameForTests((started) => ({ server, browser, reports } = started));
 
-let server, browser, collector;
-serveGameForTests((started) => ({ server, browser } = started));
-
-before(async () => {
-  const store = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'gridglow-web-events-')), 's.jsonl');
-  const child = spawn(REPORT_SERVER, ['--port', '0', '--store', store], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+/);
-      if (m) resolve(m[0]);
-    });
-    child.on('exit', (code) => reject(new Error(`report-server exited (${code})`)));
-  });
-  collector = {
-    url: url + '/events',
-    stored: () => (fs.existsSync(store) ? fs.readFileSync(store, 'utf8') : '')
-      .split('\n').filter(Boolean).map((l) => JSON.parse(l)),
-    stop: () => new Promise((resolve) => { child.on('exit', resolve); child.kill('SIGTERM'); }),
-  };
-});
-after(async () => collector?.stop());
-
-// The game's POSTs to the built collector go to the test's report-server, or fail.
-async function routeEvents(context, { reachable }) {
-  await context.unroute(EVENTS_URL);
-  await context.route(EVENTS_URL, (route) => (reachable
-    ? route.continue({ url: collector.url }) : route.abort('connectionrefused')));
+// The game's posts of play events fail while `down` is set, as with the collector unreachable.
+async function collectorDown(context, down) {
+  await context.unroute('**/events');
+  if (down) await context.route('**/events', (route) => route.abort('connectionrefused'));
 }
 
 function queued(page) {
@@ -61,7 +32,7 @@ test('events are queued in storage, survive a reload while the collector is down
   async () => {
     // Seoul keeps no summer time, so its day zero is plain to check.
     const seoul = await newPhoneContext(browser, { timezoneId: 'Asia/Seoul' });
-    await routeEvents(seoul, { reachable: false });
+    await collectorDown(seoul, true);
     let page = await openGame(seoul, server.url);
     await waitFor(page, async () => (await queued(page)).some((e) => e.name === 'try'), 'a queued try');
     let events = await queued(page);
@@ -89,12 +60,11 @@ test('events are queued in storage, survive a reload while the collector is down
     const kept = (await queued(page)).filter((e) => e.name === 'try').length;
     assert.ok(kept >= 2, `both runs' try events are kept, found ${kept}`);
 
-    await routeEvents(seoul, { reachable: true });
+    await collectorDown(seoul, false);
     await waitFor(page, async () => (await queued(page)).length === 0, 'the queue to empty', 60000);
-    const arrived = collector.stored().map((l) => l.event).filter((e) => e && e.name === 'try');
+    const arrived = reports.stored().map((l) => l.event).filter((e) => e && e.name === 'try');
     assert.equal(arrived.length, kept);
     assert.ok(arrived.every((e) => Object.keys(e.params)[0] === 'retention'));
-    assert.deepEqual(page.problems.filter((p) => !p.includes('ERR_CONNECTION_REFUSED')
-      && !p.includes('Failed to fetch')), []);
+    assert.deepEqual(page.problems, []);
     await seoul.close();
   });

@@ -3,13 +3,14 @@
 // on every target and talks only to this interface.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-#include "platform/services/EventQueue.h"
-#include "platform/services/Http.h"
-
+class EventStore;
+class HttpClient;
 class PrefsBackend;
 
 struct AppConfig {
@@ -49,10 +50,19 @@ class AppBackend {
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
-    // Likewise the event queue's store (null: a file beside the preference file).
-    virtual std::unique_ptr<EventStore> MakeEventStore() { return nullptr; }
-    // The target's HTTP client.
+    // Likewise the store of queued play events (null: a file beside the preference file).
+    virtual std::unique_ptr<EventStore> MakeEventStore() = 0;
+
+    // This target's HTTP client.
     virtual std::unique_ptr<HttpClient> MakeHttpClient() = 0;
+    // Where this target keeps the device's identifier (the browser's storage), or null for the
+    // default: a file in the data folder.
+    virtual std::function<std::string()> DeviceIdKeeper() { return nullptr; }
+    // The short date of a UTC day (100-ns ticks) in this target's culture, or null for the C
+    // library's under LC_TIME.
+    virtual std::function<std::string(int64_t)> ShortDate() { return nullptr; }
+    // Build settings this run overrides (the browser tests point the page at their own server).
+    virtual std::map<std::string, std::string> SettingOverrides() { return {}; }
 };
 
 // Implemented by the target's backend (native/ or web/).

@@ -15,6 +15,7 @@
 #include "platform/app/web/FetchHttpClient.h"
 #include "platform/app/web/LocalStorageEventStore.h"
 #include "platform/app/web/LocalStoragePrefs.h"
+#include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Font.h"
@@ -164,7 +165,7 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
 
     handheld = gg_is_coarse_pointer() != 0;
     Device::isHandheld = handheld;
-    Device::platform = "WebGL";
+    Device::platform = WebPlatformName(); // a phone's browser counts as that phone
     Device::model = handheld ? "handheld browser" : "desktop browser";
     gg_install_pointer();
     InstallWebServices();
@@ -181,6 +182,18 @@ std::unique_ptr<EventStore> WebAppBackend::MakeEventStore() {
 
 std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
     return std::make_unique<FetchHttpClient>();
+}
+
+std::function<std::string()> WebAppBackend::DeviceIdKeeper() {
+    return WebDeviceId;
+}
+
+std::function<std::string(int64_t)> WebAppBackend::ShortDate() {
+    return WebShortDate;
+}
+
+std::map<std::string, std::string> WebAppBackend::SettingOverrides() {
+    return WebSettingOverrides();
 }
 
 void WebAppBackend::FitCanvas() {

@@ -25,6 +25,9 @@ class WebAppBackend : public AppBackend {
     std::unique_ptr<PrefsBackend> MakePrefsBackend() override;
     std::unique_ptr<EventStore> MakeEventStore() override;
     std::unique_ptr<HttpClient> MakeHttpClient() override;
+    std::function<std::string()> DeviceIdKeeper() override;
+    std::function<std::string(int64_t)> ShortDate() override;
+    std::map<std::string, std::string> SettingOverrides() override;
 
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
