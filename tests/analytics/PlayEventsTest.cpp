@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "platform/services/CivilTime.h"
 #include "platform/services/WallClock.h"
+#include "scenes/RunServices.h"
 #include "support/GameFixture.h"
 
 using namespace testing_support;
@@ -207,5 +208,31 @@ TEST_F(PlayEvents, TheServicesLiveOnceForTheRun) {
     for (auto& root : app->GetWorld().Roots())
         services += root->name == "Services";
     EXPECT_EQ(services, 1);
+}
+
+// Events go to the development endpoint's events path; the path cannot name another host.
+TEST(PlayEventSettings, TheEventsPathIsCheckedAndFollowsTheDevelopmentEndpoint) {
+    const std::string base = R"({"reportHost": "report.example.net", "devPort": 8090})";
+    for (const char* good : {"/events", "", "/v2/play-events_1"}) {
+        ReportingSettings s;
+        std::string error;
+        EXPECT_TRUE(ReadReportingSettings(base, {{"eventsPath", good}}, s, error)) << error;
+        EXPECT_EQ(s.eventsPath, good);
+    }
+    for (const char* bad : {"events", "//evil.example/x", "/x?to=evil", "/a b", "/x/", "/@evil"}) {
+        ReportingSettings s;
+        std::string error;
+        EXPECT_FALSE(ReadReportingSettings(base, {{"eventsPath", bad}}, s, error)) << bad;
+        EXPECT_NE(error.find("eventsPath"), std::string::npos) << bad;
+    }
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.services.settings = {{"devPort", "9123"}};
+    GameApp app(o);
+    ASSERT_TRUE(app.Ok()) << app.Error();
+    EXPECT_EQ(app.Services()->EventsUrl(), "http://127.0.0.1:9123/events");
+    o.services.settings = {{"eventsPath", ""}};
+    GameApp quiet(o);
+    EXPECT_EQ(quiet.Services()->EventsUrl(), "");
 }
 } // namespace
