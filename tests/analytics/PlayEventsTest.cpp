@@ -1,7 +1,6 @@
 // The play events through the game: the retention day each run reports, from the stamp in the
 // real preference file under a set wall clock and zone, and the service's start-up, activations
 // and events.
-#include <cstdio>
 #include <cstdlib>
 
 #include "analytics/FacebookManager.h"
@@ -10,6 +9,7 @@
 #include "platform/services/WallClock.h"
 #include "scenes/RunServices.h"
 #include "support/GameFixture.h"
+#include "support/Shell.h"
 
 using namespace testing_support;
 
@@ -18,14 +18,6 @@ int64_t Local(const char* text) {
     int64_t ticks = 0;
     EXPECT_TRUE(CivilTime::ParseDateTime(text, ticks)) << text;
     return ticks;
-}
-
-std::string Shell(const std::string& cmd) {
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[64] = {};
-    std::string out = p && fgets(buf, sizeof buf, p) ? buf : "";
-    if (p) pclose(p);
-    return out;
 }
 
 class PlayEvents : public GameFixture {
@@ -65,7 +57,7 @@ TEST_F(PlayEvents, AFirstStartJustBeforeMidnightTurnsADay31SecondsAfterTheNextMi
     EXPECT_EQ(Run("Asia/Seoul", "2026-12-24T23:59:30"), 0);
     // The stamp is 00:00:30 Seoul time that day in the 64-bit local form, worked out here with
     // GNU date and the tick count of 1970-01-01.
-    long long unix = std::stoll(Shell("TZ=Asia/Seoul date -d '2026-12-24 00:00:30' +%s"));
+    long long unix = std::stoll(ShellLine("TZ=Asia/Seoul date -d '2026-12-24 00:00:30' +%s"));
     uint64_t form = (621'355'968'000'000'000ULL + uint64_t(unix) * 10'000'000ULL) | (1ULL << 63);
     EXPECT_EQ(Prefs::GetString("retentionStamp"), std::to_string(static_cast<int64_t>(form)));
 

@@ -20,51 +20,7 @@
 
 #include <set>
 
-namespace {
-const std::string kSim = std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-sim/gridglow-sim";
-
-struct SimRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string raw, err;
-    // The dumps in order.
-    std::vector<nlohmann::json> Dumps() const {
-        std::vector<nlohmann::json> out;
-        for (auto& l : lines)
-            if (l.contains("dump")) out.push_back(l["dump"]);
-        return out;
-    }
-};
-
-SimRun Sim(const std::string& args, const std::string& script) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("gridglow-simtest-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string scriptPath = (dir / "script.jsonl").string();
-    std::ofstream(scriptPath) << script;
-    std::string errPath = (dir / "stderr.txt").string();
-    std::string cmd = kSim + " " + args + " --script " + scriptPath + " 2>" + errPath;
-    SimRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 65536> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.raw.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::istringstream in(r.raw);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded()) r.lines.push_back(j);
-    }
-    std::ifstream errFile(errPath);
-    r.err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
-    return r;
-}
-} // namespace
+#include "support/SimRun.h"
 
 int CoinsOnSolutions(const Stage& s) {
     const BoardGrid grid(s);
@@ -248,7 +204,8 @@ TEST(Sim, SetsAndMovesTheWallClockAndZone) {
     std::string at = "--data-dir " + data.string() + " --tz Asia/Seoul --clock ";
     SimRun r =
         Sim(at + "2026-12-24T23:59:30", "{\"wait\": 1}\n{\"clock\": \"2026-12-25T00:00:31\"}\n"
-                                        "{\"tz\": \"America/New_York\"}\n");
+                                        "{\"tz\": \"America/New_York\"}\n"
+                                        "{\"restart\": true}\n{\"tz\": \"UTC\"}\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(
         r.raw.find("\"event\":\"try\",\"value\":1.0,\"params\":{\"retention\":0,\"stage\":1}"),
@@ -257,8 +214,10 @@ TEST(Sim, SetsAndMovesTheWallClockAndZone) {
     for (auto& l : r.lines)
         if (l.contains("clock")) clocks.emplace_back(l["clock"], l["tz"]);
     using C = std::pair<std::string, std::string>;
+    // A restart carries the set clock and zone on.
     EXPECT_EQ(clocks, (std::vector<C>{{"2026-12-25T00:00:31", "Asia/Seoul"},
-                                      {"2026-12-24T10:00:31", "America/New_York"}}));
+                                      {"2026-12-24T10:00:31", "America/New_York"},
+                                      {"2026-12-24T15:00:31", "UTC"}}));
 
     SimRun next = Sim(at + "2026-12-25T00:00:31", "{\"wait\": 1}\n");
     ASSERT_EQ(next.status, 0) << next.err;
