@@ -79,7 +79,8 @@ void UIController::Start() {
     Show(inGameObject, false);
     Show(lobbyObject, true);
     BuildTouchPulse();
-    keyCount = gm ? gm->currentKey : 0;
+    // The counter shows the banked keys, so keys from earlier runs count towards the gift.
+    keyCount = gm ? gm->totalKey + gm->currentKey : 0;
     ShowKeyCount(RequiredKeys());
     if (giftImage)
         giftImage->fillAmount = static_cast<float>(keyCount) / static_cast<float>(RequiredKeys());
