@@ -7,6 +7,7 @@
 
 #include "analytics/PlayEvents.h"
 #include "base/Log.h"
+#include "board/BoardFrame.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Prefs.h"
@@ -125,6 +126,9 @@ void GameController::InitStage() {
         }
         ++i;
     }
+    if (Camera::main)
+        if (auto* frame = Camera::main->gameObject->GetComponent<BoardFrame>())
+            frame->FrameGrid(tileList, maps);
     auto tileAt = [&](CellIndex idx) {
         return tileList[static_cast<size_t>(idx.y)][static_cast<size_t>(idx.x)];
     };

@@ -23,9 +23,17 @@ class Input {
     static Vec2 RawPosition();
 };
 
+// Margins of the screen that the system covers or rounds off (notch, status bar, home
+// indicator), in pixels; controls are kept inside them.
+struct ScreenInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 class Screen {
   public:
     static inline int width = 1080;
     static inline int height = 1920;
     static inline float dpi = 420;
+    static inline ScreenInsets safeArea;
 };

@@ -1,6 +1,8 @@
 // Material ownership and the small behaviours of the render components.
 #include "platform/Render.h"
 
+#include <algorithm>
+
 #include "platform/Time.h"
 
 MaterialPtr NewMaterial(std::string name, Color color) {
@@ -44,6 +46,10 @@ void ParticleSystem::Play() {
 
 bool ParticleSystem::IsPlaying() const {
     return lastPlayTime >= 0 && Time::time - lastPlayTime < duration;
+}
+
+float Camera::ViewHalfHeight(float size, float aspect) {
+    return size * std::max(1.0f, aspect > 0 ? kReferenceAspect / aspect : 1.0f);
 }
 
 void Camera::Awake() {

@@ -103,8 +103,15 @@ class Animator : public Component {
 
 class Camera : public Component {
   public:
+    // Camera sizes in the scene's table are authored for this aspect (width / height).
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;
+
     bool orthographic = true;
     float orthographicSize = 10;
+    // Half the view's height in world units for an orthographic size on a screen of this
+    // aspect: on screens narrower than the reference the view grows taller so the authored
+    // width still fits.
+    static float ViewHalfHeight(float size, float aspect);
     Color backgroundColor = Color::White();
     static inline Camera* main = nullptr;
     void Awake() override;

@@ -2,6 +2,7 @@
 // controller's fields found by node name.
 #include "ui/InterfaceBuilder.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -67,6 +68,14 @@ struct Builder {
         if (Vec2Of(j, "pivot", v)) rect->pivot = v;
         if (Vec2Of(j, "pos", v)) rect->anchoredPosition = v;
         if (Vec2Of(j, "size", v)) rect->sizeDelta = v;
+        rect->fitSafeArea = BoolOr(j, "safeArea", false);
+        if (BoolOr(j, "aboveBanner", false)) { // the parent's rectangle above the banner strip
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, 1};
+            rect->pivot = {0.5f, 1};
+            rect->anchoredPosition = {0, 0};
+            rect->sizeDelta = {0, -layout.bannerHeight};
+        }
         if (j.contains("scale") && j["scale"].is_number())
             obj->localScale = Vec3(j["scale"].get<float>());
         if (Vec2Of(j, "scale", v)) obj->localScale = {v.x, v.y, 1};
@@ -243,6 +252,8 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->continueButton = Find<Button>(root, "continueButton");
     ui->newHouseRect = Find<RectNode>(root, "newHouseRect");
     ui->highLight = Find<RectNode>(root, "highLight");
+    ui->settingScrim = root->Find("settingScrim");
+    ui->boardArea = Find<RectNode>(root, "boardArea");
     return ui;
 }
 
@@ -275,6 +286,7 @@ InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath,
         for (auto& v : j["clearWords"])
             if (v.is_string()) layout->clearWords.push_back(v.get<std::string>());
     layout->noRewardWaitSeconds = NumberOr(j, "noRewardWaitSeconds", 3.0f);
+    layout->bannerHeight = std::max(0.0f, NumberOr(j, "bannerHeight", 0.0f));
     if (j.contains("clips")) {
         std::string err;
         if (!ParseAnimationClips(j["clips"], layout->clips, &err)) {

@@ -12,10 +12,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
+#include "scenes/GameApp.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -95,13 +97,20 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
     ASSERT_TRUE(load.ok) << load.error;
     const GameSceneSettings& s = load.settings;
-    World world;
-    SceneObject* camObj = world.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    camObj->SetEulerAngles(s.cameraRotation);
-    camObj->SetPosition(s.cameraSetting[4].cameraPos[5]);
-    cam->orthographicSize = s.cameraSetting[4].cameraSize[5];
-    RenderView view = MakeRenderView(cam, kW, kH);
+    // The camera as the game frames this board between its interface bands, read from the same
+    // stage list played headless on a screen of the same size.
+    Screen::width = kW;
+    Screen::height = kH;
+    GameOptions o;
+    o.stagesPath = test + "/shot-stages.json";
+    o.memoryPrefs = true;
+    o.seed = 7;
+    GameApp game(o);
+    ASSERT_TRUE(game.Ok()) << game.Error();
+    game.Start();
+    game.AdvanceSeconds(1.0);
+    ASSERT_NE(Camera::main, nullptr);
+    RenderView view = MakeRenderView(Camera::main, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {
         return Vec3(x * s.cellSpacing, y, z * s.cellSpacing);
     };
