@@ -1,73 +1,21 @@
-// Lays out random boards along a difficulty curve and keeps the best one per record, judged by
-// the solver. The same seed always gives the same list.
+// Lays out random boards to each record's recipe and keeps the one nearest its difficulty, judged
+// by the solver and the model player; then orders each group of ten. The same seed always gives
+// the same list.
 #include "Generate.h"
+#include "Curve.h"
 
+#include "board/solver/Difficulty.h"
+#include "board/solver/PairGraph.h"
 #include "board/solver/Solver.h"
 #include "stage/StageCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <set>
 
 namespace {
-
-// What a record of a given number should hold.
-struct Recipe {
-    MapSize size;
-    int32_t pairs;
-    int32_t obstacles;
-    int32_t missing;
-    int32_t arrows;
-    int32_t teleports;
-    int32_t coins;
-    int32_t minSwipes;    // every pair needs at least this many
-    int32_t targetSwipes; // the hardest pair should need about this many
-};
-
-bool IsKeyStage(int32_t n) {
-    return n % 10 == 0;
-}
-
-Recipe RecipeFor(int32_t n) {
-    Recipe r{};
-    // Board size grows every few stages: 4x5 at first, 8x12 by the end.
-    struct Step {
-        int32_t from;
-        MapSize size;
-    };
-    static const Step steps[] = {{0, {4, 5}},   {4, {4, 6}},   {7, {5, 6}},  {10, {5, 7}},
-                                 {13, {6, 7}},  {16, {6, 8}},  {20, {6, 9}}, {24, {7, 9}},
-                                 {28, {7, 10}}, {32, {7, 11}}, {36, {8, 12}}};
-    for (const Step& st : steps)
-        if (n >= st.from) r.size = st.size;
-    r.pairs = n < 4 ? 1 : n < 12 ? 2 : n < 22 ? 3 : n < 32 ? 4 : 5;
-    const int32_t cells = r.size.x * r.size.y;
-    r.obstacles = cells * (8 + std::min(n, 30) / 3) / 100;
-    r.missing = n < 6 ? 0 : std::min(1 + (n - 6) / 8, 4);
-    r.arrows = n < 7 ? 0 : std::min(1 + (n - 7) / 7, 4);
-    r.teleports = n < 14 ? 0 : n < 27 ? 1 : 2;
-    r.coins = (n % 3 == 2) ? 2 + (n / 15) : 0;
-    r.minSwipes = n < 2 ? 2 : 3;
-    r.targetSwipes = std::min(3 + n / 8, 7);
-    if (n == 0) {
-        // Never played in the normal flow; a gentle board reached only by stepping back.
-        r.pairs = 1;
-        r.minSwipes = 2;
-        r.targetSwipes = 2;
-    }
-    if (IsKeyStage(n) && n > 0) {
-        // Key stages are a breather with open ground for the keys.
-        r.obstacles = r.obstacles * 2 / 3;
-        r.missing = 0;
-        r.coins = 0;
-        r.targetSwipes = std::max(r.minSwipes, r.targetSwipes - 1);
-    }
-    // Mechanics are introduced one at a time on their own first stage.
-    if (n == 7) r.pairs = 1;
-    if (n == 14) r.arrows = 0, r.pairs = 2;
-    return r;
-}
 
 class Rng {
   public:
@@ -79,142 +27,272 @@ class Rng {
     std::mt19937 engine;
 };
 
-// Cells a swipe passes over (not the teleport's trip underground), for placing coins.
-std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from, const SwipeOutcome& o) {
-    std::vector<CellIndex> out;
-    CellIndex at = from;
-    for (CellIndex stop : o.stops) {
-        if (grid.At(at).kind == TileInfo::TELEPORT && grid.At(at).exitIndex == stop) {
-            at = stop;
-            continue;
-        }
-        const int32_t dx = (stop.x > at.x) - (stop.x < at.x);
-        const int32_t dy = (stop.y > at.y) - (stop.y < at.y);
-        while (!(at == stop)) {
-            at = {at.x + dx, at.y + dy};
-            out.push_back(at);
-        }
-    }
-    return out;
-}
-
 struct Candidate {
     StagePtr stage;
-    int32_t score = -1;
+    double difficulty = 0;
+    double miss = 1e9; // how far from the recipe's difficulty (log ratio)
 };
 
-Candidate Attempt(int32_t n, const Recipe& r, Rng& rng) {
+size_t Offset(MapSize size, CellIndex c) {
+    return static_cast<size_t>(c.y * size.x + c.x);
+}
+
+bool IsExit(const Stage& s, CellIndex c) {
+    return std::any_of(s.teleportIndex.begin(), s.teleportIndex.end(),
+                       [c](const Teleport& t) { return t.exitIndex == c; });
+}
+
+bool Blocks(const BoardGrid& grid, CellIndex c, TileInfo kind) {
+    return grid.Contains(c) && grid.At(c).kind == kind;
+}
+
+// Lays the record's pieces on random cells, each cell used once.
+StagePtr Layout(int32_t n, const Recipe& r, Rng& rng) {
     auto s = std::make_shared<Stage>();
     s->stageNumber = n;
     s->mapSize = r.size;
     s->colorCount = r.pairs;
     std::set<std::pair<int32_t, int32_t>> used;
-    auto take = [&](bool edgeOnly) -> CellIndex {
+    auto take = [&]() -> CellIndex {
         for (int tries = 0; tries < 200; ++tries) {
             CellIndex c{rng.Below(r.size.x), rng.Below(r.size.y)};
-            const bool edge = c.x == 0 || c.y == 0 || c.x == r.size.x - 1 || c.y == r.size.y - 1;
-            if (edgeOnly && !edge) continue;
             if (used.insert({c.x, c.y}).second) return c;
         }
         return {-1, -1};
     };
     for (int32_t k = 0; k < r.pairs; ++k)
-        s->powersIndex.push_back(take(false));
+        s->powersIndex.push_back(take());
     for (int32_t k = 0; k < r.pairs; ++k)
-        s->buildingIndex.push_back(take(false));
+        s->buildingIndex.push_back(take());
     for (int32_t i = 0; i < r.missing; ++i)
-        s->emptyIndex.push_back(take(true));
+        s->emptyIndex.push_back(take());
     for (int32_t i = 0; i < r.obstacles; ++i)
-        s->obstacleIndex.push_back(take(false));
+        s->obstacleIndex.push_back(take());
     for (int32_t i = 0; i < r.arrows; ++i)
-        s->directionChangerIndex.emplace_back(static_cast<SwapDirection>(1 + rng.Below(4)),
-                                              take(false));
+        s->directionChangerIndex.emplace_back(static_cast<SwapDirection>(1 + rng.Below(4)), take());
     for (int32_t i = 0; i < r.teleports; ++i) {
-        CellIndex t = take(false);
-        // The exit is a plain cell away from the teleport; it stays plain.
-        CellIndex e = take(false);
-        used.erase({e.x, e.y});
-        s->teleportIndex.emplace_back(t, e);
+        const CellIndex t = take();
+        // The exit is a plain cell of its own: taken so that nothing else lands on it.
+        s->teleportIndex.emplace_back(t, take());
     }
-    if (!CheckStageRecord(*s, 99).empty()) return {};
+    return s;
+}
 
-    const BoardGrid grid(*s);
-    const StageSolution sol = SolveStage(*s);
-    if (!sol.AllSolvable() || sol.AnyTrapped()) return {};
-    for (const Teleport& t : s->teleportIndex)
-        if (grid.At(t.exitIndex).kind != TileInfo::DEFAULT) return {};
+// Whether the solutions use what the stage shows: they stop on its arrows and teleports, and for
+// a lesson in obstacles or missing cells, some solution swipe stops against one.
+struct Usage {
+    int32_t features = 0; // arrows and teleports some solution stops on
+    bool lessonUsed = false;
+};
 
-    // Which arrows and teleports the solutions use, and the cells they cross.
+Usage UsageOf(const Stage& s, const BoardGrid& grid, const StageSolution& sol, const Recipe& r,
+              std::vector<bool>& onPath) {
     std::set<std::pair<int32_t, int32_t>> touched;
-    std::vector<CellIndex> path;
-    int32_t total = 0, hardest = 0;
+    bool againstObstacle = false, againstMissing = false;
     for (const PairSolution& p : sol.pairs) {
-        const int32_t len = static_cast<int32_t>(p.swipes.size());
-        if (len < r.minSwipes) return {};
-        total += len;
-        hardest = std::max(hardest, len);
-        CellIndex at = s->powersIndex[static_cast<size_t>(p.pair)];
+        CellIndex at = s.powersIndex[static_cast<size_t>(p.pair)];
         for (SwapDirection d : p.swipes) {
-            SwipeOutcome o = ApplySwipe(grid, at, d, p.pair);
-            for (CellIndex c : o.stops)
+            const SwipeOutcome o = ApplySwipe(grid, at, d, p.pair);
+            for (CellIndex c : o.stops) {
                 touched.insert({c.x, c.y});
+                const CellIndex beyond{c.x + StepOf(d).x, c.y + StepOf(d).y};
+                againstObstacle = againstObstacle || Blocks(grid, beyond, TileInfo::OBSTACLE);
+                againstMissing = againstMissing || Blocks(grid, beyond, TileInfo::EMPTY);
+            }
             for (CellIndex c : CrossedCells(grid, at, o))
-                path.push_back(c);
+                onPath[Offset(s.mapSize, c)] = true;
             at = o.cell;
         }
     }
-    int32_t usedFeatures = 0;
-    for (const DirectionChanger& d : s->directionChangerIndex)
-        usedFeatures += touched.count({d.index.x, d.index.y}) ? 1 : 0;
-    for (const Teleport& t : s->teleportIndex)
-        usedFeatures += touched.count({t.index.x, t.index.y}) ? 1 : 0;
-    const int32_t features =
-        static_cast<int32_t>(s->directionChangerIndex.size() + s->teleportIndex.size());
-    // A stage that shows a new mechanic must make the player use it.
-    if (features > 0 && usedFeatures == 0) return {};
-    if (hardest > r.targetSwipes + 1) return {};
-
-    // Coins lie on plain cells the solutions cross.
-    std::vector<CellIndex> coinSpots;
-    for (CellIndex c : path)
-        if (grid.At(c).kind == TileInfo::DEFAULT &&
-            std::find(coinSpots.begin(), coinSpots.end(), c) == coinSpots.end())
-            coinSpots.push_back(c);
-    if (static_cast<int32_t>(coinSpots.size()) < r.coins) return {};
-    for (int32_t i = 0; i < r.coins; ++i) {
-        const int32_t pick = rng.Below(static_cast<int32_t>(coinSpots.size()));
-        s->coinIndex.push_back(coinSpots[static_cast<size_t>(pick)]);
-        coinSpots.erase(coinSpots.begin() + pick);
+    Usage u;
+    for (const DirectionChanger& d : s.directionChangerIndex)
+        u.features += touched.count({d.index.x, d.index.y}) ? 1 : 0;
+    for (const Teleport& t : s.teleportIndex)
+        u.features += touched.count({t.index.x, t.index.y}) ? 1 : 0;
+    if (r.teaches) {
+        switch (*r.teaches) {
+        case Mechanic::OBSTACLE:
+            u.lessonUsed = againstObstacle;
+            break;
+        case Mechanic::MISSING:
+            u.lessonUsed = againstMissing;
+            break;
+        case Mechanic::COIN:
+            u.lessonUsed = true; // its coins lie on the solution's path
+            break;
+        case Mechanic::ARROW:
+        case Mechanic::TELEPORT:
+            u.lessonUsed = u.features > 0;
+            break;
+        }
     }
+    return u;
+}
+
+// Where pick-ups are sure to be collectable, by any pair.
+std::vector<bool> CollectableByAnyPair(const Stage& s, const BoardGrid& grid) {
+    std::vector<bool> out(static_cast<size_t>(s.mapSize.x * s.mapSize.y), false);
+    for (size_t k = 0; k < s.powersIndex.size(); ++k) {
+        const PairGraph g = BuildPairGraph(grid, s.powersIndex[k], static_cast<int32_t>(k));
+        const std::vector<bool> c = CollectableCells(grid, g);
+        for (size_t i = 0; i < c.size(); ++i)
+            out[i] = out[i] || c[i];
+    }
+    return out;
+}
+
+// A key stage after its unreached cells were filled: still solvable untrapped, and every plain
+// cell collectable, so the keys can be drawn anywhere.
+bool KeysCollectable(const Stage& s) {
+    const BoardGrid grid(s);
+    const StageSolution sol = SolveStage(s);
+    if (!sol.AllSolvable() || sol.AnyTrapped()) return false;
+    const std::vector<bool> collectable = CollectableByAnyPair(s, grid);
+    for (int32_t y = 0; y < s.mapSize.y; ++y)
+        for (int32_t x = 0; x < s.mapSize.x; ++x)
+            if (grid.At({x, y}).kind == TileInfo::DEFAULT &&
+                !collectable[Offset(s.mapSize, {x, y})])
+                return false;
+    return true;
+}
+
+// Picks `count` cells at random from `spots` (plain cells) and lays coins there.
+bool PlaceCoins(Stage& s, std::vector<CellIndex> spots, int32_t count, Rng& rng) {
+    if (static_cast<int32_t>(spots.size()) < count) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t pick = rng.Below(static_cast<int32_t>(spots.size()));
+        s.coinIndex.push_back(spots[static_cast<size_t>(pick)]);
+        spots.erase(spots.begin() + pick);
+    }
+    return true;
+}
+
+std::optional<Candidate> Attempt(int32_t n, const Recipe& r, Rng& rng) {
+    StagePtr s = Layout(n, r, rng);
+    if (!CheckStageRecord(*s, 99).empty()) return std::nullopt;
+    BoardGrid grid(*s);
+    for (const Teleport& t : s->teleportIndex)
+        if (grid.At(t.exitIndex).kind != TileInfo::DEFAULT) return std::nullopt;
+    const StageSolution sol = SolveStage(*s);
+    if (!sol.AllSolvable() || sol.AnyTrapped()) return std::nullopt;
+    for (const PairSolution& p : sol.pairs) {
+        const auto len = static_cast<int32_t>(p.swipes.size());
+        if (len < r.minSwipes || len > r.maxSwipes) return std::nullopt;
+    }
+    std::vector<bool> onPath(static_cast<size_t>(r.size.x * r.size.y), false);
+    const Usage use = UsageOf(*s, grid, sol, r, onPath);
+    const auto features =
+        static_cast<int32_t>(s->directionChangerIndex.size() + s->teleportIndex.size());
+    if (features > 0 && use.features == 0) return std::nullopt;
+    if (r.teaches && !use.lessonUsed) return std::nullopt;
+
+    const std::vector<bool> collectable = CollectableByAnyPair(*s, grid);
+    std::vector<CellIndex> pathSpots, offSpots;
+    int32_t filled = 0;
+    for (int32_t y = 0; y < r.size.y; ++y) {
+        for (int32_t x = 0; x < r.size.x; ++x) {
+            const CellIndex c{x, y};
+            if (grid.At(c).kind != TileInfo::DEFAULT) continue;
+            const size_t o = Offset(r.size, c);
+            if (onPath[o])
+                pathSpots.push_back(c);
+            else if (collectable[o])
+                offSpots.push_back(c);
+            else if (r.keyStage && IsExit(*s, c))
+                return std::nullopt; // an exit no runner comes up on: no key may lie there
+            else if (r.keyStage) {
+                // No runner ever passes here: a key drawn here could never be collected. An
+                // obstacle on it changes no swipe, since no swipe reaches it.
+                s->obstacleIndex.push_back(c);
+                ++filled;
+            }
+        }
+    }
+    if (r.keyStage &&
+        (static_cast<int32_t>(pathSpots.size() + offSpots.size()) < 3 * kKeysPerKeyStage ||
+         (filled > 0 && !KeysCollectable(*s))))
+        return std::nullopt;
+    if (!PlaceCoins(*s, pathSpots, r.coins, rng) || !PlaceCoins(*s, offSpots, r.coinsOffPath, rng))
+        return std::nullopt;
     std::sort(s->coinIndex.begin(), s->coinIndex.end(),
               [](CellIndex a, CellIndex b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
 
-    if (IsKeyStage(n) && grid.DefaultCellCount() < 3 * kKeysPerKeyStage) return {};
+    const StageDifficulty d = MeasureStage(*s);
+    if (d.expectedSwipes < 0) return std::nullopt;
+    Candidate c;
+    c.stage = s;
+    c.difficulty = d.expectedSwipes;
+    // Closeness to the target, with a little credit for each arrow or teleport put to use.
+    // Fewer filled-in cells keep a key stage open.
+    c.miss = std::fabs(std::log(d.expectedSwipes / r.targetDifficulty)) - 0.02 * use.features +
+             0.05 * filled;
+    return c;
+}
 
-    // Close to the target for the hardest pair, with every pair doing real work.
-    const int32_t miss = std::abs(hardest - r.targetSwipes);
-    const int32_t score = 100 - 20 * miss + 2 * total + 5 * usedFeatures;
-    return {s, score};
+Candidate Best(int32_t n, Recipe r, const GenerateOptions& options, Rng& rng) {
+    r.pairs = std::min(r.pairs, options.colorMaterialCount);
+    Candidate best;
+    for (int i = 0; i < options.attempts; ++i) {
+        std::optional<Candidate> c = Attempt(n, r, rng);
+        if (c && c->miss < best.miss) best = *c;
+    }
+    return best;
 }
 
 } // namespace
 
 StageData GenerateStageList(const GenerateOptions& options) {
-    StageData data;
     Rng rng(options.seed);
+    std::vector<StagePtr> list;
+    std::vector<double> difficulty;
+    auto keptAt = [&](int32_t n) -> StagePtr {
+        if (!options.kept) return nullptr;
+        for (const StagePtr& s : options.kept->Stages())
+            if (s->stageNumber == n) return std::make_shared<Stage>(*s);
+        return nullptr;
+    };
     for (int32_t n = 0; n <= options.lastStage; ++n) {
-        Recipe r = RecipeFor(n);
-        r.pairs = std::min(r.pairs, options.colorMaterialCount);
-        Candidate best;
-        for (int i = 0; i < options.attempts; ++i) {
-            Candidate c = Attempt(n, r, rng);
-            if (c.stage && c.score > best.score) best = c;
+        // The rank a record is made for: its position among the group's free stages.
+        const int32_t rank = n == 0 ? 0 : (n - 1) % kGroupSize;
+        if (StagePtr kept = keptAt(n)) {
+            list.push_back(kept);
+            const StageDifficulty d = MeasureStage(*kept);
+            difficulty.push_back(d.expectedSwipes);
+            continue;
+        }
+        Recipe recipe = RecipeFor(n, std::min(rank, 8));
+        Candidate best = Best(n, recipe, options, rng);
+        // Many pairs on a crowded board rarely all need three swipes: relax, then give up.
+        for (int relax = 0; !best.stage && relax < 2; ++relax) {
+            recipe.minSwipes = 2;
+            recipe.maxSwipes += relax;
+            best = Best(n, recipe, options, rng);
         }
         if (!best.stage) {
             std::fprintf(stderr, "generate: no layout found for stage %d\n", n);
-            continue;
+            break;
         }
-        data.AddStageInfo(best.stage);
+        list.push_back(best.stage);
+        difficulty.push_back(best.difficulty);
     }
-    return data;
+    // Each group's nine stages before its key stage, put in the saw-tooth order; hand-made and
+    // pinned stages keep their places.
+    for (size_t first = 1; first + 8 < list.size(); first += kGroupSize) {
+        std::vector<double> groupDifficulty(difficulty.begin() + static_cast<long>(first),
+                                            difficulty.begin() + static_cast<long>(first + 9));
+        std::vector<bool> pinned(9);
+        for (size_t i = 0; i < 9; ++i) {
+            const auto n = static_cast<int32_t>(first + i);
+            pinned[i] = Pinned(n) || keptAt(n) != nullptr;
+        }
+        const std::vector<size_t> order = SawToothOrder(groupDifficulty, pinned);
+        std::vector<StagePtr> group(9);
+        for (size_t i = 0; i < 9; ++i)
+            group[i] = list[first + order[i]];
+        for (size_t i = 0; i < 9; ++i) {
+            list[first + i] = group[i];
+            list[first + i]->stageNumber = static_cast<int32_t>(first + i);
+        }
+    }
+    return StageData::FromRecords(list);
 }

@@ -2,6 +2,7 @@
 #include "Render.h"
 
 #include "board/solver/BoardGrid.h"
+#include "stage/BoardLimits.h"
 
 #include <cstdio>
 
@@ -95,7 +96,7 @@ std::string RenderStage(const Stage& stage) {
     for (size_t i = 0; i < stage.teleportIndex.size(); ++i)
         out += "Teleport " + std::to_string(i) + " at " + CellText(stage.teleportIndex[i].index) +
                " comes out at " + CellText(stage.teleportIndex[i].exitIndex) + "\n";
-    if (stage.stageNumber % 10 == 0)
+    if (IsKeyStageNumber(stage.stageNumber))
         out += "Key stage: three keys are placed on plain cells at random.\n";
     return out;
 }

@@ -2,6 +2,8 @@
 // asset, and generates the starter list.
 #include "Generate.h"
 #include "Render.h"
+#include "Report.h"
+#include "Thumbnail.h"
 
 #include "board/solver/Solver.h"
 #include "stage/StageCheck.h"
@@ -22,10 +24,13 @@ constexpr int kExitUsage = 2;
 const char* kUsage =
     "usage: gridglow-stages COMMAND [FILE] [options]\n"
     "  validate [FILE]              check every record; exit 1 when anything is found\n"
-    "  solve [FILE] [--stage N]     print the shortest swipes of each pair\n"
-    "  list [FILE]                  one line per record\n"
-    "  render [FILE] --stage N      draw one record\n"
-    "  generate [--seed N] [--out FILE]   write a starter list (to standard output by default)\n"
+    "  solve [FILE] [--stage N] [--json]   print the shortest swipes of each pair\n"
+    "  list [FILE] [--json]         one line per record, with its swipes and difficulty\n"
+    "  render [FILE] --stage N [--png OUT.png [--size WxH]]   draw one record as text, or as a\n"
+    "                               picture by the game's renderer (default size 270x480)\n"
+    "  generate [--seed N] [--out FILE] [--keep FILE]   write the stage list (to standard output\n"
+    "                               by default), keeping the records of --keep as written;\n"
+    "                               --last N stops after record N (default 200)\n"
     "options: --colors N  number of colour materials (default 8)\n"
     "FILE defaults to the shipped stage list.\n";
 
@@ -36,6 +41,11 @@ struct Args {
     int colors = 8;
     uint32_t seed = 1;
     std::string out;
+    std::string keep;
+    std::string png;
+    int width = 270, height = 480;
+    int last = 200;
+    bool json = false;
     std::string error;
 };
 
@@ -82,6 +92,21 @@ Args Parse(int argc, char** argv) {
             if (auto n = integer(0, 4294967295LL)) a.seed = static_cast<uint32_t>(*n);
         } else if (arg == "--out") {
             if (auto v = value("a file name")) a.out = *v;
+        } else if (arg == "--last") {
+            if (auto n = integer(0, 10000)) a.last = static_cast<int>(*n);
+        } else if (arg == "--png") {
+            if (auto v = value("a file name")) a.png = *v;
+        } else if (arg == "--size") {
+            if (auto v = value("WxH")) {
+                char rest = 0;
+                if (std::sscanf(v->c_str(), "%dx%d%c", &a.width, &a.height, &rest) != 2 ||
+                    a.width < 16 || a.height < 16 || a.width > 4096 || a.height > 4096)
+                    a.error = "--size needs WxH from 16x16 to 4096x4096, not \"" + *v + "\"";
+            }
+        } else if (arg == "--keep") {
+            if (auto v = value("a file name")) a.keep = *v;
+        } else if (arg == "--json") {
+            a.json = true;
         } else if (arg.rfind("--", 0) == 0) {
             a.error = "unknown option " + arg;
         } else if (!haveFile) {
@@ -140,49 +165,13 @@ int Solve(const Args& a) {
         for (const StagePtr& s : load->data.Stages())
             stages.push_back(s.get());
     }
-    bool clean = true;
-    for (const Stage* s : stages) {
-        if (load->check.unplayable.count(s->stageNumber)) {
-            std::printf("Stage %d: not played (its record breaks the rules; see validate)\n",
-                        s->stageNumber);
-            clean = false;
-            continue;
-        }
-        const StageSolution sol = SolveStage(*s);
-        for (const PairSolution& p : sol.pairs) {
-            if (p.solvable)
-                std::printf("Stage %d pair %d: %zu swipes: %s\n", s->stageNumber, p.pair,
-                            p.swipes.size(), SwipesText(p.swipes).c_str());
-            else
-                std::printf("Stage %d pair %d: cannot reach its building\n", s->stageNumber,
-                            p.pair);
-            if (p.trapped)
-                std::printf("Stage %d pair %d: trapped for ever after %s, arrows through (%d, "
-                            "%d)\n",
-                            s->stageNumber, p.pair, SwipesText(p.trapSwipes).c_str(), p.trapCell.x,
-                            p.trapCell.y);
-            clean = clean && p.solvable && !p.trapped;
-        }
-    }
-    return clean ? kExitClean : kExitProblems;
+    return PrintSolve(a.file, *load, stages, a.json) ? kExitClean : kExitProblems;
 }
 
 int List(const Args& a) {
     auto load = Load(a);
     if (!load) return kExitUsage;
-    std::printf("%5s  %-7s %5s %9s %6s %9s %5s %7s  %s\n", "stage", "size", "pairs", "obstacles",
-                "arrows", "teleports", "coins", "missing", "notes");
-    for (const StagePtr& p : load->data.Stages()) {
-        const Stage& s = *p;
-        std::string notes;
-        if (s.stageNumber % 10 == 0) notes += "key stage";
-        if (load->check.unplayable.count(s.stageNumber))
-            notes += std::string(notes.empty() ? "" : ", ") + "NOT PLAYABLE";
-        const std::string size = std::to_string(s.mapSize.x) + "x" + std::to_string(s.mapSize.y);
-        std::printf("%5d  %-7s %5d %9zu %6zu %9zu %5zu %7zu  %s\n", s.stageNumber, size.c_str(),
-                    s.colorCount, s.obstacleIndex.size(), s.directionChangerIndex.size(),
-                    s.teleportIndex.size(), s.coinIndex.size(), s.emptyIndex.size(), notes.c_str());
-    }
+    PrintList(a.file, *load, a.json);
     return kExitClean;
 }
 
@@ -192,7 +181,15 @@ int Render(const Args& a) {
     if (!load) return kExitUsage;
     const Stage* s = FindStage(load->data, *a.stage);
     if (!s) return Usage("no record numbered " + std::to_string(*a.stage) + " in " + a.file);
-    std::fputs(RenderStage(*s).c_str(), stdout);
+    if (a.png.empty()) {
+        std::fputs(RenderStage(*s).c_str(), stdout);
+        return kExitClean;
+    }
+    std::string error;
+    if (!RenderThumbnail({a.file, *a.stage, a.png, a.width, a.height}, error)) {
+        std::fprintf(stderr, "gridglow-stages: render: %s\n", error.c_str());
+        return kExitProblems;
+    }
     return kExitClean;
 }
 
@@ -200,6 +197,16 @@ int Generate(const Args& a) {
     GenerateOptions options;
     options.seed = a.seed;
     options.colorMaterialCount = a.colors;
+    options.lastStage = a.last;
+    StageFileLoad kept;
+    if (!a.keep.empty()) {
+        kept = LoadStageFile(a.keep);
+        if (!kept.ok) {
+            std::fprintf(stderr, "gridglow-stages: %s\n", kept.error.c_str());
+            return kExitUsage;
+        }
+        options.kept = &kept.data;
+    }
     const StageData data = GenerateStageList(options);
     const StageCheckReport report = CheckStageList(data, a.colors);
     for (const std::string& e : report.errors)
@@ -219,6 +226,16 @@ int Generate(const Args& a) {
     return report.Clean() ? kExitClean : kExitProblems;
 }
 
+// The commands, by the name given on the command line.
+struct Command {
+    const char* name;
+    int (*run)(const Args&);
+};
+constexpr Command kCommands[] = {
+    {"validate", Validate}, {"solve", Solve},       {"list", List},
+    {"render", Render},     {"generate", Generate},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -228,10 +245,7 @@ int main(int argc, char** argv) {
         return kExitClean;
     }
     if (!a.error.empty()) return Usage(a.error);
-    if (a.command == "validate") return Validate(a);
-    if (a.command == "solve") return Solve(a);
-    if (a.command == "list") return List(a);
-    if (a.command == "render") return Render(a);
-    if (a.command == "generate") return Generate(a);
+    for (const Command& c : kCommands)
+        if (a.command == c.name) return c.run(a);
     return Usage("unknown command \"" + a.command + "\"");
 }

@@ -1,9 +1,8 @@
-// The game program, the same main() on every target: the options, the game, the window (or the
-// browser's canvas) and the frame loop that draws the scene and sleeps while nothing moves.
-// With --screenshot it plays on a fixed 60 Hz clock instead, saves one frame and exits.
+// The game program, the same main() on every target: the options, the start-up of the game and
+// the window (or the browser's canvas), the frame loop that draws the scene and sleeps while
+// nothing moves, and the shut-down. With --screenshot it plays on the virtual clock instead,
+// saves one frame and exits.
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +11,7 @@
 #include "Screenshot.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
+#include "platform/FrameDriver.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
@@ -72,131 +72,145 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// Everything the frame loop uses. On the web Run() hands control to the browser and never
+// returns, so the program lives on the heap for as long as the page does.
+struct Program {
     Options opts;
-    if (!Parse(argc, argv, opts)) return Usage();
-    const bool shot = !opts.screenshot.empty();
+    std::unique_ptr<AppBackend> backend;
+    std::unique_ptr<GameApp> app;
+    GlRenderer renderer;
+    SceneCollector collector;
+    DrawList list;
+    UiDrawList ui;
+    std::unique_ptr<PlayScript> script;
+    double elapsed = 0; // real seconds since the loop began (--quit-after)
+};
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "gridglow: %s\n", message.c_str());
+    return code;
+}
+
+void LogErrorsToStderr() {
     Log::AddSink([](LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) std::fprintf(stderr, "%s\n", text.c_str());
     });
+}
 
-    std::unique_ptr<AppBackend> backend = MakeAppBackend();
+// The window (hidden for screenshots) and its GL context. 0, or the exit code.
+int StartBackend(Program& p) {
+    p.backend = MakeAppBackend();
     AppConfig config;
-    config.width = opts.width;
-    config.height = opts.height;
-    config.visible = !shot;
+    config.width = p.opts.width;
+    config.height = p.opts.height;
+    config.visible = p.opts.screenshot.empty();
     std::string error;
-    if (!backend->Init(config, error)) {
-        std::fprintf(stderr, "gridglow: %s\n", error.c_str());
-        return 1;
-    }
-    AppBackend* be = backend.get();
-    opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
-    opts.game.handheld = backend->IsHandheld();
-
-    // Everything the frame loop uses lives as long as the program: on the web Run() returns
-    // control to the browser and the loop goes on from its frame callback.
-    static GameApp* app = nullptr;
-    app = new GameApp(opts.game);
-    if (!app->Ok()) {
-        std::fprintf(stderr, "gridglow: %s\n", app->Error().c_str());
-        return 2;
-    }
-    static GlRenderer renderer;
-    if (!renderer.Init(error)) {
-        std::fprintf(stderr, "gridglow: renderer: %s\n", error.c_str());
-        return 1;
-    }
-    static SceneCollector collector;
-    static DrawList list;
-    static UiDrawList ui;
-    static std::unique_ptr<PlayScript> script;
-    if (!opts.script.empty()) {
-        std::string text;
-        if (!ReadTextFile(opts.script, text)) {
-            std::fprintf(stderr, "gridglow: cannot read %s\n", opts.script.c_str());
-            return 2;
-        }
-        script = std::make_unique<PlayScript>(app->GetWorld());
-        if (!script->Load(text, error)) {
-            std::fprintf(stderr, "gridglow: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    if (shot) {
-        Screen::width = opts.width;
-        Screen::height = opts.height;
-    }
-    app->Start();
-
-    if (shot) {
-        // A fixed clock: the same options always give the same picture.
-        const long frames = std::lround(opts.after * 60.0);
-        for (long f = 0; f < frames; ++f) {
-            if (script) script->BeforeFrame(1.0 / 60.0);
-            app->Frame(1.0 / 60.0);
-            collector.Collect(app->GetWorld(), opts.width, opts.height, list);
-        }
-        GLuint target = renderer.CreateOffscreenTarget(opts.width, opts.height);
-        if (!target) {
-            std::fprintf(stderr, "gridglow: no offscreen target\n");
-            return 1;
-        }
-        ui.Build(app->GetWorld());
-        renderer.Draw(list, &ui, target, opts.width, opts.height);
-        auto pixels = renderer.ReadPixels(target, opts.width, opts.height);
-        if (!WritePng(opts.screenshot, opts.width, opts.height, pixels)) {
-            std::fprintf(stderr, "gridglow: cannot write %s\n", opts.screenshot.c_str());
-            return 1;
-        }
-        script.reset(); // its pointer hook lives in the game's world
-        delete app;
-        return 0;
-    }
-
-    static double quitAfter = opts.quitAfter, elapsed = 0;
-    backend->Run([be](double dt) {
-        const auto frameStart = std::chrono::steady_clock::now();
-        elapsed += dt;
-        if (quitAfter >= 0 && elapsed >= quitAfter) return false;
-        // A stall (a dragged window) must not fast-forward the game; sleeps were chosen by the
-        // game itself, so their whole length counts.
-        static bool slept = false;
-        if (!slept && dt > 0.25) dt = 0.25;
-        if (script) script->BeforeFrame(dt);
-        app->Frame(dt);
-        const int w = be->FramebufferWidth(), h = be->FramebufferHeight();
-        collector.Collect(app->GetWorld(), w, h, list);
-        ui.Build(app->GetWorld());
-        renderer.Draw(list, &ui, 0, w, h);
-
-        double wake = app->GetWorld().NextWakeIn();
-        if (collector.NextWakeIn() == 0 || (script && !script->Done())) wake = 0;
-        // Busy frames are paced by the display's vertical sync; where swaps do not wait for it
-        // (a virtual display), by sleeping out the rest of the frame. Idle frames sleep until
-        // input or the game's next timed event.
-        using Clock = std::chrono::steady_clock;
-        const double budget =
-            1.0 / (Application::targetFrameRate > 0 ? Application::targetFrameRate : 60);
-        // Ten busy frames in a row faster than the rate: the swaps are not waiting for a display.
-        static int quickFrames = 0;
-        static bool pace = false;
-        if (!pace && !slept) quickFrames = dt > 0 && dt < budget * 0.8 ? quickFrames + 1 : 0;
-        pace = pace || quickFrames >= 10;
-        if (wake == 0 && pace) {
-            double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            if (spent < budget) wake = budget - spent;
-        }
-        if (quitAfter >= 0 && wake != 0) {
-            double left = std::max(0.0, quitAfter - elapsed);
-            wake = wake < 0 ? left : std::min(wake, left);
-        }
-        slept = wake != 0 && !(pace && wake <= budget);
-        if (wake != 0) be->WaitForWork(wake);
-
-        return true;
-    });
+    if (!p.backend->Init(config, error)) return Fail(error, 1);
+    AppBackend* be = p.backend.get();
+    p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
+    p.opts.game.handheld = be->IsHandheld();
     return 0;
+}
+
+int LoadScript(Program& p) {
+    if (p.opts.script.empty()) return 0;
+    std::string text, error;
+    if (!ReadTextFile(p.opts.script, text)) return Fail("cannot read " + p.opts.script, 2);
+    p.script = std::make_unique<PlayScript>(p.app->GetWorld());
+    if (!p.script->Load(text, error)) return Fail(error, 2);
+    PlayScript* script = p.script.get();
+    p.app->Driver().beforeFrame = [script](double dt) { script->BeforeFrame(dt); };
+    return 0;
+}
+
+// The game, the renderer and the script, then the game scene. 0, or the exit code.
+int StartGame(Program& p) {
+    p.app = std::make_unique<GameApp>(p.opts.game);
+    if (!p.app->Ok()) return Fail(p.app->Error(), 2);
+    std::string error;
+    if (!p.renderer.Init(error)) return Fail("renderer: " + error, 1);
+    if (int code = LoadScript(p)) return code;
+    if (!p.opts.screenshot.empty()) {
+        Screen::width = p.opts.width;
+        Screen::height = p.opts.height;
+    }
+    p.app->Start();
+    return 0;
+}
+
+// Plays on the virtual clock, so the same options always give the same picture, then saves
+// the last frame.
+int TakeScreenshot(Program& p) {
+    const int w = p.opts.width, h = p.opts.height;
+    FrameDriver& driver = p.app->Driver();
+    const long frames = FrameDriver::FramesFor(p.opts.after, driver.FrameDuration());
+    for (long f = 0; f < frames; ++f) {
+        driver.Step();
+        p.collector.Collect(p.app->GetWorld(), w, h, p.list);
+    }
+    GLuint target = p.renderer.CreateOffscreenTarget(w, h);
+    if (!target) return Fail("no offscreen target", 1);
+    p.ui.Build(p.app->GetWorld());
+    p.renderer.Draw(p.list, &p.ui, target, w, h);
+    if (!WritePng(p.opts.screenshot, w, h, p.renderer.ReadPixels(target, w, h)))
+        return Fail("cannot write " + p.opts.screenshot, 1);
+    return 0;
+}
+
+void DrawFrame(Program& p) {
+    const int w = p.backend->FramebufferWidth(), h = p.backend->FramebufferHeight();
+    p.collector.Collect(p.app->GetWorld(), w, h, p.list);
+    p.ui.Build(p.app->GetWorld());
+    p.renderer.Draw(p.list, &p.ui, 0, w, h);
+}
+
+// One display frame: advance, draw, then sleep until the next wake-up. False to stop.
+bool LoopFrame(Program& p, double dt) {
+    const double quitAfter = p.opts.quitAfter;
+    p.elapsed += dt;
+    if (quitAfter >= 0 && p.elapsed >= quitAfter) return false;
+    FrameDriver& driver = p.app->Driver();
+    if (driver.Frame(dt)) DrawFrame(p);
+    // Outside the world, the renderer's effects and a running script keep frames coming, and
+    // --quit-after ends any sleep in time.
+    double other = p.collector.NextWakeIn() == 0 || (p.script && !p.script->Done()) ? 0 : -1;
+    if (quitAfter >= 0 && other != 0) other = std::max(0.0, quitAfter - p.elapsed);
+    const double wake = driver.SleepAfterFrame(other);
+    if (wake != 0) p.backend->WaitForWork(wake);
+    return true;
+}
+
+void RunLoop(Program& p) {
+    p.app->Driver().canSleep = p.backend->CanSleep();
+    p.backend->Run([&p](double dt) { return LoopFrame(p, dt); });
+}
+
+// The script's pointer hook lives in the game's world, so the script goes first.
+void ShutDown(Program& p) {
+    p.script.reset();
+    p.app.reset();
+}
+
+int RunProgram(Program& p) {
+    LogErrorsToStderr();
+    if (int code = StartBackend(p)) return code;
+    if (int code = StartGame(p)) return code;
+    if (!p.opts.screenshot.empty()) {
+        int code = TakeScreenshot(p);
+        ShutDown(p);
+        return code;
+    }
+    RunLoop(p); // on the web this hands over to the browser and never returns
+    ShutDown(p);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // On the web, Run() unwinds main's stack without returning, so the program is not a local.
+    auto* program = new Program;
+    if (!Parse(argc, argv, program->opts)) return Usage();
+    int code = RunProgram(*program);
+    delete program;
+    return code;
 }

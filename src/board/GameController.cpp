@@ -15,14 +15,14 @@
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 #include "platform/services/Device.h"
+#include "stage/BoardLimits.h"
 #include "stage/StageCheck.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
 
 namespace {
-constexpr int kGridColumns = 10;
-constexpr int kGridRows = 20;
-constexpr float kRunnerHeight = 2.2f;
+// The board slides into view over this long after it is built.
+constexpr double kSlideInSeconds = 0.5;
 
 void DevLog(const std::string& text) {
     if (!Device::isHandheld) Log::Info(text);
@@ -65,6 +65,30 @@ bool GameController::LookUpRecord(StagePtr& record) {
 
 void GameController::InitStage() {
     GameManager* gm = GameManager::instance;
+    ChooseStageNumber(gm);
+    StagePtr record;
+    if (!LookUpRecord(record)) {
+        Log::Error("Don't Have Stage Info!!");
+        return;
+    }
+    DevLog("Stage Load Success !!");
+
+    const bool lineMode = !gm || gm->lineRedererMode;
+    PaintBackground(lineMode);
+    mapSize = record->mapSize;
+    FrameCamera();
+    winCount = record->colorCount;
+    TakeCells();
+    const std::vector<int> colorOf = DrawColourNumbers(record->colorCount);
+    PlacePowers(*record, colorOf, lineMode);
+    PlaceBuildings(*record, colorOf);
+    PlaceFixtures(*record);
+    PlaceKeys(*record);
+    SlideIn();
+    if (gm) gm->callStageNum = 0;
+}
+
+void GameController::ChooseStageNumber(GameManager* gm) {
     stageNum = gm ? gm->stageNum : 1;
     if (PlayEvents::instance) PlayEvents::instance->TryStage(stageNum);
 
@@ -78,26 +102,20 @@ void GameController::InitStage() {
         currentStageNum = stageNum;
     }
     DevLog("Stage Num : " + std::to_string(stageNum));
+}
 
-    StagePtr record;
-    if (!LookUpRecord(record)) {
-        Log::Error("Don't Have Stage Info!!");
-        return;
+void GameController::PaintBackground(bool lineMode) {
+    if (!backGround) return;
+    if (Material* m = backGround->GetMaterial(0)) {
+        if (lineMode && !prefabs.BG_Color.empty())
+            m->color = prefabs.BG_Color[static_cast<size_t>(
+                Random::Range(0, static_cast<int>(prefabs.BG_Color.size())))];
+        else
+            m->color = Color::White();
     }
-    DevLog("Stage Load Success !!");
+}
 
-    bool lineMode = !gm || gm->lineRedererMode;
-    if (backGround) {
-        if (Material* m = backGround->GetMaterial(0)) {
-            if (lineMode && !prefabs.BG_Color.empty())
-                m->color = prefabs.BG_Color[static_cast<size_t>(
-                    Random::Range(0, static_cast<int>(prefabs.BG_Color.size())))];
-            else
-                m->color = Color::White();
-        }
-    }
-
-    mapSize = record->mapSize;
+void GameController::FrameCamera() {
     const int columns = mapSize.x, rows = mapSize.y;
     if (columns < static_cast<int>(cameraSetting.size()) && Camera::main) {
         const CameraSetting& cs = cameraSetting[static_cast<size_t>(columns)];
@@ -107,15 +125,18 @@ void GameController::InitStage() {
             Camera::main->orthographicSize = cs.cameraSize[static_cast<size_t>(rows)];
         }
     }
-    winCount = record->colorCount;
+}
 
-    // Fill the grid: children of maps are the cells, ten to a row, row 0 first.
+void GameController::TakeCells() {
+    // The children of maps are the cells, a full row of the largest board at a time, row 0
+    // first; those outside this board are switched off.
+    const int columns = mapSize.x, rows = mapSize.y;
     int i = 0, j = 0;
-    for (int c = 0; maps && c < maps->ChildCount() && j < kGridRows; ++c) {
-        if (i == kGridColumns) {
+    for (int c = 0; maps && c < maps->ChildCount() && j < kMaxMapRows; ++c) {
+        if (i == kMaxMapColumns) {
             i = 0;
             ++j;
-            if (j >= kGridRows) break;
+            if (j >= kMaxMapRows) break;
         }
         SceneObject* cell = maps->GetChild(c);
         if (j < rows && i < columns) {
@@ -126,30 +147,39 @@ void GameController::InitStage() {
         }
         ++i;
     }
+    // The board is framed once its cells are known: the camera table's placement is kept
+    // where it leaves the board clear of the interface's bands.
     if (Camera::main)
         if (auto* frame = Camera::main->gameObject->GetComponent<BoardFrame>())
             frame->FrameGrid(tileList, maps);
-    auto tileAt = [&](CellIndex idx) {
-        return tileList[static_cast<size_t>(idx.y)][static_cast<size_t>(idx.x)];
-    };
+}
 
+Tile* GameController::TileAt(CellIndex idx) const {
+    return tileList[static_cast<size_t>(idx.y)][static_cast<size_t>(idx.x)];
+}
+
+std::vector<int> GameController::DrawColourNumbers(int count) const {
     // Distinct colour numbers, drawn at random for this build.
     std::vector<int> colorOf;
     const int n = static_cast<int>(prefabs.colors.size());
-    while (static_cast<int>(colorOf.size()) < record->colorCount) {
+    while (static_cast<int>(colorOf.size()) < count) {
         int draw = Random::Range(0, n);
         if (std::find(colorOf.begin(), colorOf.end(), draw) == colorOf.end())
             colorOf.push_back(draw);
     }
+    return colorOf;
+}
 
-    for (int k = 0; k < record->colorCount; ++k) {
+void GameController::PlacePowers(const Stage& record, const std::vector<int>& colorOf,
+                                 bool lineMode) {
+    for (int k = 0; k < record.colorCount; ++k) {
         const int c = colorOf[static_cast<size_t>(k)];
-        Tile* T = tileAt(record->powersIndex[static_cast<size_t>(k)]);
+        Tile* T = TileAt(record.powersIndex[static_cast<size_t>(k)]);
         SceneObject* power = ObjectPool::Get(prefabs.power, T->gameObject);
         if (auto* r = power->GetComponent<MeshRenderer>())
             r->SetMaterial(0, prefabs.colors[static_cast<size_t>(c)]);
         Vec3 at = T->gameObject->Position();
-        SceneObject* runnerObj = prefabs.player.Instantiate({at.x, kRunnerHeight, at.z},
+        SceneObject* runnerObj = prefabs.player.Instantiate({at.x, Player::kRestHeight, at.z},
                                                             QuatFromEuler({0, 180, 0}), maps);
         if (auto* body = runnerObj->GetComponentInChildren<SkinnedMeshRenderer>(true))
             if (c < static_cast<int>(prefabs.playerColors.size()))
@@ -164,10 +194,12 @@ void GameController::InitStage() {
         startTileList.push_back(T);
         T->InitTile(TileInfo::POWER, k, c, runner, SwapDirection::NONE, {0, 0});
     }
+}
 
-    for (int k = 0; k < record->colorCount; ++k) {
+void GameController::PlaceBuildings(const Stage& record, const std::vector<int>& colorOf) {
+    for (int k = 0; k < record.colorCount; ++k) {
         const int c = colorOf[static_cast<size_t>(k)];
-        Tile* T = tileAt(record->buildingIndex[static_cast<size_t>(k)]);
+        Tile* T = TileAt(record.buildingIndex[static_cast<size_t>(k)]);
         int model = k < openBuildingCount ? k : Random::Range(0, openBuildingCount);
         model = std::clamp(model, 0, static_cast<int>(prefabs.building.size()) - 1);
         SceneObject* b =
@@ -177,64 +209,71 @@ void GameController::InitStage() {
         endTileList.push_back(T);
         T->InitTile(TileInfo::BUILDING, k, k, nullptr, SwapDirection::NONE, {0, 0});
     }
+}
 
-    for (CellIndex idx : record->obstacleIndex) {
-        Tile* T = tileAt(idx);
+void GameController::PlaceFixtures(const Stage& record) {
+    for (CellIndex idx : record.obstacleIndex) {
+        Tile* T = TileAt(idx);
         if (!prefabs.obstacle.empty()) {
             int m = Random::Range(0, static_cast<int>(prefabs.obstacle.size()));
             ObjectPool::Get(prefabs.obstacle[static_cast<size_t>(m)], T->gameObject);
         }
         T->InitTile(TileInfo::OBSTACLE, -1, -1, nullptr, SwapDirection::NONE, {0, 0});
     }
-    for (CellIndex idx : record->emptyIndex) {
-        Tile* T = tileAt(idx);
+    for (CellIndex idx : record.emptyIndex) {
+        Tile* T = TileAt(idx);
         if (auto* r = T->gameObject->GetComponent<MeshRenderer>()) r->enabled = false;
         T->InitTile(TileInfo::EMPTY, -1, -1, nullptr, SwapDirection::NONE, {0, 0});
     }
-    for (const DirectionChanger& d : record->directionChangerIndex) {
-        Tile* T = tileAt(d.index);
+    for (const DirectionChanger& d : record.directionChangerIndex) {
+        Tile* T = TileAt(d.index);
         ObjectPool::Get(prefabs.directionChanger, T->gameObject);
         T->InitTile(TileInfo::DIRECTION_CHANGER, -1, -1, nullptr, d.direction, {0, 0});
     }
-    for (const Teleport& t : record->teleportIndex) {
-        Tile* T = tileAt(t.index);
+    for (const Teleport& t : record.teleportIndex) {
+        Tile* T = TileAt(t.index);
         ObjectPool::Get(prefabs.teleport, T->gameObject);
         T->InitTile(TileInfo::TELEPORT, -1, -1, nullptr, SwapDirection::NONE, t.exitIndex);
     }
-    for (CellIndex idx : record->coinIndex)
-        ObjectPool::Get(prefabs.coin, tileAt(idx)->gameObject);
+    for (CellIndex idx : record.coinIndex)
+        ObjectPool::Get(prefabs.coin, TileAt(idx)->gameObject);
+}
 
+void GameController::PlaceKeys(const Stage& record) {
     GameUI* ui = GameUI::instance;
     keyCells.clear();
-    if (stageNum % 10 == 0) {
+    if (!IsKeyStageNumber(stageNum)) {
         if (ui) {
-            ui->keyStage = true;
-            ui->coinStage = false;
+            ui->keyStage = false;
+            ui->coinStage = !record.coinIndex.empty();
         }
-        for (int key = 0; key < kKeysPerKeyStage; ++key) {
-            CellIndex cell;
-            while (true) {
-                int draw = Random::Range(0, columns * rows);
-                cell = {draw % columns, draw / columns};
-                bool chosen = std::find(keyCells.begin(), keyCells.end(), cell) != keyCells.end();
-                if (!chosen && tileAt(cell)->tileInfo == TileInfo::DEFAULT) break;
-            }
-            keyCells.push_back(cell);
-            ObjectPool::Get(prefabs.key, tileAt(cell)->gameObject);
-        }
-    } else if (ui) {
-        ui->keyStage = false;
-        ui->coinStage = !record->coinIndex.empty();
+        return;
     }
+    if (ui) {
+        ui->keyStage = true;
+        ui->coinStage = false;
+    }
+    const int columns = mapSize.x, rows = mapSize.y;
+    for (int key = 0; key < kKeysPerKeyStage; ++key) {
+        CellIndex cell;
+        while (true) {
+            int draw = Random::Range(0, columns * rows);
+            cell = {draw % columns, draw / columns};
+            bool chosen = std::find(keyCells.begin(), keyCells.end(), cell) != keyCells.end();
+            if (!chosen && TileAt(cell)->tileInfo == TileInfo::DEFAULT) break;
+        }
+        keyCells.push_back(cell);
+        ObjectPool::Get(prefabs.key, TileAt(cell)->gameObject);
+    }
+}
 
-    if (maps) {
-        auto slide = Tweens::MoveZ(maps, 0, 0.5);
-        slide->SetEase(animCurve);
-        slide->OnComplete([] {
-            if (GameUI::instance) GameUI::instance->InitUI();
-        });
-    }
-    if (gm) gm->callStageNum = 0;
+void GameController::SlideIn() {
+    if (!maps) return;
+    auto slide = Tweens::MoveZ(maps, 0, kSlideInSeconds);
+    slide->SetEase(animCurve);
+    slide->OnComplete([] {
+        if (GameUI::instance) GameUI::instance->InitUI();
+    });
 }
 
 LineRenderer* GameController::SetNewLineRenderer(SceneObject* _tile, SceneObject* _power,
@@ -245,13 +284,14 @@ LineRenderer* GameController::SetNewLineRenderer(SceneObject* _tile, SceneObject
     L->numCornerVertices = 10;
     if (colorNum >= 0 && colorNum < static_cast<int>(prefabs.lineColors.size()))
         L->SetMaterial(0, prefabs.lineColors[static_cast<size_t>(colorNum)]);
-    if (Material* m = L->GetMaterial(0)) m->EnableKeyword("_EMISSION");
-    L->sortingLayerName = "TrailLayer";
+    if (Material* m = L->GetMaterial(0)) m->EnableKeyword(MaterialKeyword::EMISSION);
+    L->sortingLayer = SortingLayer::TrailLayer;
     L->sortingOrder = instance ? instance->TrailLendererLayerCount : TrailLendererLayerCount;
     Vec3 p = _power->Position();
     Vec3 r = _player->Position();
     L->SetPositionCount(2);
-    L->SetPosition(0, {p.x, 1.0f + 0.1f * static_cast<float>(colorNum), p.z});
+    // Until the runner first moves, the line's far end stands half a unit above its own height.
+    L->SetPosition(0, {p.x, Player::LineHeightFor(colorNum), p.z});
     L->SetPosition(1, {r.x, 1.5f + 0.1f * static_cast<float>(colorNum), r.z});
     return L;
 }

@@ -1,6 +1,7 @@
 // The board controller: builds the board of the current stage record, turns swipes into runner
 // moves, counts connections, runs the clear wave and steps stage numbers.
-// Sections (GameController.cpp): creation and InitStage; SetNewLineRenderer, GetExitTrans.
+// Sections (GameController.cpp): creation; InitStage and its phases; SetNewLineRenderer,
+// GetExitTrans.
 // (GameControllerPlay.cpp): swipe input and FindTarget; selection, connections and the clear.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include "platform/Routine.h"
 #include "stage/StageData.h"
 
+class GameManager;
 class Player;
 class Tile;
 class SceneObject;
@@ -87,4 +89,17 @@ class GameController : public Component {
   private:
     Routine WindAction();
     bool LookUpRecord(StagePtr& record);
+
+    // The phases of InitStage, in the order it runs them (the random draws follow that order).
+    void ChooseStageNumber(GameManager* gm);
+    void PaintBackground(bool lineMode);
+    void FrameCamera();
+    void TakeCells();
+    std::vector<int> DrawColourNumbers(int count) const;
+    void PlacePowers(const Stage& record, const std::vector<int>& colorOf, bool lineMode);
+    void PlaceBuildings(const Stage& record, const std::vector<int>& colorOf);
+    void PlaceFixtures(const Stage& record);
+    void PlaceKeys(const Stage& record);
+    void SlideIn();
+    Tile* TileAt(CellIndex index) const;
 };

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "board/GameController.h"
 #include "board/solver/SlideSearch.h"
+#include "pieces/PieceTags.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Input.h"
@@ -153,7 +154,7 @@ Routine GameController::WindAction() {
             auto dip = Tweens::LocalMoveY(cell, -2, 0.15);
             dip->SetLoops(2, LoopType::Yoyo);
             dip->OnComplete([this, placed, placedLife] {
-                if (!placed || placedLife.expired() || placed->tag != "Obstacle") return;
+                if (!placed || placedLife.expired() || placed->tag != PieceTags::Obstacle) return;
                 if (auto* r = placed->GetComponent<Renderer>()) {
                     for (int m = 0; m < r->MaterialCount(); ++m)
                         if (m < static_cast<int>(lakeColor.size()))

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "board/GameController.h"
+#include "pieces/PieceTags.h"
 #include "pieces/Tile.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -15,8 +16,7 @@
 #include "ui/GameUI.h"
 
 namespace {
-const char* const kEmission = "_EMISSION";
-constexpr float kRestHeight = 2.2f;
+constexpr MaterialKeyword kEmission = MaterialKeyword::EMISSION;
 constexpr double kSpeed = 70.0; // world units per second
 
 bool HapticsOn() {
@@ -37,7 +37,7 @@ void Player::Start() {
 
 float Player::LineHeight() const {
     if (lineRenderer && lineRenderer->positionCount() > 0) return lineRenderer->GetPosition(0).y;
-    return 1.0f + 0.1f * static_cast<float>(colorNum);
+    return LineHeightFor(colorNum);
 }
 
 void Player::SetLastPoint(Vec3 p) {
@@ -95,7 +95,7 @@ void Player::Move(SceneObject* target, SwapDirection nextDir) {
     if (!isSelected || !target) return;
     isBack = false;
     isMoving = true;
-    if (animator) animator->SetBool("IsMoving", true);
+    if (animator) animator->SetBool(kMovingParameter, true);
     Vec3 t = target->Position();
     std::weak_ptr<void> targetLife = target->LifeToken();
     Tweens::Move(gameObject, {t.x, kRestHeight, t.z}, kSpeed)
@@ -135,7 +135,7 @@ void Player::Follow() {
 
 void Player::Arrival(SceneObject* target, Tile* targetTile, SwapDirection nextDir) {
     isMoving = false;
-    if (animator) animator->SetBool("IsMoving", false);
+    if (animator) animator->SetBool(kMovingParameter, false);
     if (HapticsOn()) Haptics::Play(HapticPattern::Success);
     if (!target || !targetTile) return;
 
@@ -196,8 +196,7 @@ void Player::DoTeleport() {
     }
     SceneObject* self = gameObject;
     Vec3 e = exit->Position();
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(self, self->LifeToken());
+    auto seq = Tweens::NewSequence(self);
     auto step = [&](TweenPtr t) {
         t->SetEase(Ease::OutCubic);
         seq->Append(t);
@@ -225,7 +224,7 @@ void Player::DoTeleport() {
 
 void Player::OnTriggerEnter(Collider& other) {
     if (!isMoving) return;
-    if (other.gameObject->tag != "Tile") return;
+    if (other.gameObject->tag != PieceTags::Tile) return;
     auto* tile = other.gameObject->GetComponent<Tile>();
     if (!tile) return;
     bool lineMode = !GameManager::instance || GameManager::instance->lineRedererMode;
@@ -240,7 +239,7 @@ void Player::SettingLineRenderer() {
     lineRenderer->widthMultiplier = 0.7f;
     if (colorNum >= 0 && colorNum < static_cast<int>(lineMaterial.size()))
         lineRenderer->SetMaterial(0, lineMaterial[static_cast<size_t>(colorNum)]);
-    lineRenderer->sortingLayerName = "TrailLayer";
+    lineRenderer->sortingLayer = SortingLayer::TrailLayer;
     if (GameController::instance)
         lineRenderer->sortingOrder = GameController::instance->TrailLendererLayerCount;
     float y = line ? line->Position().y : LineHeight();
@@ -256,6 +255,6 @@ void Player::PlayWalkPaticle() {
     if (!walkParticle) return;
     Vec3 down = -gameObject->Up();
     auto hit = Physics::Raycast(*gameObject->GetWorld(), gameObject->Position(), down, 30.0f);
-    if (hit && hit->collider->gameObject->tag == "Tile")
+    if (hit && hit->collider->gameObject->tag == PieceTags::Tile)
         walkParticle.Instantiate(hit->point, Quat(1, 0, 0, 0));
 }

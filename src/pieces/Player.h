@@ -15,6 +15,16 @@ class SceneObject;
 
 class Player : public Component {
   public:
+    // The animator parameter that makes the runner's model walk.
+    static constexpr const char* kMovingParameter = "IsMoving";
+    // Height of the runner's root above the board while it stands or glides.
+    static constexpr float kRestHeight = 2.2f;
+    // Height of the line of colour number c: lines stack a tenth apart, so crossing lines
+    // never fight over the same pixels.
+    static float LineHeightFor(int32_t colorNum) {
+        return 1.0f + 0.1f * static_cast<float>(colorNum);
+    }
+
     CellIndex index;
     bool isMoving = false;
     Tile* currentTile = nullptr;

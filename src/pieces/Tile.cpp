@@ -4,6 +4,7 @@
 
 #include "board/GameController.h"
 #include "pieces/Building.h"
+#include "pieces/PieceTags.h"
 #include "pieces/Player.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -13,7 +14,7 @@
 #include "ui/GameUI.h"
 
 namespace {
-const char* const kEmission = "_EMISSION";
+constexpr MaterialKeyword kEmission = MaterialKeyword::EMISSION;
 
 bool LineMode() {
     return !GameManager::instance || GameManager::instance->lineRedererMode;
@@ -31,8 +32,8 @@ Material* Tile::LightSlotOf(SceneObject* model) const {
     if (!model) return nullptr;
     auto* r = model->GetComponent<Renderer>();
     if (!r) return nullptr;
-    if (model->tag == "Power") return r->GetMaterial(1);
-    if (model->tag == "Building") return r->GetMaterial(2);
+    if (model->tag == PieceTags::Power) return r->GetMaterial(1);
+    if (model->tag == PieceTags::Building) return r->GetMaterial(2);
     return nullptr;
 }
 
@@ -49,16 +50,16 @@ void Tile::InitTile(TileInfo _tileInfo, int32_t _num, int32_t _colorNum, Player*
     switch (tileInfo) {
     case TileInfo::DIRECTION_CHANGER:
         child = gameObject->GetChild(1);
-        if (child && child->tag == "DirectionChanger")
+        if (child && child->tag == PieceTags::DirectionChanger)
             child->SetEulerAngles({0, static_cast<float>(_direction) * 90.0f - 180.0f, 0});
         break;
     case TileInfo::BUILDING:
         child = gameObject->GetChild(1);
-        if (child && child->tag == "Building") lightMaterial = LightSlotOf(child);
+        if (child && child->tag == PieceTags::Building) lightMaterial = LightSlotOf(child);
         break;
     case TileInfo::POWER:
         child = gameObject->GetChild(1);
-        if (child && child->tag == "Power") lightMaterial = LightSlotOf(child);
+        if (child && child->tag == PieceTags::Power) lightMaterial = LightSlotOf(child);
         break;
     default:
         break;
@@ -73,8 +74,7 @@ void Tile::Bounce(bool clearSelectedAtEnd) {
     if (isTweeing) return;
     isTweeing = true;
     SceneObject* self = gameObject;
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(self, self->LifeToken());
+    auto seq = Tweens::NewSequence(self);
     seq->Append(Tweens::MoveY(self, -1, 0.2));
     seq->Append(Tweens::MoveY(self, 0, 0.2));
     seq->OnComplete([this, clearSelectedAtEnd] {
@@ -115,7 +115,7 @@ void Tile::ActivatePower() {
     player->SelectePlayer(true);
     if (GameController::instance) GameController::instance->player = player;
     if (lineRenderer) {
-        float h = 1.0f + 0.1f * static_cast<float>(colorNum);
+        float h = Player::LineHeightFor(colorNum);
         Vec3 cell = gameObject->Position();
         Vec3 runner = player->gameObject->Position();
         if (lineRenderer->positionCount() < 2) lineRenderer->SetPositionCount(2);
@@ -149,8 +149,7 @@ void Tile::ConnectedAction() {
     if (tileInfo != TileInfo::BUILDING || !child) return;
     OnPointer(false);
     SceneObject* model = child;
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(model, model->LifeToken());
+    auto seq = Tweens::NewSequence(model);
     seq->Append(Tweens::Scale(model, 0.8f, 0.1));
     auto grow = Tweens::Scale(model, 2.0f, 0.25);
     grow->SetEase(Ease::OutCirc);

@@ -1,6 +1,12 @@
 // Component helpers that reach the world: routines and delayed calls.
 #include "platform/Component.h"
 
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "base/Log.h"
+
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -41,4 +47,16 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = RoutineWait::NextFrame;
     h.promise().waitFrame = Time::frameCount;
+}
+
+void RoutineEscaped() {
+    std::string what = "an exception of unknown type";
+    try {
+        if (auto e = std::current_exception()) std::rethrow_exception(e);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error("A routine ended by an exception: " + what);
+    std::abort();
 }

@@ -25,6 +25,11 @@ class Component {
     virtual void Start() {}
     virtual void Update() {}
     virtual void FixedUpdate() {}
+    // After the frame's tweens and routines, so it sees where everything ended up this frame.
+    // Called only on components that set wantsLateUpdate when they are made, from the frame
+    // they are switched on (which may come before their Start, due the next frame): what they
+    // record then is what the picture shows.
+    virtual void LateUpdate() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -45,6 +50,8 @@ class Component {
     bool IsActiveAndEnabled() const;
 
   protected:
+    bool wantsLateUpdate = false;
+
     void RegisterOperation(const std::string& name, std::function<void()> op) {
         operations[name] = std::move(op);
     }

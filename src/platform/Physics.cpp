@@ -54,10 +54,12 @@ void Physics::Step(World& world) {
     struct Entry {
         Collider* a;
         Collider* b;
-        float along; // how far along a's move since the last step it met b
+        size_t mover; // a's place among the volumes: movers are served in that order
+        float along;  // how far along a's move since the last step it met b
     };
     std::vector<Entry> entered;
-    for (auto& a : boxes) {
+    for (size_t ai = 0; ai < boxes.size(); ++ai) {
+        const Box& a = boxes[ai];
         if (!a.c->dynamic) continue;
         // The box swept from the previous step's place to this one (moves are straight lines
         // along the board's axes, so the union of the two boxes is the swept volume).
@@ -74,7 +76,7 @@ void Physics::Step(World& world) {
             bool met = now || Overlaps(sweep, b);
             bool before = a.c->touching.count(b.c) > 0;
             if (met && !before)
-                entered.push_back({a.c, b.c, glm::length((b.lo + b.hi) * 0.5f - from)});
+                entered.push_back({a.c, b.c, ai, glm::length((b.lo + b.hi) * 0.5f - from)});
             if (now && !before) {
                 a.c->touching.insert(b.c);
                 b.c->touching.insert(a.c);
@@ -87,9 +89,9 @@ void Physics::Step(World& world) {
         a.c->lastHi = a.hi;
         a.c->swept = true;
     }
-    // Contacts in the order the mover met them.
+    // Each mover's contacts in the order it met them; at equal distances, in the volumes' order.
     std::stable_sort(entered.begin(), entered.end(), [](const Entry& x, const Entry& y) {
-        return x.a == y.a && x.along < y.along;
+        return x.mover != y.mover ? x.mover < y.mover : x.along < y.along;
     });
     // A volume that was switched off stops touching; it may enter again when it comes back.
     for (Collider* c : world.Colliders()) {
@@ -101,7 +103,7 @@ void Physics::Step(World& world) {
             c->swept = false;
         }
     }
-    for (auto& [a, b, along] : entered) {
+    for (auto& [a, b, mover, along] : entered) {
         if (a->gameObject->IsAlive() && b->gameObject->IsAlive()) Deliver(a, b);
         if (a->gameObject->IsAlive() && b->gameObject->IsAlive()) Deliver(b, a);
     }

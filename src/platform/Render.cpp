@@ -2,7 +2,9 @@
 #include "platform/Render.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/SceneObject.h"
 #include "platform/Time.h"
 
 MaterialPtr NewMaterial(std::string name, Color color) {
@@ -37,6 +39,33 @@ void LineRenderer::SetPosition(int i, Vec3 p) {
 Vec3 LineRenderer::GetPosition(int i) const {
     if (i >= 0 && i < positionCount()) return points[static_cast<size_t>(i)];
     return {0, 0, 0};
+}
+
+void TrailRenderer::LateUpdate() {
+    // A frame without an update means the trail was off: what it held is stale.
+    if (lastFrame != Time::frameCount - 1) points.clear();
+    lastFrame = Time::frameCount;
+    const double now = Time::time;
+    const Vec3 pos = gameObject->Position();
+    if (points.empty() || glm::length(points.back().pos - pos) > minVertexDistance)
+        points.push_back({pos, now});
+    while (!points.empty() && now - points.front().at > time)
+        points.pop_front();
+}
+
+void Animator::LateUpdate() {
+    // Hidden for a frame or more: it comes back standing.
+    if (lastFrame != Time::frameCount - 1) walkPhase = walkAmount = 0;
+    lastFrame = Time::frameCount;
+    const float dt = static_cast<float>(std::max(0.0, Time::deltaTime));
+    const float target = GetBool(walkParameter) ? 1.0f : 0.0f;
+    const float step = walkBlend * dt;
+    walkAmount = walkAmount < target ? std::min(target, walkAmount + step)
+                                     : std::max(target, walkAmount - step);
+    if (walkAmount > 0)
+        walkPhase = std::fmod(walkPhase + walkRate * dt, 6.2831853f * 8);
+    else
+        walkPhase = 0;
 }
 
 void ParticleSystem::Play() {

@@ -15,6 +15,10 @@ namespace coro = std::experimental;
 
 enum class RoutineWait { None, NextFrame, EndOfFrame, Seconds, Until };
 
+// An exception that escapes a routine is a bug in the game: it is logged at error level and
+// the program ends (std::abort), rather than the routine silently stopping half way.
+[[noreturn]] void RoutineEscaped();
+
 class Routine {
   public:
     struct promise_type {
@@ -29,7 +33,7 @@ class Routine {
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() {}
+        void unhandled_exception() { RoutineEscaped(); }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

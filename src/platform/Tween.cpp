@@ -34,10 +34,19 @@ Tween& Tween::SetSpeedBased(bool on) {
     speedBased = on;
     return *this;
 }
-Tween& Tween::SetTarget(const void* t, std::weak_ptr<void> l) {
-    target = t;
-    hasLife = !l.expired();
-    life = std::move(l);
+TweenOwner::TweenOwner(const SceneObject* object) : target(object) {
+    if (object) life = object->LifeToken();
+}
+
+TweenOwner::TweenOwner(const Component* component) : target(component) {
+    if (component && component->gameObject) life = component->gameObject->LifeToken();
+}
+
+Tween& Tween::SetTarget(const TweenOwner& owner) {
+    target = owner.target;
+    // An owner already destroyed gives a tween that never plays.
+    hasLife = owner.target != nullptr;
+    life = owner.life;
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> fn) {
@@ -273,10 +282,10 @@ int TweenManager::ActiveCount() const {
 namespace Tweens {
 namespace {
 template <class V>
-TweenPtr Make(SceneObject* obj, std::function<V()> get, std::function<void(V)> set, V to,
+TweenPtr Make(const TweenOwner& owner, std::function<V()> get, std::function<void(V)> set, V to,
               double duration) {
     auto t = std::make_shared<ValueTween<V>>(std::move(get), std::move(set), to, duration);
-    if (obj) t->SetTarget(obj, obj->LifeToken());
+    t->SetTarget(owner);
     World::Current().Tweens().Add(t);
     return t;
 }
@@ -354,20 +363,20 @@ TweenPtr Rotate(SceneObject* obj, Vec3 eulerTo, double duration, RotateMode mode
     return t;
 }
 
-TweenPtr Float(std::function<float()> get, std::function<void(float)> set, float to,
-               double duration) {
-    return Make<float>(nullptr, std::move(get), std::move(set), to, duration);
+TweenPtr Float(const TweenOwner& owner, std::function<float()> get, std::function<void(float)> set,
+               float to, double duration) {
+    return Make<float>(owner, std::move(get), std::move(set), to, duration);
 }
 
-TweenPtr Vector2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
-                 double duration) {
-    return Make<Vec2>(nullptr, std::move(get), std::move(set), to, duration);
+TweenPtr Vector2(const TweenOwner& owner, std::function<Vec2()> get, std::function<void(Vec2)> set,
+                 Vec2 to, double duration) {
+    return Make<Vec2>(owner, std::move(get), std::move(set), to, duration);
 }
 
-TweenPtr ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color to,
-                 double duration) {
+TweenPtr ColorTo(const TweenOwner& owner, std::function<Color()> get,
+                 std::function<void(Color)> set, Color to, double duration) {
     return Make<Vec4>(
-        nullptr,
+        owner,
         [get] {
             Color c = get();
             return Vec4(c.r, c.g, c.b, c.a);
@@ -375,8 +384,9 @@ TweenPtr ColorTo(std::function<Color()> get, std::function<void(Color)> set, Col
         [set](Vec4 v) { set(Color(v.x, v.y, v.z, v.w)); }, Vec4(to.r, to.g, to.b, to.a), duration);
 }
 
-SequencePtr NewSequence() {
+SequencePtr NewSequence(const TweenOwner& owner) {
     auto s = std::shared_ptr<Sequence>(new Sequence());
+    s->SetTarget(owner);
     World::Current().Tweens().Add(s);
     return s;
 }

@@ -11,7 +11,18 @@
 #include "platform/Ease.h"
 #include "platform/Math.h"
 
+class Component;
 class SceneObject;
+
+// Whose a tween is. A tween stops quietly once its owner is destroyed (a component goes with its
+// object), so its callbacks never reach a destroyed owner; Kill on an owning object stops it too.
+// Every factory takes one, so no tween can outlive the code that started it.
+struct TweenOwner {
+    TweenOwner(const SceneObject* object);  // NOLINT: an owner is written as the object itself
+    TweenOwner(const Component* component); // NOLINT
+    const void* target = nullptr;
+    std::weak_ptr<void> life;
+};
 
 enum class LoopType { Restart, Yoyo, Incremental };
 enum class RotateMode { Fast, FastBeyond360 };
@@ -25,7 +36,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart); // -1: endless
     Tween& SetDelay(double seconds);
     Tween& SetSpeedBased(bool on = true); // the duration given is a speed in units per second
-    Tween& SetTarget(const void* target, std::weak_ptr<void> life = {});
+    Tween& SetTarget(const TweenOwner& owner);
     Tween& OnStart(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);
     Tween& OnComplete(std::function<void()> fn);
@@ -67,7 +78,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     bool started = false, completed = false, killed = false, inSequence = false;
     const void* target = nullptr;
     std::weak_ptr<void> life;
-    bool hasLife = false;
+    bool hasLife = false; // tweens made outside the factories may have no owner
     std::function<void()> onStart, onUpdate, onComplete;
 };
 using TweenPtr = std::shared_ptr<Tween>;
@@ -139,7 +150,8 @@ class TweenManager {
     std::vector<TweenPtr> active;
 };
 
-// Factories: each new tween plays from the next tween update of the current world.
+// Factories: each new tween plays from the next tween update of the current world. Tweens of an
+// object's transform are owned by that object; the others name their owner.
 namespace Tweens {
 TweenPtr Move(SceneObject* obj, Vec3 to, double duration);
 TweenPtr MoveX(SceneObject* obj, float to, double duration);
@@ -150,13 +162,13 @@ TweenPtr Scale(SceneObject* obj, float to, double duration);
 TweenPtr Scale(SceneObject* obj, Vec3 to, double duration);
 TweenPtr Rotate(SceneObject* obj, Vec3 eulerTo, double duration,
                 RotateMode mode = RotateMode::Fast);
-TweenPtr Float(std::function<float()> get, std::function<void(float)> set, float to,
-               double duration);
-TweenPtr Vector2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
-                 double duration);
-TweenPtr ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color to,
-                 double duration);
-SequencePtr NewSequence();
+TweenPtr Float(const TweenOwner& owner, std::function<float()> get, std::function<void(float)> set,
+               float to, double duration);
+TweenPtr Vector2(const TweenOwner& owner, std::function<Vec2()> get, std::function<void(Vec2)> set,
+                 Vec2 to, double duration);
+TweenPtr ColorTo(const TweenOwner& owner, std::function<Color()> get,
+                 std::function<void(Color)> set, Color to, double duration);
+SequencePtr NewSequence(const TweenOwner& owner);
 // Kills every tween on the target object.
 int Kill(const void* target, bool complete = false);
 } // namespace Tweens

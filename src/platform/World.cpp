@@ -89,6 +89,7 @@ void World::AdoptRoot(std::unique_ptr<SceneObject> obj) {
 void World::OnComponentAdded(Component* c) {
     if (auto* col = dynamic_cast<Collider*>(c)) colliders.push_back(col);
     components.push_back(c);
+    if (c->wantsLateUpdate) lateComponents.push_back(c);
     if (constructionDepth > 0) {
         pendingAwake.push_back(c);
         return;
@@ -133,6 +134,9 @@ void World::WakeTree(SceneObject* obj) {
 
 void World::OnComponentDestroyed(Component* c) {
     std::replace(components.begin(), components.end(), c, static_cast<Component*>(nullptr));
+    if (c->wantsLateUpdate)
+        std::replace(lateComponents.begin(), lateComponents.end(), c,
+                     static_cast<Component*>(nullptr));
     if (auto* col = dynamic_cast<Collider*>(c))
         std::replace(colliders.begin(), colliders.end(), col, static_cast<Collider*>(nullptr));
     StopRoutines(c);
@@ -263,6 +267,10 @@ void World::Frame(double dt) {
     RunRoutines(false);
     tweens->Update(Time::deltaTime);
     RunRoutines(true);
+    for (size_t i = 0; i < lateComponents.size(); ++i) {
+        Component* c = lateComponents[i];
+        if (c && c->awoken && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
 
     for (auto& a : asyncLoads) {
         if (a.framesLeft > 0) --a.framesLeft;
@@ -288,6 +296,8 @@ void World::Frame(double dt) {
 void World::Compact() {
     components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
     colliders.erase(std::remove(colliders.begin(), colliders.end(), nullptr), colliders.end());
+    lateComponents.erase(std::remove(lateComponents.begin(), lateComponents.end(), nullptr),
+                         lateComponents.end());
     routines.erase(std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r.dead; }),
                    routines.end());
     invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](auto& i) { return i.dead; }),
@@ -377,6 +387,7 @@ void World::Clear() {
     Compact();
     components.clear();
     colliders.clear();
+    lateComponents.clear();
     routines.clear();
     invokes.clear();
     pendingAwake.clear();

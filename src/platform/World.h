@@ -122,6 +122,7 @@ class World {
     std::vector<Component*> components; // creation order; null once destroyed
     std::vector<Component*> pendingAwake;
     std::vector<Collider*> colliders;
+    std::vector<Component*> lateComponents; // those with a late update; null once destroyed
     std::vector<RoutineEntry> routines;
     std::vector<InvokeEntry> invokes;
     std::vector<SceneEntry> scenes;

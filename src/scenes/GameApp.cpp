@@ -1,8 +1,6 @@
 // Program start-up and the virtual clock.
 #include "scenes/GameApp.h"
 
-#include <cmath>
-
 #include "base/Log.h"
 #include "board/GameController.h"
 #include "platform/FilePrefsBackend.h"
@@ -75,11 +73,13 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     InterstitialGate::instance = &ads;
     PlayEvents::instance = &events;
     world = std::make_unique<World>();
+    driver = std::make_unique<FrameDriver>(*world);
     GameSceneContent* c = &content;
     world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
 }
 
 GameApp::~GameApp() {
+    driver.reset();
     if (world) world->Clear();
     world.reset();
     if (AdRequests::instance == &ads) AdRequests::instance = nullptr;
@@ -96,23 +96,19 @@ void GameApp::Start() {
 }
 
 void GameApp::Frame(double dt) {
-    if (world) world->Frame(dt);
+    if (driver) driver->Advance(dt);
 }
 
 double GameApp::FrameDuration() const {
-    int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    return 1.0 / rate;
+    return driver ? driver->FrameDuration() : 1.0 / 60;
 }
 
 void GameApp::Step() {
-    Frame(FrameDuration());
+    if (driver) driver->Step();
 }
 
 void GameApp::AdvanceSeconds(double seconds) {
-    // Whole frames, so that a wait of exactly n frames ends on the frame it should.
-    long frames = std::lround(std::ceil(seconds / FrameDuration() - 1e-6));
-    for (long i = 0; i < frames; ++i)
-        Step();
+    if (driver) driver->AdvanceSeconds(seconds);
 }
 
 GameController* GameApp::Board() const {

@@ -11,6 +11,7 @@
 
 #include "ads/AdRequests.h"
 #include "analytics/PlayEvents.h"
+#include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
 #include "scenes/GameScene.h"
@@ -51,9 +52,11 @@ class GameApp {
     World& GetWorld() { return *world; }
     const GameSceneContent& Content() const { return content; }
 
-    // One frame of dt seconds.
+    // The frame driver that advances the game's world, in real or virtual time.
+    FrameDriver& Driver() { return *driver; }
+    // The virtual clock, through the driver: one frame of dt seconds, a frame at the target
+    // frame rate, or frames until seconds have passed.
     void Frame(double dt);
-    // The virtual clock: a frame at the target frame rate, or frames until seconds have passed.
     double FrameDuration() const;
     void Step();
     void AdvanceSeconds(double seconds);
@@ -69,4 +72,5 @@ class GameApp {
     std::string error;
     GameSceneContent content;
     std::unique_ptr<World> world;
+    std::unique_ptr<FrameDriver> driver;
 };

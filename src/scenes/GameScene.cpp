@@ -10,6 +10,8 @@
 #include "platform/World.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ShowcaseHouse.h"
+#include "scenes/models/Models.h"
+#include "stage/BoardLimits.h"
 #include "state/GameManager.h"
 
 void BuildGameScene(World& world, const GameSceneContent& content) {
@@ -56,28 +58,22 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
             houses.push_back(house);
         }
     }
-    auto* houseBurst = showcase->CreateChild("NewHouseBurst")->AddComponent<ParticleSystem>();
-    houseBurst->effect = "new_house";
-    houseBurst->duration = 1.5f;
+    auto* houseBurst = AddEffect(*showcase->CreateChild("NewHouseBurst"), kNewHouseEffect);
 
     SceneObject* bg = world.CreateObject("Background");
     auto* bgr = bg->AddComponent<MeshRenderer>();
-    bgr->mesh = "background";
+    bgr->model = FindModel("background");
     bgr->SetMaterials({NewMaterial("Background", Color::White())});
 
     SceneObject* maps = world.CreateObject("Maps");
     maps->localPosition = {0, 0, s.boardStartZ};
-    for (int j = 0; j < 20; ++j)
-        for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < kMaxMapRows; ++j)
+        for (int i = 0; i < kMaxMapColumns; ++i)
             MakeCell(maps, i, j, s);
 
     SceneObject* celebObj = world.CreateObject("Celebration");
-    auto* c0 = celebObj->CreateChild("Confetti Left")->AddComponent<ParticleSystem>();
-    c0->effect = "confetti";
-    c0->duration = 2.0f;
-    auto* c1 = celebObj->CreateChild("Confetti Right")->AddComponent<ParticleSystem>();
-    c1->effect = "confetti";
-    c1->duration = 2.0f;
+    auto* c0 = AddEffect(*celebObj->CreateChild("Confetti Left"), kConfettiEffect);
+    auto* c1 = AddEffect(*celebObj->CreateChild("Confetti Right"), kConfettiEffect);
 
     SceneObject* next = world.CreateObject("NextButton");
     next->SetActive(false);

@@ -3,35 +3,28 @@
 #include "scenes/GameTemplates.h"
 
 #include "pieces/Building.h"
+#include "pieces/PieceTags.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
+#include "scenes/models/Models.h"
 
 namespace {
 std::vector<MaterialPtr> Materials(const std::vector<Color>& colors, const std::string& prefix) {
     std::vector<MaterialPtr> out;
     for (size_t i = 0; i < colors.size(); ++i) {
         out.push_back(NewMaterial(prefix + std::to_string(i), colors[i]));
-        out.back()->symbol = static_cast<int>(i);
+        out.back()->badge = &BadgeModel(static_cast<int>(i));
     }
     return out;
 }
 
 MeshRenderer* Mesh(SceneObject& o, const std::string& mesh, std::vector<MaterialPtr> mats) {
     auto* r = o.AddComponent<MeshRenderer>();
-    r->mesh = mesh;
+    r->model = FindModel(mesh);
     r->SetMaterials(mats);
     return r;
-}
-
-ParticleSystem* Effect(SceneObject& parent, const std::string& name, const std::string& effect,
-                       float duration) {
-    SceneObject* o = parent.CreateChild(name);
-    auto* ps = o->AddComponent<ParticleSystem>();
-    ps->effect = effect;
-    ps->duration = duration;
-    return ps;
 }
 
 Prefab PickUp(const std::string& kind, const std::string& mesh, Color color) {
@@ -57,35 +50,31 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
     float runnerScale = s.runnerScale;
 
     p.player = Prefab("Player", [lineMats, runnerScale](SceneObject& root) {
-        root.tag = "Player";
+        root.tag = PieceTags::Player;
         root.localScale = Vec3(runnerScale);
         auto* col = root.AddComponent<Collider>();
         col->halfExtents = {0.15f, 0.3f, 0.15f};
         col->dynamic = true;
         auto* trail = root.AddComponent<TrailRenderer>();
         trail->enabled = false;
-        trail->sortingLayerName = "TrailLayer";
+        trail->sortingLayer = SortingLayer::TrailLayer;
         SceneObject* model = root.CreateChild("Model");
         auto* body = model->AddComponent<SkinnedMeshRenderer>();
-        body->mesh = "runner";
+        body->model = FindModel("runner");
         body->SetMaterials({NewMaterial("Skin", {1.0f, 0.86f, 0.72f}),
                             NewMaterial("Outfit", {0.2f, 0.22f, 0.3f}),
                             NewMaterial("Body", Color::White())});
-        model->AddComponent<Animator>();
+        model->AddComponent<Animator>()->walkParameter = Player::kMovingParameter;
         auto* player = root.AddComponent<Player>();
         player->renderer = body;
         player->playerModel = model;
         player->lineMaterial = lineMats;
-        player->walkParticle = Prefab("WalkDust", [](SceneObject& dust) {
-            auto* ps = dust.AddComponent<ParticleSystem>();
-            ps->effect = "dust";
-            ps->duration = 0.5f;
-            ps->Play();
-        });
+        player->walkParticle =
+            Prefab("WalkDust", [](SceneObject& dust) { AddEffect(dust, kWalkDustEffect)->Play(); });
     });
 
     p.power = Prefab("Power", [](SceneObject& root) {
-        root.tag = "Power";
+        root.tag = PieceTags::Power;
         root.localPosition = {0, 0.2f, 0};
         Mesh(root, "power",
              {NewMaterial("PowerColor", Color::White()),
@@ -100,7 +89,7 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
         std::string mesh = s.buildingModels[i];
         p.building.push_back(
             Prefab("Building" + std::to_string(i), [mesh, moveRange](SceneObject& root) {
-                root.tag = "Building";
+                root.tag = PieceTags::Building;
                 root.localPosition = {0, 0.2f, 0};
                 Mesh(root, mesh,
                      {NewMaterial("Wall", {0.95f, 0.93f, 0.88f}),
@@ -113,24 +102,24 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
                 auto* b = root.AddComponent<Building>();
                 b->pointer = pointer;
                 b->moveRange = moveRange;
-                Effect(root, "Burst", "connect_burst", 0.8f);
+                AddEffect(*root.CreateChild("Burst"), kConnectEffect);
             }));
     }
 
     for (size_t i = 0; i < s.obstacleModels.size(); ++i) {
         std::string mesh = s.obstacleModels[i];
         p.obstacle.push_back(Prefab("Obstacle" + std::to_string(i), [mesh](SceneObject& root) {
-            root.tag = "Obstacle";
+            root.tag = PieceTags::Obstacle;
             root.localPosition = {0, 0.2f, 0};
             Mesh(root, mesh,
                  {NewMaterial("ObstacleMain", {0.45f, 0.5f, 0.45f}),
                   NewMaterial("ObstacleDetail", {0.3f, 0.55f, 0.3f})});
-            Effect(root, "Lake", "lake", 1.2f);
+            AddEffect(*root.CreateChild("Lake"), kLakeEffect);
         }));
     }
 
     p.directionChanger = Prefab("DirectionChanger", [](SceneObject& root) {
-        root.tag = "DirectionChanger";
+        root.tag = PieceTags::DirectionChanger;
         root.localPosition = {0, 0.15f, 0};
         Mesh(root, "arrow", {NewMaterial("Arrow", {1.0f, 1.0f, 1.0f})});
     });
@@ -140,21 +129,29 @@ ObjectPrefab MakeObjectPrefab(const GameSceneSettings& s) {
         Mesh(root, "teleport", {NewMaterial("Teleport", {0.6f, 0.4f, 1.0f})});
         root.AddComponent<TeleportObj>();
     });
-    p.coin = PickUp("Coin", "coin", {1.0f, 0.8f, 0.2f});
-    p.key = PickUp("Key", "key", {1.0f, 0.9f, 0.4f});
+    p.coin = PickUp(std::string(PieceTags::Coin), "coin", {1.0f, 0.8f, 0.2f});
+    p.key = PickUp(std::string(PieceTags::Key), "key", {1.0f, 0.9f, 0.4f});
     return p;
+}
+
+ParticleSystem* AddEffect(SceneObject& o, const EffectTemplate& t) {
+    auto* ps = o.AddComponent<ParticleSystem>();
+    ps->effect = t.kind;
+    ps->duration = t.duration;
+    ps->lifetime = t.lifetime;
+    return ps;
 }
 
 SceneObject* MakeCell(SceneObject* maps, int i, int j, const GameSceneSettings& s) {
     SceneObject* cell = maps->CreateChild("Cell " + std::to_string(i) + "," + std::to_string(j));
-    cell->tag = "Tile";
+    cell->tag = PieceTags::Tile;
     cell->localPosition = {static_cast<float>(i) * s.cellSpacing, 0,
                            static_cast<float>(j) * s.cellSpacing};
     Mesh(*cell, "cell", {NewMaterial("Floor", s.floorColor)});
     auto* col = cell->AddComponent<Collider>();
     col->halfExtents = {s.cellSpacing * 0.5f, 2.5f, s.cellSpacing * 0.5f};
     auto* line = cell->AddComponent<LineRenderer>();
-    line->sortingLayerName = "TrailLayer";
+    line->sortingLayer = SortingLayer::TrailLayer;
     SceneObject* light = cell->CreateChild("Light");
     auto* tile = cell->AddComponent<Tile>();
     tile->index = {i, j};

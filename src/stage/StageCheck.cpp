@@ -102,7 +102,7 @@ std::vector<std::string> CheckStageRecord(const Stage& s, int colorMaterialCount
         place(s.coinIndex[i], Named("coinIndex", i), false);
 
     // Number 0 counts too: stepping back from stage 1 reaches it.
-    if (s.stageNumber % 10 == 0 && sizeOk) {
+    if (IsKeyStageNumber(s.stageNumber) && sizeOk) {
         int64_t plain = static_cast<int64_t>(s.mapSize.x) * s.mapSize.y;
         plain -= static_cast<int64_t>(owner.size());
         if (plain < kKeysPerKeyStage)

@@ -3,6 +3,7 @@
 // arrow cycles).
 #pragma once
 
+#include "stage/BoardLimits.h"
 #include "stage/Stage.h"
 #include "stage/StageData.h"
 
@@ -10,13 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-inline constexpr int32_t kMaxMapColumns = 10;
-inline constexpr int32_t kMaxMapRows = 20;
-// After the last record the game carries on from this one.
-inline constexpr int32_t kWrapStageNumber = 31;
-// Keys placed on a key stage, each on its own plain cell.
-inline constexpr int32_t kKeysPerKeyStage = 3;
 
 struct StageCheckReport {
     std::vector<std::string> errors;   // broken rules: the record cannot be played

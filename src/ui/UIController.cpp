@@ -92,8 +92,7 @@ void UIController::Start() {
 
 void UIController::BuildTouchPulse() {
     if (!touchtoStartText || !touchtoStartRect) return;
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(touchtoStartText->gameObject, touchtoStartText->gameObject->LifeToken());
+    auto seq = Tweens::NewSequence(touchtoStartText->gameObject);
     seq->Append(Tweens::Fade(touchtoStartText, 0.5f, 0.5));
     seq->Join(Tweens::Scale(touchtoStartRect->gameObject, 0.8f, 0.5));
     seq->SetLoops(-1, LoopType::Yoyo);
@@ -216,9 +215,7 @@ void UIController::OpenInGameUI() {
     if (backButton) Tweens::AnchorPosX(backButton, 80, 0.5)->SetEase(Ease::OutBounce);
 
     if (!tutorialBackgroundRect) return;
-    auto hint = Tweens::NewSequence();
-    hint->SetTarget(tutorialBackgroundRect->gameObject,
-                    tutorialBackgroundRect->gameObject->LifeToken());
+    auto hint = Tweens::NewSequence(tutorialBackgroundRect->gameObject);
     hint->Append(Tweens::AnchorPosY(tutorialBackgroundRect, 0, 0.5));
     for (Image* img : {tutorialBackground, horizontalHand, horizontalLine})
         if (img) hint->Join(Tweens::Fade(img, 1, 0.5));
@@ -230,7 +227,7 @@ void UIController::OpenInGameUI() {
 
 void UIController::TutorialStop() {
     if (!tutorialAnim || !tutorialAnim->IsPlaying()) return;
-    auto seq = Tweens::NewSequence();
+    auto seq = Tweens::NewSequence(this);
     seq->SetDelay(0.1);
     seq->AppendCallback([this] {
         if (tutorialAnim) tutorialAnim->Stop();
@@ -252,8 +249,7 @@ void StagePointEffect::EffectPlay() {
     if (!effectRect || !effectImage) return;
     SceneObject* ring = effectRect->gameObject;
     Tweens::Kill(ring);
-    auto seq = Tweens::NewSequence();
-    seq->SetTarget(ring, ring->LifeToken());
+    auto seq = Tweens::NewSequence(ring);
     seq->Append(Tweens::Scale(ring, 2.0f, 0.3)->SetEase(Ease::OutQuad).shared_from_this());
     seq->Join(Tweens::Fade(effectImage, 0, 0.3)->SetEase(Ease::OutQuad).shared_from_this());
     seq->Append(Tweens::Scale(ring, 1.0f, 0.1)->SetEase(Ease::OutQuad).shared_from_this());

@@ -56,7 +56,7 @@ void UIController::StageClear() {
         clearText->shadow = true;
         clearText->shadowColor = line ? Color::Black() : Color::White();
     }
-    auto seq = Tweens::NewSequence();
+    auto seq = Tweens::NewSequence(this);
     seq->Append(ScaleTo(clearTextRect, 1, 0.5, Ease::OutBounce));
     if (skipButton)
         seq->Join(
@@ -82,7 +82,7 @@ void UIController::StageClear() {
             }
         } else if (coinStage) {
             if (auto* b = ButtonOf(coinClaimButton)) b->interactable = true;
-            auto offer = Tweens::NewSequence();
+            auto offer = Tweens::NewSequence(this);
             claimOffer = offer;
             if (auto t = ScaleTo(coinClaimButton, 1, 0.5, Ease::OutCubic)) {
                 t->OnComplete([this] {
@@ -161,8 +161,7 @@ Routine UIController::KeyCounting() {
     }
     if (giftRect) {
         SceneObject* g = giftRect->gameObject;
-        auto pop = Tweens::NewSequence();
-        pop->SetTarget(g, g->LifeToken());
+        auto pop = Tweens::NewSequence(g);
         pop->Append(Tweens::Scale(g, 0.8f, 0.1));
         pop->Append(Tweens::Scale(g, 2.0f, 0.25)->SetEase(Ease::OutCirc).shared_from_this());
         pop->AppendInterval(0.1);
@@ -216,7 +215,7 @@ void UIController::NextStage() {
     awaitingReward = false;
     if (fadeBackground) Tweens::Fade(fadeBackground, 0, 0.3);
     if (auto* b = ButtonOf(nextButton)) b->interactable = false;
-    auto seq = Tweens::NewSequence(); // everything together, from the start
+    auto seq = Tweens::NewSequence(this); // everything together, from the start
     Join(seq, ScaleTo(clearTextRect, 0, 0.5, Ease::InBack));
     Join(seq, ScaleTo(nextButton, 0, 0.5, Ease::InBack));
     Join(seq, ScaleTo(keyInfoRect, 0, 0.5, Ease::InCubic));

@@ -24,7 +24,7 @@ void UIController::ReloadStage() {
 void UIController::OnClickBackButton() {
     if (backButton)
         if (auto* b = backButton->gameObject->GetComponent<Button>()) b->interactable = false;
-    auto seq = Tweens::NewSequence();
+    auto seq = Tweens::NewSequence(this);
     if (skipButton)
         seq->Join(
             Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
@@ -72,9 +72,9 @@ void UIController::OnClickSetting() {
     if (settingBacgound) {
         SceneObject* panel = settingBacgound->gameObject;
         float to = settingOpen ? 0.0f : 1.0f;
-        Tweens::Float([panel] { return panel->localScale.y; },
-                      [panel](float v) { panel->localScale.y = v; }, to, 0.1)
-            ->SetTarget(panel, panel->LifeToken());
+        Tweens::Float(
+            panel, [panel] { return panel->localScale.y; },
+            [panel](float v) { panel->localScale.y = v; }, to, 0.1);
     }
     settingOpen = !settingOpen;
 }

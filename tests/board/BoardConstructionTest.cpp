@@ -209,8 +209,8 @@ TEST_F(BoardConstruction, LinesStartAtTheirPowerAtAColourHeight) {
     EXPECT_NEAR(line->GetPosition(0).y, 1.0f + 0.1f * c, 1e-5);
     EXPECT_NEAR(line->GetPosition(1).y, 1.5f + 0.1f * c, 1e-5);
     EXPECT_EQ(line->numCornerVertices, 10);
-    EXPECT_EQ(line->sortingLayerName, "TrailLayer");
-    EXPECT_TRUE(line->GetMaterial(0)->IsKeywordEnabled("_EMISSION"));
+    EXPECT_EQ(line->sortingLayer, SortingLayer::TrailLayer);
+    EXPECT_TRUE(line->GetMaterial(0)->IsKeywordEnabled(MaterialKeyword::EMISSION));
     EXPECT_FALSE(line->enabled) << "a runner hides its line until it is selected";
     EXPECT_NEAR(power.player->gameObject->Position().y, 2.2f, 1e-5);
 }

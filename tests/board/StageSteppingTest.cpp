@@ -108,5 +108,5 @@ TEST_F(Stepping, MovingOffAConnectedBuildingUndoesTheConnection) {
     EXPECT_TRUE(log.Contains("Disconnect Building!!"));
     EXPECT_EQ(Board().currentConnectedCount, 0);
     EXPECT_FALSE(Board().startTileList[0]->isConnected);
-    EXPECT_FALSE(TileAt({4, 0}).lightMaterial->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FALSE(TileAt({4, 0}).lightMaterial->IsKeywordEnabled(MaterialKeyword::EMISSION));
 }

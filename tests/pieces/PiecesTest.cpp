@@ -1,6 +1,9 @@
 // Cells, pick-ups and markers: crossing looks, glow, editing-time fills, pointer and spins.
+#include <cmath>
+
 #include "pieces/Building.h"
 #include "platform/Physics.h"
+#include "platform/Tween.h"
 #include "support/GameFixture.h"
 
 using namespace testing_support;
@@ -18,14 +21,14 @@ TEST_F(Pieces, APowerIsRelitAndRecolouredAtEverySelection) {
     Begin(Record(1, {5, 5}, {{0, 0}, {0, 2}}, {{4, 0}, {4, 2}}));
     Tile& power = TileAt({0, 0});
     StartPlay(0);
-    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled(MaterialKeyword::EMISSION));
     EXPECT_TRUE(ContentOf({0, 0})->GetChild(0)->ActiveSelf()) << "the station's spark shows";
     power.tileMaterial->color = Color(1, 0, 0);
-    power.lightMaterial->DisableKeyword("_EMISSION");
+    power.lightMaterial->DisableKeyword(MaterialKeyword::EMISSION);
     StartPlay(1);
     StartPlay(0);
     EXPECT_EQ(power.tileMaterial->color, Color::White());
-    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(power.lightMaterial->IsKeywordEnabled(MaterialKeyword::EMISSION));
 }
 
 TEST_F(Pieces, InLineModeAPlainCellTurnsWhiteOnceAndKeepsWhateverItHasAfter) {
@@ -119,6 +122,33 @@ TEST_F(Pieces, TheBuildingPointerBobsAndTurnsAndKeepsGoingWhileHidden) {
     EXPECT_FALSE(p->ActiveSelf());
     app->AdvanceSeconds(0.5);
     EXPECT_NEAR(p->localPosition.y, (rest + b->moveRange) / 2, 0.1f) << "its tweens go on";
+}
+
+TEST_F(Pieces, ShowingThePointerAgainReplacesItsTweens) {
+    Begin(Record(1, {5, 5}, {{0, 0}}, {{4, 4}}));
+    StartPlay(0);
+    auto* b = ContentOf({4, 4})->GetComponent<Building>();
+    SceneObject* p = b->pointer;
+    const float rest = p->localPosition.y;
+    app->AdvanceSeconds(0.5);
+    for (int i = 0; i < 3; ++i) {
+        b->SetPointer(true); // half way up each time
+        app->AdvanceSeconds(0.25);
+    }
+    b->SetPointer(true);
+    auto heading = [p] {
+        Vec3 f = p->Rotation() * Vec3(0, 0, 1);
+        return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+    };
+    const float start = heading();
+    app->AdvanceSeconds(0.5);
+    EXPECT_NEAR(std::fabs(std::remainder(heading() - start, 360.0f)), 90.0f, 3.0f)
+        << "a quarter turn in 0.5 s, not one for every time it was shown";
+    app->AdvanceSeconds(0.5);
+    EXPECT_NEAR(p->localPosition.y, b->moveRange, 0.05f);
+    app->AdvanceSeconds(1.0);
+    EXPECT_NEAR(p->localPosition.y, rest, 0.05f) << "the bob still spans rest to moveRange";
+    EXPECT_EQ(Tweens::Kill(p), 2) << "one bob and one turn";
 }
 
 TEST_F(Pieces, PickUpsAndTeleportMarkersSpinAtTheirRates) {

@@ -2,9 +2,12 @@
 // ray casts and pointer latching.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "platform/Physics.h"
@@ -295,4 +298,70 @@ TEST_F(EngineTest, AFastMoverMeetsEveryVolumeItPassesBetweenTwoSteps) {
         world.Frame(0.02);
     }
     EXPECT_EQ(seen->seen, (std::vector<std::string>{"coin1", "coin2", "coin3", "coin4"}));
+}
+
+TEST_F(EngineTest, ContactsComeMoverByMoverInTheOrderEachMetThem) {
+    // Two movers, each jumping 8 units in one step past coins created far ones first; two of
+    // the first mover's coins lie at the same distance, either side of its path.
+    std::vector<std::string> log;
+    class Log : public Component {
+      public:
+        std::vector<std::string>* log = nullptr;
+        void OnTriggerEnter(Collider& other) override {
+            log->push_back(gameObject->name + ">" + other.gameObject->name);
+        }
+    };
+    auto mover = [&](const std::string& name, float z) {
+        SceneObject* m = world.CreateObject(name);
+        m->localPosition = {0, 0, z};
+        auto* c = m->AddComponent<Collider>();
+        c->dynamic = true;
+        c->halfExtents = Vec3(0.2f);
+        m->AddComponent<Log>()->log = &log;
+        return m;
+    };
+    auto coin = [&](const std::string& name, Vec3 at) {
+        SceneObject* c = world.CreateObject(name);
+        c->localPosition = at;
+        c->AddComponent<Collider>()->halfExtents = Vec3(0.3f);
+    };
+    SceneObject* a = mover("a", 0);
+    coin("a6", {6, 0, 0});
+    coin("a4+", {4, 0, 0.1f});
+    coin("a2", {2, 0, 0});
+    coin("a4-", {4, 0, -0.1f});
+    SceneObject* b = mover("b", 20);
+    coin("b5", {5, 0, 20});
+    coin("b3", {3, 0, 20});
+    world.Frame(0.02);
+    a->localPosition.x = 8;
+    b->localPosition.x = 8;
+    world.Frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"a>a2", "a>a4+", "a>a4-", "a>a6", "b>b3", "b>b5"}));
+}
+
+namespace {
+class Thrower : public Component {
+  public:
+    Routine ThrowAfter(double seconds) {
+        co_await WaitSeconds{seconds};
+        throw std::runtime_error("the board ran out of cells");
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, AnExceptionEscapingARoutineIsLoggedAndEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (double after : {0.0, 0.5}) { // thrown before its first wait, and after resuming
+        EXPECT_DEATH(
+            {
+                Log::AddSink([](LogLevel level, const std::string& text) {
+                    if (level == LogLevel::Error) std::fprintf(stderr, "error: %s\n", text.c_str());
+                });
+                auto* t = world.CreateObject("thrower")->AddComponent<Thrower>();
+                t->StartRoutine(t->ThrowAfter(after));
+                Frames(60);
+            },
+            "error: A routine ended by an exception: the board ran out of cells");
+    }
 }

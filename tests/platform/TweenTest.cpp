@@ -97,7 +97,7 @@ TEST_F(TweenTest, SpeedBasedDurationIsDistanceOverSpeed) {
 TEST_F(TweenTest, SequencesAppendJoinPauseAndCallInOrder) {
     std::vector<std::string> log;
     SceneObject* b = world.CreateObject("b");
-    auto seq = Tweens::NewSequence();
+    auto seq = Tweens::NewSequence(obj);
     seq->Append(Tweens::Scale(obj, 0.8f, 0.1));
     seq->Append(Tweens::Scale(obj, 2.0f, 0.25));
     seq->Join(Tweens::MoveY(b, 5, 0.25));
@@ -161,7 +161,7 @@ TEST_F(TweenTest, DelaysAndStartCallbacks) {
 TEST_F(TweenTest, LoopingSequencesReplayTheirTimeline) {
     // A pulse played three times from its start: out to 2 in 0.3 s, back to 1 in 0.1 s.
     int calls = 0;
-    auto pulse = Tweens::NewSequence();
+    auto pulse = Tweens::NewSequence(obj);
     pulse->Append(Tweens::Scale(obj, 2.0f, 0.3));
     pulse->Append(Tweens::Scale(obj, 1.0f, 0.1));
     pulse->AppendCallback([&] { ++calls; });
@@ -176,7 +176,7 @@ TEST_F(TweenTest, LoopingSequencesReplayTheirTimeline) {
 
     // A yo-yo sequence plays its joined tweens forward, then backward.
     SceneObject* b = world.CreateObject("b");
-    auto breathe = Tweens::NewSequence();
+    auto breathe = Tweens::NewSequence(b);
     breathe->Append(Tweens::Scale(b, 0.8f, 0.5));
     breathe->Join(Tweens::MoveY(b, 1.0f, 0.5));
     breathe->SetLoops(-1, LoopType::Yoyo);
@@ -189,4 +189,36 @@ TEST_F(TweenTest, LoopingSequencesReplayTheirTimeline) {
     EXPECT_NEAR(b->localScale.x, 1.0f, 1e-3);
     Seconds(0.5);
     EXPECT_NEAR(b->localScale.x, 0.8f, 1e-3);
+}
+
+TEST_F(TweenTest, TweensDieWithTheirOwnerWhateverTheyTween) {
+    // A component's value tween and sequence tween no scene object; once the component's object
+    // is destroyed neither may call back.
+    auto* panel = world.CreateObject("panel")->AddComponent<Component>();
+    float height = 0;
+    int calls = 0;
+    Tweens::Float(
+        panel, [&] { return height; }, [&](float v) { height = v; }, 1, 1.0)
+        ->OnComplete([&] { ++calls; });
+    auto seq = Tweens::NewSequence(panel);
+    seq->AppendInterval(0.5);
+    seq->AppendCallback([&] { ++calls; });
+    Seconds(0.25);
+    EXPECT_GT(height, 0.0f);
+    const float reached = height;
+    SceneObject::Destroy(panel->gameObject);
+    Seconds(1);
+    EXPECT_EQ(height, reached);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(world.Tweens().ActiveCount(), 0);
+
+    // An owner already gone gives a tween that never plays.
+    SceneObject* gone = world.CreateObject("gone");
+    SceneObject::Destroy(gone);
+    Tweens::Float(
+        gone, [&] { return height; }, [&](float v) { height = v; }, 5, 0.1)
+        ->OnComplete([&] { ++calls; });
+    Seconds(0.2);
+    EXPECT_EQ(height, reached);
+    EXPECT_EQ(calls, 0);
 }

@@ -8,10 +8,10 @@
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "platform/gl/models/ModelKit.h"
-#include "platform/gl/models/Models.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/models/ModelKit.h"
+#include "scenes/models/Models.h"
 
 namespace {
 GameSceneSettings Settings() {
@@ -21,16 +21,17 @@ GameSceneSettings Settings() {
 }
 
 struct Used {
-    std::string mesh;
+    std::string object;
+    const ModelInfo* model;
     int materials;
 };
 
 void Collect(const SceneObject& o, std::vector<Used>& out) {
     for (auto& c : o.Components()) {
         if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
-            out.push_back({m->mesh, m->MaterialCount()});
+            out.push_back({o.name, m->model, m->MaterialCount()});
         if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(c.get()))
-            out.push_back({s->mesh, s->MaterialCount()});
+            out.push_back({o.name, s->model, s->MaterialCount()});
     }
     for (int i = 0; i < o.ChildCount(); ++i)
         Collect(*o.GetChild(i), out);
@@ -56,11 +57,11 @@ TEST(Models, EveryTemplateMeshExistsAndFitsItsMaterialSlots) {
     Collect(*root, used);
     std::set<std::string> names;
     for (const Used& u : used) {
-        names.insert(u.mesh);
-        const ModelInfo* m = FindModel(u.mesh);
-        ASSERT_NE(m, nullptr) << "no model for mesh " << u.mesh;
-        EXPECT_LE(m->SlotCount(), u.materials) << u.mesh << " colours a slot its renderer lacks";
-        if (m->glowSlot >= 0) EXPECT_LT(m->glowSlot, u.materials) << u.mesh;
+        const ModelInfo* m = u.model;
+        ASSERT_NE(m, nullptr) << u.object << " names a model the catalogue lacks";
+        names.insert(m->name);
+        EXPECT_LE(m->SlotCount(), u.materials) << m->name << " colours a slot its renderer lacks";
+        if (m->glowSlot >= 0) EXPECT_LT(m->glowSlot, u.materials) << m->name;
     }
     // The contract's colour slots carry the badge: power slot 0, building slot 1, runner slot 2.
     EXPECT_EQ(FindModel("power")->badgeSlot, 0);

@@ -12,8 +12,9 @@
 #include "platform/gl/RenderView.h"
 #include "platform/gl/Ribbon.h"
 #include "platform/gl/SceneCollector.h"
-#include "platform/gl/models/Models.h"
+#include "scenes/GameTemplates.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/models/Models.h"
 
 namespace {
 struct Aspect {
@@ -101,25 +102,28 @@ TEST(Ribbon, BandHasTheLineWidthAndRoundJoints) {
     EXPECT_TRUE(none.vertices.empty()) << "one point draws nothing";
 }
 
+// Every effect of the templates shows through its lifetime and ends with it.
 TEST(Particles, EffectsAreDeterministicAndEnd) {
-    for (const std::string& name : EffectNames()) {
+    for (const EffectTemplate& t :
+         {kConnectEffect, kLakeEffect, kWalkDustEffect, kConfettiEffect, kNewHouseEffect}) {
+        const std::string_view name = NameOf(t.kind, kEffectNames);
         EffectContext ctx;
         ctx.seed = 42;
-        ctx.duration = 1.0f;
+        ctx.lifetime = t.lifetime;
         std::vector<Sprite> a, b, late;
-        float life = EffectLifetime(name, ctx.duration);
-        ASSERT_GT(life, 0) << name;
-        EmitEffect(name, ctx, life * 0.4f, a);
-        EmitEffect(name, ctx, life * 0.4f, b);
+        const float life = t.lifetime;
+        ASSERT_GE(life, t.duration) << name << " ends before it stops emitting";
+        EmitEffect(t.kind, ctx, life * 0.4f, a);
+        EmitEffect(t.kind, ctx, life * 0.4f, b);
         EXPECT_FALSE(a.empty()) << name << " shows nothing mid-way";
         ASSERT_EQ(a.size(), b.size()) << name;
         for (size_t i = 0; i < a.size(); ++i)
             EXPECT_EQ(a[i].pos, b[i].pos) << name;
-        EmitEffect(name, ctx, life + 0.01f, late);
+        EmitEffect(t.kind, ctx, life + 0.01f, late);
         EXPECT_TRUE(late.empty()) << name << " outlives its lifetime";
     }
     std::vector<Sprite> unknown;
-    EmitEffect("no_such_effect", {}, 0.1f, unknown);
+    EmitEffect(EffectKind::None, {}, 0.1f, unknown);
     EXPECT_TRUE(unknown.empty());
 }
 
@@ -135,13 +139,13 @@ TEST_F(RenderCore, GlowSlotsAndBadgesFollowTheMaterials) {
             World w;
             SceneObject* o = w.CreateObject("Piece");
             auto* r = o->AddComponent<MeshRenderer>();
-            r->mesh = c.mesh;
+            r->model = FindModel(c.mesh);
             auto colour = NewMaterial("Color3", {0.9f, 0.4f, 0.1f});
-            colour->symbol = 3;
+            colour->badge = &BadgeModel(3);
             r->SetMaterials({NewMaterial("a", Color::White()), NewMaterial("b", Color::White()),
                              NewMaterial("c", {1, 0.9f, 0.5f})});
             r->SetMaterial(c.colourSlot, colour);
-            if (lit) r->GetMaterial(c.glowSlot)->EnableKeyword("_EMISSION");
+            if (lit) r->GetMaterial(c.glowSlot)->EnableKeyword(MaterialKeyword::EMISSION);
             SceneCollector collector;
             DrawList list;
             collector.Collect(w, 540, 960, list);
@@ -164,7 +168,7 @@ TEST_F(RenderCore, GlowSlotsAndBadgesFollowTheMaterials) {
 TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
     auto line = [&](const char* name, int order, Color col) {
         auto* lr = world.CreateObject(name)->AddComponent<LineRenderer>();
-        lr->sortingLayerName = "TrailLayer";
+        lr->sortingLayer = SortingLayer::TrailLayer;
         lr->sortingOrder = order;
         lr->widthMultiplier = 1;
         lr->points = {{0, 1, 0}, {4, 1, 0}};
@@ -180,7 +184,7 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
     DrawList list;
     for (int f = 0; f < 10; ++f) {
         runner->SetPosition({0.3f * f, 2.2f, 0});
-        Time::time += 1.0 / 60;
+        world.Frame(1.0 / 60);
         collector.Collect(world, 540, 960, list);
     }
     // Drawing order: the trail (order 0), then the red line (2), then the blue one (5).
@@ -196,7 +200,7 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
 
     // Standing still, the trail is gone once its time has passed and the picture rests.
     for (int f = 0; f < 40; ++f) {
-        Time::time += 1.0 / 60;
+        world.Frame(1.0 / 60);
         collector.Collect(world, 540, 960, list);
     }
     size_t green = 0;
@@ -205,4 +209,54 @@ TEST_F(RenderCore, LinesDrawInSortingOrderAndTrailsFade) {
     EXPECT_EQ(green, 0u);
     EXPECT_FALSE(list.animating);
     EXPECT_EQ(collector.NextWakeIn(), -1);
+}
+
+// The stride advances with the frames, not with drawing: collecting the same frame twice gives
+// the same pose. It blends in while the parameter is on, out when it is off, and a model that
+// was hidden comes back standing.
+TEST_F(RenderCore, WalkCycleAdvancesPerFrameNotPerDraw) {
+    SceneObject* o = world.CreateObject("Runner");
+    auto* body = o->AddComponent<SkinnedMeshRenderer>();
+    body->model = FindModel("runner");
+    body->SetMaterials({NewMaterial("a", Color::White()), NewMaterial("b", Color::White()),
+                        NewMaterial("c", Color::White())});
+    auto* anim = o->AddComponent<Animator>();
+    anim->walkParameter = "IsMoving";
+    SceneCollector collector;
+    DrawList list, again;
+    auto pose = [](const DrawList& l) {
+        std::vector<Mat4> out;
+        for (auto& m : l.meshes)
+            out.push_back(m.world);
+        return out;
+    };
+
+    anim->SetBool("IsMoving", true);
+    for (int f = 0; f < 3; ++f)
+        world.Frame(1.0 / 60);
+    EXPECT_NEAR(anim->WalkAmount(), 0.5f, 1e-4f) << "half blended in after 0.05 s";
+    collector.Collect(world, 540, 960, list);
+    collector.Collect(world, 540, 960, again);
+    EXPECT_EQ(pose(list), pose(again)) << "drawing twice moved the legs";
+    EXPECT_TRUE(list.animating);
+    world.Frame(1.0 / 60);
+    collector.Collect(world, 540, 960, again);
+    EXPECT_NE(pose(list), pose(again)) << "a frame passed and the legs stood still";
+
+    anim->SetBool("IsMoving", false);
+    for (int f = 0; f < 6; ++f)
+        world.Frame(1.0 / 60);
+    EXPECT_EQ(anim->WalkAmount(), 0.0f);
+    EXPECT_EQ(anim->WalkPhase(), 0.0f);
+    collector.Collect(world, 540, 960, list);
+    EXPECT_FALSE(list.animating);
+
+    anim->SetBool("IsMoving", true);
+    for (int f = 0; f < 6; ++f)
+        world.Frame(1.0 / 60);
+    o->SetActive(false);
+    world.Frame(1.0 / 60);
+    o->SetActive(true);
+    world.Frame(1.0 / 60);
+    EXPECT_NEAR(anim->WalkAmount(), 1.0f / 6, 1e-4f) << "back from hiding it starts standing";
 }

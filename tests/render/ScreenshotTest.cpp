@@ -17,7 +17,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
-#include "scenes/GameApp.h"
+#include "render/BoardView.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
@@ -97,20 +97,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
     ASSERT_TRUE(load.ok) << load.error;
     const GameSceneSettings& s = load.settings;
-    // The camera as the game frames this board between its interface bands, read from the same
-    // stage list played headless on a screen of the same size.
-    Screen::width = kW;
-    Screen::height = kH;
-    GameOptions o;
-    o.stagesPath = test + "/shot-stages.json";
-    o.memoryPrefs = true;
-    o.seed = 7;
-    GameApp game(o);
-    ASSERT_TRUE(game.Ok()) << game.Error();
-    game.Start();
-    game.AdvanceSeconds(1.0);
-    ASSERT_NE(Camera::main, nullptr);
-    RenderView view = MakeRenderView(Camera::main, kW, kH);
+    RenderView view = BoardView(test + "/shot-stages.json", 1, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {
         return Vec3(x * s.cellSpacing, y, z * s.cellSpacing);
     };

@@ -132,8 +132,9 @@ TEST(EventQueue, LeavesOutATornLastLineAndReportsADamagedOne) {
     std::filesystem::remove(path);
 }
 
-// The child logs events and reports each one once Log has returned; the parent kills it at a
-// random moment and every reported event must be in the file, in order.
+// The child logs events and reports each one once Log has returned; the parent kills it once
+// it has reported a random number of events, a random moment later, and every reported event
+// must be in the file, in order.
 TEST(EventQueue, AKillWhileLoggingLosesNoLoggedEvent) {
     std::string path = TempPath("kill");
     std::mt19937 rng(12345);
@@ -152,12 +153,14 @@ TEST(EventQueue, AKillWhileLoggingLosesNoLoggedEvent) {
             }
         }
         ::close(pipeFds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+        int last = start - 1, v = 0;
+        for (int wanted = 1 + static_cast<int>(rng() % 30); wanted > 0; --wanted)
+            if (::read(pipeFds[0], &v, sizeof v) == sizeof v) last = v;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         killedMidRun += WIFSIGNALED(status);
-        int last = start - 1, v;
         while (::read(pipeFds[0], &v, sizeof v) == sizeof v)
             last = v;
         ::close(pipeFds[0]);
@@ -167,8 +170,6 @@ TEST(EventQueue, AKillWhileLoggingLosesNoLoggedEvent) {
             ASSERT_EQ(nlohmann::json::parse(lines[i])["params"]["stage"], i) << "round " << round;
     }
     EXPECT_EQ(killedMidRun, 20);
-    // The kills fell among many writes, not before the first.
-    EXPECT_GT(FileEventStore(path).Load().size(), 100u);
     std::filesystem::remove(path);
 }
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(Play, SelectionPulseMovesWaitToPlayAndShowsThePointer) {
     EXPECT_TRUE(p.isSelected);
     EXPECT_TRUE(p.playerModel->ActiveSelf());
     EXPECT_TRUE(p.lineRenderer->enabled);
-    EXPECT_TRUE(p.material->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(p.material->IsKeywordEnabled(MaterialKeyword::EMISSION));
     SceneObject* pointer = ContentOf({4, 4})->GetComponent<Building>()->pointer;
     EXPECT_FALSE(pointer->ActiveSelf());
     app->AdvanceSeconds(0.55);
@@ -78,7 +78,7 @@ TEST_F(Play, OnePairFromPowerToBuildingThenTheClearWave) {
     double arrived = Time::realtimeSinceStartup;
     EXPECT_EQ(Board().player, nullptr) << "deselected on its own building";
     EXPECT_FALSE(p.isSelected);
-    EXPECT_TRUE(TileAt({4, 4}).lightMaterial->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(TileAt({4, 4}).lightMaterial->IsKeywordEnabled(MaterialKeyword::EMISSION));
     ExpectPoints(Line(p), {At({0, 0}, p), At({4, 0}, p), At({4, 4}, p)});
 
     // 0.95 s later the connection is counted; with one pair that is the clear.
@@ -131,7 +131,8 @@ TEST_F(Play, ConnectionsHandOverToTheLowestUnconnectedPair) {
     EXPECT_TRUE(Board().startTileList[0]->isConnected);
     // A later line draws over earlier ones.
     EXPECT_GT(Runner(1).lineRenderer->sortingOrder, Runner(0).lineRenderer->sortingOrder);
-    EXPECT_FALSE(Runner(0).lineRenderer->GetMaterial(0)->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FALSE(
+        Runner(0).lineRenderer->GetMaterial(0)->IsKeywordEnabled(MaterialKeyword::EMISSION));
     app->AdvanceSeconds(0.65);
     Swipe(D::RIGHT);
     Settle(&Runner(1));

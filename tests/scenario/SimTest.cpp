@@ -14,7 +14,11 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "board/solver/PairGraph.h"
+#include "board/solver/Solver.h"
 #include "stage/StageFile.h"
+
+#include <set>
 
 namespace {
 const std::string kSim = std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-sim/gridglow-sim";
@@ -62,12 +66,37 @@ SimRun Sim(const std::string& args, const std::string& script) {
 }
 } // namespace
 
-TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
+int CoinsOnSolutions(const Stage& s) {
+    const BoardGrid grid(s);
+    std::set<std::pair<int32_t, int32_t>> crossed;
+    for (size_t k = 0; k < s.powersIndex.size(); ++k) {
+        CellIndex at = s.powersIndex[k];
+        for (SwapDirection d : SolvePair(grid, at, static_cast<int32_t>(k)).swipes) {
+            const SwipeOutcome o = ApplySwipe(grid, at, d, static_cast<int32_t>(k));
+            for (CellIndex c : CrossedCells(grid, at, o))
+                crossed.insert({c.x, c.y});
+            at = o.cell;
+        }
+    }
+    int coins = 0;
+    for (CellIndex c : s.coinIndex)
+        coins += crossed.count({c.x, c.y}) ? 1 : 0;
+    return coins;
+}
+
+// The shipped list is replayed in eight parts (record numbers modulo 8), so that CTest can run
+// them side by side however long the list grows.
+constexpr int kReplayParts = 8;
+
+class SimReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimReplay, SolvesEveryShippedStageThroughTheGame) {
     auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
     ASSERT_TRUE(list.ok) << list.error;
-    ASSERT_GE(list.data.GetTotalStageCount(), 41);
+    ASSERT_GE(list.data.GetTotalStageCount(), 201);
     for (auto& record : list.data.Stages()) {
         int n = record->stageNumber;
+        if (n % kReplayParts != GetParam()) continue;
         std::string args = "--seed " + std::to_string(n + 1) +
                            " --pref CurrentStageNum=" + std::to_string(n) +
                            " --pref StageNum=" + std::to_string(n);
@@ -79,12 +108,17 @@ TEST(Sim, SolvesEveryShippedStageThroughTheGame) {
         EXPECT_EQ(dump["state"], "CLEAR") << "stage " << n;
         EXPECT_EQ(dump["connected"], record->colorCount) << "stage " << n;
         EXPECT_EQ(dump["stageNum"], n + 1) << "stage " << n;
+        EXPECT_EQ(dump["interface"]["screens"]["clearWord"], true) << "stage " << n;
+        // The coins the solutions pass over are picked up on the way.
+        EXPECT_EQ(dump["coin"]["current"], CoinsOnSolutions(*record)) << "stage " << n;
         int clears = 0;
         for (auto& l : r.lines)
             clears += l.contains("event") && l["event"] == "clear";
         EXPECT_EQ(clears, 1) << "stage " << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SimReplay, ::testing::Range(0, kReplayParts));
 
 TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
     SimRun r =

@@ -18,7 +18,7 @@ TEST(ShippedStages, LoadWithoutErrorsOrWarnings) {
     EXPECT_TRUE(load.check.warnings.empty()) << load.check.warnings[0];
     EXPECT_TRUE(load.check.unplayable.empty());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-    ASSERT_GE(load.data.GetTotalStageCount(), 41);
+    ASSERT_GE(load.data.GetTotalStageCount(), 201);
     for (int32_t p = 0; p < load.data.GetTotalStageCount(); ++p)
         EXPECT_EQ(load.data.Stages()[static_cast<size_t>(p)]->stageNumber, p);
 }

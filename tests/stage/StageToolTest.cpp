@@ -3,9 +3,11 @@
 #include "stage/StageFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -79,14 +81,77 @@ TEST(StageTool, SolvesListsAndRendersOneRecord) {
     std::remove(path.c_str());
     // Right runs onto the arrow, which sends the runner on to the edge; up reaches the building.
     EXPECT_NE(solve.out.find("Stage 0 pair 0: 2 swipes: RIGHT UP"), std::string::npos) << solve.out;
-    EXPECT_NE(list.out.find("    0  4x2         1         1      1         0     1       0  key "
-                            "stage"),
+    // The shortest swipes and the model player's average: from the arrow's far end the building
+    // is in sight, and left from there only brings the runner back, so 2 swipes either way.
+    EXPECT_NE(list.out.find("    0  4x2         1         1      1         0     1       0 2       "
+                            "            2.0  key stage"),
               std::string::npos)
         << list.out;
     // Row 1 is drawn above row 0.
     EXPECT_NE(render.out.find("  1  #  .  .$ A \n  0  a  >  .  . \n"), std::string::npos)
         << render.out;
     EXPECT_EQ(render.exit, 0);
+}
+
+TEST(StageTool, ListAndSolveWriteJson) {
+    StageData d;
+    d.AddStageInfo(Sketch(0, {"A..#", "#..a"}));
+    d.AddStageInfo(Sketch(1, {"a#A"}));
+    const std::string path = Temp("gridglow_tool_json.json");
+    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ToolRun list = Tool("list " + path + " --json");
+    ToolRun solve = Tool("solve " + path + " --json");
+    std::remove(path.c_str());
+    const auto listed = nlohmann::json::parse(list.out, nullptr, false);
+    ASSERT_FALSE(listed.is_discarded()) << list.out;
+    ASSERT_EQ(listed["stages"].size(), 2u);
+    const auto& first = listed["stages"][0];
+    EXPECT_EQ(first["stageNumber"], 0);
+    EXPECT_EQ(first["keyStage"], true);
+    EXPECT_EQ(first["shortestSwipes"], 3);
+    // Left, then up or right and back: worked out in the solver's tests as 4.
+    EXPECT_EQ(first["expectedSwipes"], 4.0);
+    EXPECT_EQ(listed["stages"][1]["shortestSwipes"], -1);
+
+    EXPECT_EQ(solve.exit, 1) << solve.out;
+    const auto solved = nlohmann::json::parse(solve.out, nullptr, false);
+    ASSERT_FALSE(solved.is_discarded()) << solve.out;
+    EXPECT_EQ(solved["clean"], false);
+    EXPECT_EQ(solved["stages"][0]["pairs"][0]["swipes"],
+              nlohmann::json::parse(R"(["LEFT", "UP", "LEFT"])"));
+    EXPECT_EQ(solved["stages"][1]["pairs"][0]["solvable"], false);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(StageTool, TheShippedListIsWhatSeedOneGenerates) {
+    const std::string path = Temp("gridglow_tool_seed1.json");
+    ToolRun r = Tool("generate --seed 1 --out " + path);
+    EXPECT_EQ(r.exit, 0) << r.out;
+    EXPECT_EQ(ReadAll(path), ReadAll(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json"))
+        << "the generator or the curve changed: regenerate assets/stages.json";
+    std::remove(path.c_str());
+}
+
+TEST(StageTool, GenerateKeepsHandMadeRecordsAsWrittenInTheirPlaces) {
+    StageData hand;
+    hand.AddStageInfo(Sketch(4, {"A#..", "....", "#..a"}));
+    hand.AddStageInfo(Sketch(7, {"a..", ".#.", "..A"}));
+    const std::string keep = Temp("gridglow_tool_keep.json");
+    const std::string out = Temp("gridglow_tool_kept.json");
+    ASSERT_TRUE(SaveStageFile(keep, hand).ok);
+    Tool("generate --last 10 --keep " + keep + " --out " + out);
+    StageFileLoad load = LoadStageFile(out);
+    std::remove(keep.c_str());
+    std::remove(out.c_str());
+    ASSERT_TRUE(load.ok) << load.error;
+    ASSERT_EQ(load.data.GetTotalStageCount(), 11);
+    for (const StagePtr& h : hand.Stages())
+        EXPECT_EQ(*load.data.Stages()[static_cast<size_t>(h->stageNumber)], *h)
+            << "record " << h->stageNumber;
 }
 
 } // namespace

@@ -3,13 +3,11 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int32_t kMaxColumns = 10;
-constexpr int32_t kMaxRows = 20;
-} // namespace
+#include "stage/BoardLimits.h"
 
 BoardGrid::BoardGrid(const Stage& stage)
-    : size(std::clamp(stage.mapSize.x, 0, kMaxColumns), std::clamp(stage.mapSize.y, 0, kMaxRows)),
+    : size(std::clamp(stage.mapSize.x, 0, kMaxMapColumns),
+           std::clamp(stage.mapSize.y, 0, kMaxMapRows)),
       cells(static_cast<size_t>(size.x) * static_cast<size_t>(size.y)) {
     auto put = [this](CellIndex c, TileInfo kind, int32_t num = -1,
                       SwapDirection arrow = SwapDirection::NONE, CellIndex exit = {}) {

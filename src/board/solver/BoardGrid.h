@@ -21,7 +21,8 @@ class BoardGrid {
   public:
     // Fills the cells in the order the board is built (powers, buildings, obstacles, missing
     // cells, arrows, teleports), so a cell named twice ends as the game would leave it. Indexes
-    // outside the map are skipped, and the size is held to the 10 x 20 cells a board has.
+    // outside the map are skipped, and the size is held to the largest board (kMaxMapColumns x
+    // kMaxMapRows).
     explicit BoardGrid(const Stage& stage);
 
     MapSize Size() const { return size; }

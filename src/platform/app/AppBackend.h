@@ -24,7 +24,8 @@ class AppBackend {
     virtual bool Init(const AppConfig& config, std::string& error) = 0;
 
     // Calls frame(dt) once per display frame until it returns false (native) or for ever (web,
-    // where the browser's frame loop drives it). dt is real seconds since the previous frame.
+    // where the browser's frame loop drives it). dt is real seconds since the previous frame;
+    // the frame driver caps stalls.
     // Before each frame the backend feeds pointer events to Input (screen pixels, origin at the
     // bottom left) and keeps Screen::width/height equal to the drawable size in pixels.
     virtual void Run(const std::function<bool(double dt)>& frame) = 0;
@@ -32,6 +33,8 @@ class AppBackend {
     // Lets an idle program sleep until input arrives or the timeout passes (seconds; < 0: no
     // limit). Native waits on window events; the web ignores it (the browser paces frames).
     virtual void WaitForWork(double timeoutSeconds) = 0;
+    // Whether WaitForWork really sleeps (the frame driver then counts a chosen sleep in full).
+    virtual bool CanSleep() const { return true; }
 
     // The drawable size in pixels.
     virtual int FramebufferWidth() const = 0;

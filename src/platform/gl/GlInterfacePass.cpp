@@ -16,6 +16,10 @@ bool GlInterfacePass::Init(std::string& error) {
         error = "interface program: " + e;
         return false;
     }
+    screenUniform = glGetUniformLocation(program, "uScreen");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTex"), 0); // the atlas is always on unit 0
+    glUseProgram(0);
     constexpr size_t f = sizeof(float);
     GlMakeVertexArray(vao, vbo, ibo, kFloats * sizeof(float),
                       {{2, 0}, {2, 2 * f}, {4, 4 * f}, {1, 8 * f}}); // pos, uv, colour, mode
@@ -58,9 +62,7 @@ int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width),
-                static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+    glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glBindVertexArray(vao);

@@ -20,6 +20,7 @@ class GlInterfacePass {
     bool EnsureAtlas();
 
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLint screenUniform = -1;
     GLuint atlas = 0;
     bool atlasTried = false;
     std::vector<float> data;

@@ -4,13 +4,13 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "platform/Model.h"
 #include "platform/gl/GlInterfacePass.h"
 #include "platform/gl/GlShaders.h"
+#include "platform/gl/HaloKernel.h"
 #include "platform/gl/SceneCollector.h"
-#include "platform/gl/models/Models.h"
 
 namespace {
 constexpr int kInstanceFloats = 32;
@@ -18,64 +18,12 @@ constexpr int kSpriteFloats = 10; // pos 3, uv 2, colour 4, shape 1
 constexpr float kGlowGain = 1.7f;
 constexpr int kGlowDivisor = 4;
 
-// The halo is a 9-texel Gaussian applied twice, the second time with its taps twice as far
-// apart. Both are folded into one 23-texel kernel per direction, so the blur takes two passes
-// instead of four (each pass is a render target switch, and those cost the most here).
-struct BlurTaps {
-    static constexpr int kCount = 7;
-    float offset[kCount]; // in texels; [0] is the centre
-    float weight[kCount];
-};
-
-BlurTaps MakeHaloTaps() {
-    // The 9-texel Gaussian as three filtered fetches: centre and +-1.38, +-3.23 texels.
-    const float linearOffset[3] = {0.0f, 1.3846154f, 3.2307692f};
-    const float linearWeight[3] = {0.2270270f, 0.3162162f, 0.0702703f};
-    constexpr int kReach = 11, kSize = 2 * kReach + 1;
-    auto spaced = [&](int spacing) {
-        std::array<double, kSize> k{};
-        for (int t = 0; t < 3; ++t)
-            for (int side : {-1, 1}) {
-                if (t == 0 && side < 0) continue;
-                double at = linearOffset[t] * spacing, lo = std::floor(at), f = at - lo;
-                int i = static_cast<int>(lo);
-                k[static_cast<size_t>(kReach + side * i)] += linearWeight[t] * (1 - f);
-                if (f > 0) k[static_cast<size_t>(kReach + side * (i + 1))] += linearWeight[t] * f;
-            }
-        return k;
-    };
-    auto a = spaced(1), b = spaced(2);
-    std::array<double, kSize> both{};
-    for (int i = 0; i < kSize; ++i)
-        for (int j = 0; j < kSize; ++j) {
-            int at = i + j - kReach;
-            if (at >= 0 && at < kSize)
-                both[static_cast<size_t>(at)] +=
-                    a[static_cast<size_t>(i)] * b[static_cast<size_t>(j)];
-        }
-    BlurTaps taps{};
-    taps.weight[0] = static_cast<float>(both[kReach]);
-    for (int p = 1; p < BlurTaps::kCount; ++p) {
-        int i = 2 * p - 1; // texels i and i + 1 share one fetch
-        double w0 = both[static_cast<size_t>(kReach + i)];
-        double w1 = i + 1 <= kReach ? both[static_cast<size_t>(kReach + i + 1)] : 0.0;
-        taps.weight[p] = static_cast<float>(w0 + w1);
-        taps.offset[p] = static_cast<float>(w0 + w1 > 0 ? i + w1 / (w0 + w1) : i);
-    }
-    return taps;
-}
-
-const BlurTaps& HaloTaps() {
-    static const BlurTaps taps = MakeHaloTaps();
-    return taps;
-}
-
 void* Offset(size_t bytes) {
     return reinterpret_cast<void*>(bytes);
 }
 
-void Uniform(GLuint program, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
+void Uniform(GLint location, const Mat4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]);
 }
 } // namespace
 
@@ -122,9 +70,37 @@ bool GlRenderer::Init(std::string& error) {
                       {{3, 0}, {2, 3 * f}, {4, 5 * f}, {1, 9 * f}});
     glBindVertexArray(0);
 
+    LookUpUniforms();
+
     interfacePass = std::make_unique<GlInterfacePass>();
     if (!interfacePass->Init(error)) return false;
     return true;
+}
+
+void GlRenderer::LookUpUniforms() {
+    meshUniforms.viewProj = glGetUniformLocation(meshProgram, "uViewProj");
+    meshUniforms.lightDir = glGetUniformLocation(meshProgram, "uLightDir");
+    meshUniforms.glowPass = glGetUniformLocation(meshProgram, "uGlowPass");
+    ribbonUniforms.viewProj = glGetUniformLocation(ribbonProgram, "uViewProj");
+    ribbonUniforms.glowPass = glGetUniformLocation(ribbonProgram, "uGlowPass");
+    spriteUniforms.viewProj = glGetUniformLocation(spriteProgram, "uViewProj");
+    blurUniforms.step = glGetUniformLocation(blurProgram, "uStep");
+
+    // What never changes between frames is set once: the samplers' texture units, the halo's
+    // taps and the light.
+    glUseProgram(blurProgram);
+    glUniform1i(glGetUniformLocation(blurProgram, "uTex"), 0);
+    const HaloKernel& taps = HaloTaps();
+    glUniform1fv(glGetUniformLocation(blurProgram, "uOffset"), HaloKernel::kCount, taps.offset);
+    glUniform1fv(glGetUniformLocation(blurProgram, "uWeight"), HaloKernel::kCount, taps.weight);
+    glUseProgram(compositeProgram);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uScene"), 0);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uGlow"), 1);
+    glUniform1f(glGetUniformLocation(compositeProgram, "uGlowGain"), kGlowGain);
+    glUseProgram(meshProgram);
+    const Vec3 l = LightDirection();
+    glUniform3f(meshUniforms.lightDir, l.x, l.y, l.z);
+    glUseProgram(0);
 }
 
 // --- targets ---------------------------------------------------------------------------------
@@ -251,10 +227,8 @@ const GlRenderer::GpuMesh& GlRenderer::Mesh(const ModelMesh& mesh) {
 
 void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
     glUseProgram(meshProgram);
-    Uniform(meshProgram, "uViewProj", list.view.viewProj);
-    Vec3 l = LightDirection();
-    glUniform3f(glGetUniformLocation(meshProgram, "uLightDir"), l.x, l.y, l.z);
-    glUniform1i(glGetUniformLocation(meshProgram, "uGlowPass"), glowPass ? 1 : 0);
+    Uniform(meshUniforms.viewProj, list.view.viewProj);
+    glUniform1i(meshUniforms.glowPass, glowPass ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     // The glow pass draws only what glows (its halo may then show through what stands in
     // front, a fair price for shading half the vertices); its instances follow the others.
@@ -302,8 +276,8 @@ void GlRenderer::DrawMeshes(const DrawList& list, bool glowPass) {
 void GlRenderer::DrawRibbons(const DrawList& list, bool glowPass) {
     if (list.ribbons.indices.empty()) return;
     glUseProgram(ribbonProgram);
-    Uniform(ribbonProgram, "uViewProj", list.view.viewProj);
-    glUniform1i(glGetUniformLocation(ribbonProgram, "uGlowPass"), glowPass ? 1 : 0);
+    Uniform(ribbonUniforms.viewProj, list.view.viewProj);
+    glUniform1i(ribbonUniforms.glowPass, glowPass ? 1 : 0);
     glBindVertexArray(ribbonVao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.ribbons.indices.size()), GL_UNSIGNED_INT,
                    nullptr);
@@ -362,7 +336,7 @@ void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
                        Offset(first * 6 * sizeof(uint32_t)));
         ++drawCalls;
     };
-    Uniform(spriteProgram, "uViewProj", list.view.viewProj);
+    Uniform(spriteUniforms.viewProj, list.view.viewProj);
     if (!glowPass) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         draw(0, worldAlphaSprites);
@@ -372,7 +346,7 @@ void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
     if (!glowPass) {
         glDisable(GL_DEPTH_TEST);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        Uniform(spriteProgram, "uViewProj", Mat4(1));
+        Uniform(spriteUniforms.viewProj, Mat4(1));
         draw(worldAlphaSprites + worldAddSprites, screenSprites);
         glEnable(GL_DEPTH_TEST);
     }
@@ -386,7 +360,29 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     if (width <= 0 || height <= 0) return;
     drawCalls = 0;
     EnsureTargets(width, height);
+    UploadFrame(list);
+    ScenePass(list, width, height);
+    GlowPass(list);
+    BlurPass();
+    CompositePass(target, width, height);
+    if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
+}
 
+void GlRenderer::UploadFrame(const DrawList& list) {
+    SortInstances(list);
+    UploadInstances(list);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ribbons.vertices.size() * sizeof(RibbonVertex)),
+                 list.ribbons.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ribbons.indices.size() * sizeof(uint32_t)),
+                 list.ribbons.indices.data(), GL_STREAM_DRAW);
+    BuildSpriteVertices(list);
+}
+
+void GlRenderer::SortInstances(const DrawList& list) {
     // Instances grouped by model part, one instanced draw per group. Models are wound
     // counter-clockwise about their outward normals; whether that reads clockwise on screen
     // depends on the handedness of the whole transform (the view is left-handed), so each
@@ -410,6 +406,10 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
         const Vec4& f = list.meshes[i].flags;
         if (f.x > 0 || f.y > 0 || f.z > 0) glowOrder.push_back(i);
     }
+}
+
+void GlRenderer::UploadInstances(const DrawList& list) {
+    // Every instance in drawing order, then the glowing ones again for the glow pass.
     instanceData.resize((order.size() + glowOrder.size()) * kInstanceFloats);
     for (size_t i = 0; i < order.size() + glowOrder.size(); ++i) {
         const MeshInstance& m =
@@ -423,21 +423,12 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
                  instanceData.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.ribbons.vertices.size() * sizeof(RibbonVertex)),
-                 list.ribbons.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.ribbons.indices.size() * sizeof(uint32_t)),
-                 list.ribbons.indices.data(), GL_STREAM_DRAW);
-    BuildSpriteVertices(list);
+}
 
+void GlRenderer::ScenePass(const DrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
-
-    // Scene.
     glBindFramebuffer(GL_FRAMEBUFFER, targets.msaaFbo);
     glViewport(0, 0, width, height);
     glClearColor(list.background.r, list.background.g, list.background.b, 1);
@@ -459,8 +450,10 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
 
-    // Glow: emissive surfaces only, everything else black so it still hides what is behind it.
+void GlRenderer::GlowPass(const DrawList& list) {
+    // Emissive surfaces only, everything else black so it still hides what is behind it.
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
     glViewport(0, 0, targets.glowW, targets.glowH);
     glClearColor(0, 0, 0, 1);
@@ -474,43 +467,38 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+}
 
+void GlRenderer::BlurPass() {
     glUseProgram(blurProgram);
     glBindVertexArray(emptyVao);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(blurProgram, "uTex"), 0);
-    const BlurTaps& taps = HaloTaps();
-    glUniform1fv(glGetUniformLocation(blurProgram, "uOffset"), BlurTaps::kCount, taps.offset);
-    glUniform1fv(glGetUniformLocation(blurProgram, "uWeight"), BlurTaps::kCount, taps.weight);
     const float sx = 1.0f / static_cast<float>(targets.glowW),
                 sy = 1.0f / static_cast<float>(targets.glowH);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[1]);
     glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
-    glUniform2f(glGetUniformLocation(blurProgram, "uStep"), sx, 0);
+    glUniform2f(blurUniforms.step, sx, 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
     glBindTexture(GL_TEXTURE_2D, targets.glowTex[1]);
-    glUniform2f(glGetUniformLocation(blurProgram, "uStep"), 0, sy);
+    glUniform2f(blurUniforms.step, 0, sy);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     drawCalls += 2;
+}
 
-    // Composite into the destination.
+void GlRenderer::CompositePass(GLuint target, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glUseProgram(compositeProgram);
+    glBindVertexArray(emptyVao);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.sceneTex);
-    glUniform1i(glGetUniformLocation(compositeProgram, "uScene"), 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
-    glUniform1i(glGetUniformLocation(compositeProgram, "uGlow"), 1);
-    glUniform1f(glGetUniformLocation(compositeProgram, "uGlowGain"), kGlowGain);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
-
-    if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
 }
 
 // --- read-back -------------------------------------------------------------------------------

@@ -52,16 +52,45 @@ class GlRenderer {
         GLuint glowFbo[2] = {0, 0}, glowTex[2] = {0, 0}, glowDepth = 0;
     };
 
+    // Uniform locations, looked up once when the programs are linked.
+    struct MeshUniforms {
+        GLint viewProj = -1, lightDir = -1, glowPass = -1;
+    };
+    struct RibbonUniforms {
+        GLint viewProj = -1, glowPass = -1;
+    };
+    struct SpriteUniforms {
+        GLint viewProj = -1;
+    };
+    struct BlurUniforms {
+        GLint step = -1;
+    };
+
     const GpuMesh& Mesh(const ModelMesh& mesh);
+    void LookUpUniforms();
     void EnsureTargets(int width, int height);
     void ReleaseTargets();
+
+    // The frame's passes, in the order Draw runs them.
+    void UploadFrame(const DrawList& list);
+    void SortInstances(const DrawList& list);
+    void UploadInstances(const DrawList& list);
+    void BuildSpriteVertices(const DrawList& list);
+    void ScenePass(const DrawList& list, int width, int height);
+    void GlowPass(const DrawList& list);
+    void BlurPass();
+    void CompositePass(GLuint target, int width, int height);
+
     void DrawMeshes(const DrawList& list, bool glowPass);
     void DrawRibbons(const DrawList& list, bool glowPass);
     void DrawSprites(const DrawList& list, bool glowPass);
-    void BuildSpriteVertices(const DrawList& list);
 
     GLuint meshProgram = 0, ribbonProgram = 0, spriteProgram = 0, blurProgram = 0,
            compositeProgram = 0;
+    MeshUniforms meshUniforms;
+    RibbonUniforms ribbonUniforms;
+    SpriteUniforms spriteUniforms;
+    BlurUniforms blurUniforms;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     GLuint ribbonVao = 0, ribbonVbo = 0, ribbonIbo = 0;

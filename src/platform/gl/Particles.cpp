@@ -33,8 +33,7 @@ float FadeOut(float t) {
 }
 
 void ConnectBurst(const EffectContext& c, float age, std::vector<Sprite>& out) {
-    const float life = 0.9f;
-    if (age > life) return;
+    const float life = c.lifetime;
     float t = age / life;
     Vec3 centre = c.origin + Vec3(0, 1.0f, 0);
     out.push_back({centre, 1.0f + 6.0f * t, 0, Rgba(Brighten(c.tint, 0.4f), 0.9f * FadeOut(t)),
@@ -54,8 +53,7 @@ void ConnectBurst(const EffectContext& c, float age, std::vector<Sprite>& out) {
 }
 
 void Lake(const EffectContext& c, float age, std::vector<Sprite>& out) {
-    const float life = 1.4f;
-    if (age > life) return;
+    const float life = c.lifetime;
     float t = age / life;
     for (uint32_t r = 0; r < 3; ++r) {
         float start = 0.25f * static_cast<float>(r);
@@ -78,8 +76,7 @@ void Lake(const EffectContext& c, float age, std::vector<Sprite>& out) {
 }
 
 void Dust(const EffectContext& c, float age, std::vector<Sprite>& out) {
-    const float life = 0.6f;
-    if (age > life) return;
+    const float life = c.lifetime;
     float t = age / life;
     for (uint32_t i = 0; i < 6; ++i) {
         float a = kTau * (static_cast<float>(i) + Rand(c.seed, i, 1)) / 6.0f;
@@ -96,8 +93,7 @@ void Dust(const EffectContext& c, float age, std::vector<Sprite>& out) {
 }
 
 void Confetti(const EffectContext& c, float age, std::vector<Sprite>& out) {
-    const float life = std::max(c.duration, 0.5f) + 1.0f;
-    if (age > life) return;
+    const float life = c.lifetime;
     static const Color kColors[] = {{1.0f, 0.35f, 0.35f},  {1.0f, 0.8f, 0.2f},
                                     {0.35f, 0.85f, 0.45f}, {0.35f, 0.65f, 1.0f},
                                     {0.85f, 0.45f, 1.0f},  {1.0f, 1.0f, 1.0f}};
@@ -130,8 +126,7 @@ void Confetti(const EffectContext& c, float age, std::vector<Sprite>& out) {
 }
 
 void NewHouse(const EffectContext& c, float age, std::vector<Sprite>& out) {
-    const float life = std::max(c.duration, 1.0f);
-    if (age > life) return;
+    const float life = c.lifetime;
     float t = age / life;
     const Color gold{1.0f, 0.85f, 0.35f};
     out.push_back({c.origin + Vec3(0, 1.2f, 0), 1.5f + 5.0f * t, 0, Rgba(gold, 0.7f * FadeOut(t)),
@@ -150,37 +145,20 @@ void NewHouse(const EffectContext& c, float age, std::vector<Sprite>& out) {
 }
 } // namespace
 
-const std::vector<std::string>& EffectNames() {
-    static const std::vector<std::string> names{"connect_burst", "lake", "dust", "confetti",
-                                                "new_house"};
-    return names;
-}
-
-bool IsKnownEffect(const std::string& effect) {
-    const auto& n = EffectNames();
-    return std::find(n.begin(), n.end(), effect) != n.end();
-}
-
-float EffectLifetime(const std::string& effect, float duration) {
-    if (effect == "connect_burst") return 0.9f;
-    if (effect == "lake") return 1.4f;
-    if (effect == "dust") return 0.6f;
-    if (effect == "confetti") return std::max(duration, 0.5f) + 1.0f;
-    if (effect == "new_house") return std::max(duration, 1.0f);
-    return 0;
-}
-
-void EmitEffect(const std::string& effect, const EffectContext& ctx, float age,
-                std::vector<Sprite>& out) {
-    if (age < 0) return;
-    if (effect == "connect_burst")
-        ConnectBurst(ctx, age, out);
-    else if (effect == "lake")
-        Lake(ctx, age, out);
-    else if (effect == "dust")
-        Dust(ctx, age, out);
-    else if (effect == "confetti")
-        Confetti(ctx, age, out);
-    else if (effect == "new_house")
-        NewHouse(ctx, age, out);
+void EmitEffect(EffectKind effect, const EffectContext& ctx, float age, std::vector<Sprite>& out) {
+    if (age < 0 || age > ctx.lifetime) return;
+    switch (effect) {
+    case EffectKind::ConnectBurst:
+        return ConnectBurst(ctx, age, out);
+    case EffectKind::Lake:
+        return Lake(ctx, age, out);
+    case EffectKind::Dust:
+        return Dust(ctx, age, out);
+    case EffectKind::Confetti:
+        return Confetti(ctx, age, out);
+    case EffectKind::NewHouse:
+        return NewHouse(ctx, age, out);
+    case EffectKind::None:
+        return;
+    }
 }

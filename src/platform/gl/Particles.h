@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Render.h"
 
 enum class SpriteShape : int { Dot = 0, Square = 1, Ring = 2, Star = 3 };
 
@@ -25,15 +25,10 @@ struct EffectContext {
     Vec3 origin{0, 0, 0};
     Color tint = Color::White();
     uint32_t seed = 1;
-    float duration = 1;
-    int side = 0; // confetti: -1 from the left edge, +1 from the right, 0 from the middle
+    float lifetime = 1; // seconds after the play; the effect's own pace follows it
+    int side = 0;       // confetti: -1 from the left edge, +1 from the right, 0 from the middle
 };
 
-// The effects this renderer knows.
-const std::vector<std::string>& EffectNames();
-bool IsKnownEffect(const std::string& effect);
-// How long after a play the effect still draws (its particles outlive the emission time).
-float EffectLifetime(const std::string& effect, float duration);
-// Sprites of the effect `age` seconds after it was played; nothing before 0 or after its life.
-void EmitEffect(const std::string& effect, const EffectContext& ctx, float age,
-                std::vector<Sprite>& out);
+// Sprites of the effect `age` seconds after it was played; nothing before 0 or after its
+// lifetime, nothing for EffectKind::None.
+void EmitEffect(EffectKind effect, const EffectContext& ctx, float age, std::vector<Sprite>& out);

@@ -17,7 +17,7 @@ RenderView MakeRenderView(const Camera* camera, int width, int height) {
     RenderView v;
     v.width = std::max(width, 1);
     v.height = std::max(height, 1);
-    float size = 10;
+    float size = Camera::kDefaultOrthographicSize;
     Quat rot{1, 0, 0, 0};
     if (camera && camera->gameObject) {
         v.position = camera->gameObject->Position();
@@ -33,8 +33,7 @@ RenderView MakeRenderView(const Camera* camera, int width, int height) {
     float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
     v.halfHeight = Camera::ViewHalfHeight(size, aspect);
     v.halfWidth = v.halfHeight * aspect;
-    // The scene's axes are left-handed like the engine it mirrors: looking along +z with +y
-    // up, +x is to the right.
+    // The scene's axes are left-handed: looking along +z with +y up, +x is to the right.
     v.view = glm::lookAtLH(v.position, v.position + v.forward, v.up);
     v.proj = glm::orthoLH(-v.halfWidth, v.halfWidth, -v.halfHeight, v.halfHeight, 0.3f, 400.0f);
     v.viewProj = v.proj * v.view;

@@ -9,13 +9,9 @@
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
-#include "platform/gl/models/Models.h"
 
 namespace {
-constexpr float kWalkRate = 30.0f;  // radians of the stride cycle per second
-constexpr float kWalkBlend = 10.0f; // how fast walking blends in and out, per second
-constexpr float kBadgePull = 1.2f;  // badges float this far towards the camera
-constexpr float kTrailMinStep = 0.02f;
+constexpr float kBadgePull = 1.2f; // badges float this far towards the camera
 
 Mat4 LocalMatrix(const SceneObject& o) {
     Mat4 m = glm::translate(Mat4(1), o.localPosition);
@@ -44,10 +40,9 @@ bool PieceColour(const SceneObject& o, Color& out) {
     if (auto* r = o.GetComponent<MeshRenderer>()) found.push_back(r);
     if (auto* r = o.GetComponentInChildren<SkinnedMeshRenderer>(true)) found.push_back(r);
     for (Renderer* r : found) {
-        const std::string& mesh = dynamic_cast<MeshRenderer*>(r)
-                                      ? static_cast<MeshRenderer*>(r)->mesh
-                                      : static_cast<SkinnedMeshRenderer*>(r)->mesh;
-        const ModelInfo* m = FindModel(mesh);
+        const ModelInfo* m = dynamic_cast<MeshRenderer*>(r)
+                                 ? static_cast<MeshRenderer*>(r)->model
+                                 : static_cast<SkinnedMeshRenderer*>(r)->model;
         int slot = m && m->badgeSlot >= 0 ? m->badgeSlot : 0;
         if (const Material* mat = r->GetMaterial(slot)) {
             out = mat->color;
@@ -76,9 +71,9 @@ class Walker {
             Component* comp = c.get();
             if (!comp->enabled) continue;
             if (auto* mr = dynamic_cast<MeshRenderer*>(comp))
-                AddModel(*mr, mr->mesh, world, nullptr);
+                AddModel(*mr, mr->model, world, nullptr);
             else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(comp))
-                AddModel(*sr, sr->mesh, world, o.GetComponent<Animator>());
+                AddModel(*sr, sr->model, world, o.GetComponent<Animator>());
             else if (auto* lr = dynamic_cast<LineRenderer*>(comp))
                 AddLine(*lr);
             else if (auto* tr = dynamic_cast<TrailRenderer*>(comp))
@@ -90,15 +85,13 @@ class Walker {
             Visit(*o.GetChild(i), world);
     }
 
-    std::function<std::pair<float, float>(const Animator*, const SceneObject*)> walkFor;
     std::vector<LineItem> lines;
     std::vector<std::pair<const TrailRenderer*, const SceneObject*>> trailsSeen;
     bool effectsPlaying = false;
+    bool walking = false;
 
   private:
-    void AddModel(const Renderer& r, const std::string& mesh, const Mat4& world,
-                  const Animator* anim) {
-        const ModelInfo* m = FindModel(mesh);
+    void AddModel(const Renderer& r, const ModelInfo* m, const Mat4& world, const Animator* anim) {
         if (!m) return;
         if (m->screenFill) {
             if (const Material* mat = r.GetMaterial(0)) out.background = mat->color;
@@ -110,7 +103,7 @@ class Walker {
         for (int s = 0; s < 3; ++s) {
             const Material* mat = r.GetMaterial(s);
             Color c = mat ? mat->color : Color::White();
-            bool lit = mat && mat->IsKeywordEnabled("_EMISSION");
+            bool lit = mat && mat->IsKeywordEnabled(MaterialKeyword::EMISSION);
             if (s == m->glowSlot && !lit)
                 c = {c.r * kUnlitGlowFactor, c.g * kUnlitGlowFactor, c.b * kUnlitGlowFactor, c.a};
             inst.color[s] = ToVec4(c);
@@ -118,7 +111,11 @@ class Walker {
         }
         inst.flags.w = m->selfLit ? 1.0f : 0.0f;
         float phase = 0, amount = 0;
-        if (anim && walkFor) std::tie(phase, amount) = walkFor(anim, anim->gameObject);
+        if (anim && anim->IsActiveAndEnabled()) {
+            phase = anim->WalkPhase();
+            amount = anim->WalkAmount();
+            walking = walking || anim->IsWalking();
+        }
         for (size_t p = 0; p < m->parts.size(); ++p) {
             inst.part = static_cast<int>(p);
             inst.world = world * RigPartMatrix(m->parts[p], phase, amount);
@@ -129,11 +126,11 @@ class Walker {
 
     void AddBadge(const Renderer& r, const ModelInfo& m, const Mat4& world) {
         const Material* mat = r.GetMaterial(m.badgeSlot);
-        if (!mat || mat->symbol < 0) return;
+        if (!mat || !mat->badge) return;
         Vec3 at = Vec3(world * Vec4(m.badgeAnchor, 1)) - view.forward * kBadgePull;
         float scale = m.badgeSize * glm::length(Vec3(world[0]));
         MeshInstance b;
-        b.model = &BadgeModel(mat->symbol);
+        b.model = mat->badge;
         b.world = Mat4(Vec4(view.right * scale, 0), Vec4(view.up * scale, 0),
                        Vec4(-view.forward * scale, 0), Vec4(at, 1));
         b.color[0] = ToVec4(mat->color);
@@ -146,7 +143,7 @@ class Walker {
     void AddLine(const LineRenderer& lr) {
         if (lr.positionCount() < 2) return;
         LineItem item;
-        item.layer = lr.sortingLayerName == "TrailLayer" ? 1 : 0;
+        item.layer = static_cast<int>(lr.sortingLayer);
         item.order = lr.sortingOrder;
         item.seq = lines.size();
         for (const Vec3& p : lr.points)
@@ -154,22 +151,22 @@ class Walker {
         item.corners = lr.numCornerVertices;
         const Material* mat = lr.GetMaterial(0);
         item.color = mat ? mat->color : Color::White();
-        item.glow = mat && mat->IsKeywordEnabled("_EMISSION");
+        item.glow = mat && mat->IsKeywordEnabled(MaterialKeyword::EMISSION);
         lines.push_back(std::move(item));
     }
 
     void AddEffect(const ParticleSystem& ps, const SceneObject& o, const Mat4& world) {
-        if (ps.lastPlayTime < 0 || !IsKnownEffect(ps.effect)) return;
+        if (ps.lastPlayTime < 0 || ps.effect == EffectKind::None) return;
         float age = static_cast<float>(Time::time - ps.lastPlayTime);
-        if (age < 0 || age >= EffectLifetime(ps.effect, ps.duration)) return;
+        if (age < 0 || age >= ps.lifetime) return;
         effectsPlaying = true;
         EffectContext ctx;
         ctx.origin = Vec3(world[3]);
-        ctx.duration = ps.duration;
+        ctx.lifetime = ps.lifetime;
         ctx.seed = SeedFor(ps, ctx.origin);
         for (const SceneObject* a = o.Parent(); a; a = a->Parent())
             if (PieceColour(*a, ctx.tint)) break;
-        if (ps.effect == "confetti") ctx.side = (confettiCount++ % 2 == 0) ? -1 : 1;
+        if (ps.effect == EffectKind::Confetti) ctx.side = (confettiCount++ % 2 == 0) ? -1 : 1;
         EmitEffect(ps.effect, ctx, age, out.sprites);
     }
 
@@ -191,60 +188,19 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
     out.Clear();
     out.view = MakeRenderView(Camera::main, width, height);
     const double now = Time::time;
-    const float dt = lastTime < 0 ? 0.0f : static_cast<float>(std::max(0.0, now - lastTime));
-    lastTime = now;
-    for (auto& [k, w] : walks)
-        w.seen = false;
-    for (auto& [k, t] : trails)
-        t.seen = false;
-
-    bool walking = false;
     Walker walker(out, out.view);
-    walker.walkFor = [&](const Animator* anim, const SceneObject* obj) {
-        WalkState& w = walks[anim];
-        auto life = obj->LifeToken();
-        if (w.life.expired() || w.life.owner_before(life) || life.owner_before(w.life)) {
-            w = WalkState{};
-            w.life = life;
-        }
-        if (!w.seen) {
-            bool moving = anim->GetBool("IsMoving");
-            float target = moving ? 1.0f : 0.0f;
-            float step = kWalkBlend * dt;
-            w.amount = w.amount < target ? std::min(target, w.amount + step)
-                                         : std::max(target, w.amount - step);
-            if (w.amount > 0)
-                w.phase = std::fmod(w.phase + kWalkRate * dt, 6.2831853f * 8);
-            else
-                w.phase = 0;
-            w.seen = true;
-            if (moving || w.amount > 0) walking = true;
-        }
-        return std::pair<float, float>{w.phase, w.amount};
-    };
     for (auto& root : world.Roots())
         walker.Visit(*root, Mat4(1));
 
-    // Trails: remember where their objects went, drop what is older than the trail's time.
+    // Trails fade along their length: the oldest point is the thinnest and faintest.
     std::vector<LineItem> items = std::move(walker.lines);
     bool trailing = false;
     for (auto [tr, obj] : walker.trailsSeen) {
-        TrailState& t = trails[tr];
-        auto life = obj->LifeToken();
-        if (t.life.expired() || t.life.owner_before(life) || life.owner_before(t.life)) {
-            t = TrailState{};
-            t.life = life;
-        }
-        t.seen = true;
-        Vec3 pos = obj->Position();
-        if (t.points.empty() || glm::length(t.points.back().first - pos) > kTrailMinStep)
-            t.points.push_back({pos, now});
-        while (!t.points.empty() && now - t.points.front().second > tr->time)
-            t.points.pop_front();
-        if (t.points.size() < 2) continue;
+        const auto& points = tr->Points();
+        if (points.size() < 2) continue;
         trailing = true;
         LineItem item;
-        item.layer = tr->sortingLayerName == "TrailLayer" ? 1 : 0;
+        item.layer = static_cast<int>(tr->sortingLayer);
         item.order = tr->sortingOrder;
         item.seq = items.size();
         item.corners = 0;
@@ -254,16 +210,12 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
             item.color = m->color;
         else
             PieceColour(*obj, item.color);
-        for (auto& [p, at] : t.points) {
-            float f = 1.0f - static_cast<float>((now - at) / std::max(tr->time, 1e-3f));
-            item.points.push_back({p, tr->width * f, 0.8f * f});
+        for (const TrailRenderer::Point& p : points) {
+            float f = 1.0f - static_cast<float>((now - p.at) / std::max(tr->time, 1e-3f));
+            item.points.push_back({p.pos, tr->width * f, 0.8f * f});
         }
         items.push_back(std::move(item));
     }
-    for (auto it = trails.begin(); it != trails.end();)
-        it = it->second.seen ? std::next(it) : trails.erase(it);
-    for (auto it = walks.begin(); it != walks.end();)
-        it = it->second.seen ? std::next(it) : walks.erase(it);
 
     std::stable_sort(items.begin(), items.end(), [](const LineItem& a, const LineItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -274,6 +226,6 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
         AppendRibbon(out.ribbons, item.points, out.view.forward, item.corners, item.color,
                      item.glow);
 
-    animating = walker.effectsPlaying || trailing || walking;
+    animating = walker.effectsPlaying || trailing || walker.walking;
     out.animating = animating;
 }

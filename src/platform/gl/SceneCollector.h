@@ -3,9 +3,6 @@
 // and the camera view. Plain CPU work with no GL, so tests and benchmarks can run it anywhere.
 #pragma once
 
-#include <deque>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -14,8 +11,6 @@
 #include "platform/gl/Ribbon.h"
 
 class World;
-class TrailRenderer;
-class Animator;
 struct ModelInfo;
 
 struct MeshInstance {
@@ -44,8 +39,7 @@ constexpr Color kBadgeDisc{0.09f, 0.11f, 0.2f, 1};
 
 class SceneCollector {
   public:
-    // Call once per game frame, also when the frame is not drawn: trails and walk cycles are
-    // recorded from the frames they see.
+    // Reads the scene as it stands; trails and walk cycles are advanced by their components.
     void Collect(const World& world, int width, int height, DrawList& out);
 
     // How long the program may sleep as far as the picture is concerned: 0 while anything
@@ -53,20 +47,5 @@ class SceneCollector {
     double NextWakeIn() const { return animating ? 0.0 : -1.0; }
 
   private:
-    // Keyed by component address; the owner's life token tells a new object at a reused
-    // address from the old one.
-    struct TrailState {
-        std::weak_ptr<void> life;
-        std::deque<std::pair<Vec3, double>> points;
-        bool seen = false;
-    };
-    struct WalkState {
-        std::weak_ptr<void> life;
-        float phase = 0, amount = 0;
-        bool seen = false;
-    };
-    std::unordered_map<const TrailRenderer*, TrailState> trails;
-    std::unordered_map<const Animator*, WalkState> walks;
-    double lastTime = -1;
     bool animating = false;
 };

@@ -88,7 +88,7 @@ bool Animation::Play() {
                                                  c->length, c->length);
     if (c->wrapMode == WrapMode::Loop) t->SetLoops(-1, LoopType::Restart);
     if (c->wrapMode == WrapMode::PingPong) t->SetLoops(-1, LoopType::Yoyo);
-    t->SetTarget(this, gameObject->LifeToken());
+    t->SetTarget(this);
     const bool clamp = c->wrapMode == WrapMode::ClampForever;
     t->OnComplete([this, clamp] {
         driver.reset();

@@ -8,7 +8,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "base/Log.h"
@@ -143,10 +142,6 @@ namespace {
 void FrameCallback(void* self) {
     static_cast<WebAppBackend*>(self)->Tick();
 }
-
-// A hidden tab gets no frames; when it comes back the game resumes instead of catching up on
-// every physics step it missed.
-constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 } // namespace
 
 WebAppBackend::WebAppBackend() = default;
@@ -214,7 +209,8 @@ void WebAppBackend::Tick() {
     lastFrameMs = now;
     FitCanvas();
     if (!frame) return;
-    bool more = frame(std::min(dt, kMaxFrameSeconds));
+    // A hidden tab gets no frames; the frame driver caps the long one when it comes back.
+    bool more = frame(dt);
     if (!firstFrameShown) {
         firstFrameShown = true;
         gg_first_frame();

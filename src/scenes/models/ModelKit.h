@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/gl/models/ModelMesh.h"
+#include "platform/Model.h"
 
 class ModelKit {
   public:

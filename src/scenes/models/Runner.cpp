@@ -2,8 +2,8 @@
 // while it walks. Slot 0 skin, slot 1 trousers and shoes, slot 2 the pair's colour (which also
 // glows while the runner is selected). The template scales it by 3 about a root 2.2 above the
 // floor, so the feet (at y = -0.64) come down just above the cell.
-#include "platform/gl/models/ModelKit.h"
-#include "platform/gl/models/Models.h"
+#include "scenes/models/ModelKit.h"
+#include "scenes/models/Models.h"
 
 namespace {
 constexpr int kSkin = 0, kOutfit = 1, kColour = 2;

@@ -3,8 +3,8 @@
 // camera; the footprint stays inside the cell (about 1.6 x 1.3) and the base sits on the floor.
 #include <cmath>
 
-#include "platform/gl/models/ModelKit.h"
-#include "platform/gl/models/Models.h"
+#include "scenes/models/ModelKit.h"
+#include "scenes/models/Models.h"
 
 namespace {
 constexpr int kWall = 0, kColour = 1, kGlow = 2;

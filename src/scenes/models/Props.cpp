@@ -3,8 +3,8 @@
 // pointer over the target building, and the backdrop.
 #include <cmath>
 
-#include "platform/gl/models/ModelKit.h"
-#include "platform/gl/models/Models.h"
+#include "scenes/models/ModelKit.h"
+#include "scenes/models/Models.h"
 
 namespace {
 const Vec3 kBrown{1.35f, 0.82f, 0.55f}; // turns the obstacles' grey-green main slot into bark

@@ -3,8 +3,8 @@
 // renderer turns it to face the camera).
 #include <cmath>
 
-#include "platform/gl/models/ModelKit.h"
-#include "platform/gl/models/Models.h"
+#include "scenes/models/ModelKit.h"
+#include "scenes/models/Models.h"
 
 namespace {
 const char* const kNames[] = {"circle", "triangle", "square",  "diamond",
