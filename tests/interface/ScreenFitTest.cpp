@@ -2,12 +2,17 @@
 // each control a player needs lies wholly on screen inside the safe area, the board lies inside
 // it too, and neither the HUD nor the clear screen's word and buttons cover the board.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "board/BoardFrame.h"
 #include "interface/InterfaceFixture.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/gl/RenderView.h"
+#include "platform/ui/Canvas.h"
 
 using namespace testing_support;
 
@@ -169,6 +174,33 @@ TEST_P(ScreenFit, TheGiftsContinueButtonIsOnScreen) {
     ASSERT_TRUE(Until([this] { return Ui().newHouseTrans != nullptr; }, 6));
     ASSERT_TRUE(Settled(Ui().newHouseRect));
     Check("new house", {"continueButton"});
+}
+
+// A banner strip's height in the layout lifts the clear screen's buttons and the board's room
+// above it; the board still fits.
+TEST_P(ScreenFit, ABannerStripLiftsTheButtonsAndTheBoard) {
+    namespace fs = std::filesystem;
+    std::string assets = dir + "/assets";
+    fs::copy(GRIDGLOW_ASSET_DIR, assets, fs::copy_options::recursive);
+    std::string layoutPath = assets + "/scenes/interface.json";
+    nlohmann::json layout = nlohmann::json::parse(std::ifstream(layoutPath));
+    const float banner = 150;
+    layout["bannerHeight"] = banner;
+    std::ofstream(layoutPath) << layout.dump(1);
+    GameOptions o;
+    o.assetDir = assets;
+    auto list = SimpleList(41);
+    list[3] = Record(3, {10, 20}, {{0, 19}}, {{9, 19}});
+    Open(list, 3, o);
+    float scale = Ui().gameObject->GetComponent<Canvas>()->ScaleFactor();
+    Rect room;
+    ASSERT_TRUE(Ui().BoardScreenRect(room));
+    EXPECT_NEAR(room.min.y, safe.min.y + (banner + 320) * scale, 1);
+    TouchLobby();
+    Solve();
+    ASSERT_TRUE(Settled(Ui().nextButton));
+    Check("plain clear over a banner", {"nextButton"}, true);
+    EXPECT_GE(Ui().nextButton->ScreenRect().min.y, safe.min.y + banner * scale - 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFit, ::testing::ValuesIn(kShapes),
