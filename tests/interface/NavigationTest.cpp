@@ -181,6 +181,15 @@ TEST_F(Navigation, TheSwitchesToggleAreStoredAndHapticsFollowTheirs) {
     EXPECT_EQ(Ui().hapticValue, 1) << "a new game on fresh preferences";
 }
 
+TEST_F(Navigation, TheSwitchesStartByShowingTheStoredValues) {
+    Make(SimpleList(41));
+    Prefs::SetInt("SoundValue", 0);
+    app->Start();
+    app->AdvanceSeconds(0.5);
+    EXPECT_FALSE(Ui().soundOnOffImage->ActiveSelf()) << "sound was stored off";
+    EXPECT_TRUE(Ui().hapticOnOffImage->ActiveSelf());
+}
+
 TEST_F(Navigation, TheLinksOpenThePublishersPages) {
     Open(SimpleList(41), 1);
     std::vector<std::string> opened;
