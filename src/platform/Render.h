@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ContextSlot.h"
 #include "platform/Math.h"
 #include "platform/Model.h"
 
@@ -178,7 +179,7 @@ class Camera : public Component {
     // width still fits.
     static float ViewHalfHeight(float size, float aspect);
     Color backgroundColor = Color::White();
-    static inline Camera* main = nullptr;
+    static inline InstanceSlot<Camera> main; // the current world's
     void Awake() override;
     void OnDestroy() override;
 };

@@ -15,11 +15,8 @@
 #include "ui/InterfaceBuilder.h"
 #include "ui/UIController.h"
 
-GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
-    Time::Reset();
-    Application::targetFrameRate = -1;
-    Application::isPlaying = true;
-    Input::Reset();
+GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_unique<World>()) {
+    // The new world is current and its engine state fresh: what follows configures it.
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
 
@@ -72,27 +69,20 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
     PlayEvents::instance = &events;
-    world = std::make_unique<World>();
     driver = std::make_unique<FrameDriver>(*world);
     GameSceneContent* c = &content;
     world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
 }
 
+// The world goes first: its objects may still report to the stand-in services, and the single
+// instances registered in its context go with it.
 GameApp::~GameApp() {
     driver.reset();
-    if (world) world->Clear();
     world.reset();
-    if (AdRequests::instance == &ads) AdRequests::instance = nullptr;
-    if (InterstitialGate::instance == &ads) InterstitialGate::instance = nullptr;
-    if (PlayEvents::instance == &events) PlayEvents::instance = nullptr;
-    GameManager::instance = nullptr;
-    GameController::instance = nullptr;
-    GameUI::instance = nullptr;
-    UIController::instance = nullptr;
 }
 
 void GameApp::Start() {
-    if (world) world->LoadSceneNow(kGameSceneIndex);
+    world->LoadSceneNow(kGameSceneIndex);
 }
 
 void GameApp::Frame(double dt) {

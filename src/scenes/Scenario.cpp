@@ -156,8 +156,8 @@ bool Scenario::PlaySolve(const ScriptCommand&, std::string& error) {
     }
     BoardGrid grid(*record);
     auto inPlay = [] {
-        auto* g = GameController::instance;
-        auto* s = GameManager::instance;
+        GameController* g = GameController::instance;
+        GameManager* s = GameManager::instance;
         return g && s &&
                (g->isWin || s->state == State::CLEAR ||
                 (s->state == State::PLAY && g->player && !g->player->isMoving));

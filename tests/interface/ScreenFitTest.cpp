@@ -83,7 +83,7 @@ class ScreenFit : public InterfaceFixture, public ::testing::WithParamInterface<
         InterfaceFixture::TearDown();
         Screen::width = 1080;
         Screen::height = 1920;
-        Screen::safeArea = {};
+        Screen::safeArea = ScreenInsets{};
     }
 
     // The board as the renderer draws it: every playable cell's floor up to the tallest piece.
@@ -109,6 +109,8 @@ class ScreenFit : public InterfaceFixture, public ::testing::WithParamInterface<
     // board; any other control shown lies inside too, or wholly off screen (slid away).
     void Check(const char* phase, std::vector<std::string> needed, bool wordShown = false) {
         SCOPED_TRACE(phase);
+        ASSERT_EQ(Screen::width.Get(), GetParam().w) << "the game's world has the shape's screen";
+        ASSERT_EQ(Screen::height.Get(), GetParam().h);
         Rect board = BoardOnScreen();
         EXPECT_TRUE(Inside(board, safe)) << "board " << Describe(board);
         Rect screen{{0, 0},

@@ -12,18 +12,22 @@
 #include "scenes/GameApp.h"
 
 inline RenderView BoardView(const std::string& stagesFile, int stage, int width, int height) {
+    // The screen is set while no world is current, so the game's world starts with it.
     Screen::width = width;
     Screen::height = height;
-    GameOptions o;
-    o.stagesPath = stagesFile;
-    o.memoryPrefs = true;
-    o.seed = 7;
-    GameApp game(o);
-    Prefs::SetInt("CurrentStageNum", stage);
-    Prefs::SetInt("StageNum", stage);
-    game.Start();
-    game.AdvanceSeconds(1.0);
-    RenderView view = MakeRenderView(Camera::main, width, height);
+    RenderView view;
+    {
+        GameOptions o;
+        o.stagesPath = stagesFile;
+        o.memoryPrefs = true;
+        o.seed = 7;
+        GameApp game(o);
+        Prefs::SetInt("CurrentStageNum", stage);
+        Prefs::SetInt("StageNum", stage);
+        game.Start();
+        game.AdvanceSeconds(1.0);
+        view = MakeRenderView(Camera::main, width, height);
+    }
     Screen::width = 1080;
     Screen::height = 1920;
     return view;

@@ -23,7 +23,6 @@ struct Aspect {
 
 class RenderCore : public ::testing::Test {
   protected:
-    void SetUp() override { Time::Reset(); }
     void TearDown() override { world.Clear(); }
     Camera* MakeCamera(Vec3 pos, float size, Vec3 euler) {
         SceneObject* o = world.CreateObject("Main Camera");

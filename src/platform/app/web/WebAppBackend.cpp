@@ -200,7 +200,7 @@ void WebAppBackend::FitCanvas() {
     Screen::height = height;
     float in[4] = {0, 0, 0, 0};
     gg_safe_area(in);
-    Screen::safeArea = {in[0], in[1], in[2], in[3]};
+    Screen::safeArea = ScreenInsets{in[0], in[1], in[2], in[3]};
 }
 
 void WebAppBackend::Tick() {
