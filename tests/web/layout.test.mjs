@@ -6,24 +6,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  frames, openGame, serveGameForTests, snapshot, solveStage, swipe, swipeVector, tap, waitForRest,
-  waitForState,
+  frames, openGame, playToClear, serveGameForTests, snapshot, tap, waitFor, waitForState,
 } from './harness.mjs';
 
 let server, browser;
 serveGameForTests((started) => ({ server, browser } = started));
 
 const SHOTS = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../build/web-shots');
-
-async function waitFor(page, what, check, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const s = await snapshot(page);
-    if (check(s)) return s;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await frames(page, 5);
-  }
-}
 
 // The safe area in the game's screen pixels (origin bottom left), and a box test against it.
 function safeRect(s) {
@@ -100,15 +89,7 @@ for (const shape of SHAPES) {
     checkControls(s, ['backButton', 'restartButton', 'skipButton'], 'play');
     await page.screenshot({ path: path.join(SHOTS, `play-${shape.name}.png`) });
 
-    const { swipes } = solveStage(1);
-    for (const dir of swipes) {
-      const r = await waitForRest(page);
-      if (r.state !== 'PLAY') break;
-      const from = [r.screen[0] / 2, r.screen[1] / 2];
-      const d = swipeVector(dir, r.screen[1] * 0.12);
-      await swipe(page, from, [from[0] + d[0], from[1] + d[1]], { touch: true });
-    }
-    await waitForState(page, 'CLEAR');
+    await playToClear(page, 1);
     s = await waitFor(page, 'the next button', (v) => v.interface.controls.nextButton?.tappable);
     await frames(page, 40); // its bounce settles
     s = await snapshot(page);
