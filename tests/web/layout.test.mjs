@@ -6,7 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  frames, openGame, playToClear, serveGameForTests, snapshot, tap, waitFor, waitForState,
+  colorDistance, frames, hexColor, openGame, playToClear, readCanvas, serveGameForTests, snapshot,
+  tap, waitFor, waitForState,
 } from './harness.mjs';
 
 let server, browser;
@@ -29,6 +30,14 @@ function overlaps([x, y, w, h], r) {
 function boardRect(s) {
   const xs = s.cells.map((c) => c.px[0]), ys = s.cells.map((c) => c.px[1]);
   return { x0: Math.min(...xs), y0: Math.min(...ys), x1: Math.max(...xs), y1: Math.max(...ys) };
+}
+
+// The button is drawn where the snapshot says: its colour at a point just inside its box.
+async function checkDrawn(page, s, name, hex) {
+  const [x, y, w, h] = s.interface.controls[name].box;
+  const canvas = await readCanvas(page);
+  const px = canvas.rgba(x + w * 0.12, y + h * 0.5);
+  assert.ok(colorDistance(px, hexColor(hex)) < 40, `${name} drawn at its box: ${px} vs ${hex}`);
 }
 
 function checkControls(s, names, where) {
@@ -87,6 +96,7 @@ for (const shape of SHAPES) {
     await frames(page, 40);
     s = await snapshot(page);
     checkControls(s, ['backButton', 'restartButton', 'skipButton'], 'play');
+    await checkDrawn(page, s, 'skipButton', '#FF6B6B');
     await page.screenshot({ path: path.join(SHOTS, `play-${shape.name}.png`) });
 
     await playToClear(page, 1);
@@ -94,6 +104,7 @@ for (const shape of SHAPES) {
     await frames(page, 40); // its bounce settles
     s = await snapshot(page);
     checkControls(s, ['nextButton'], 'clear');
+    await checkDrawn(page, s, 'nextButton', '#FFB703');
     await page.screenshot({ path: path.join(SHOTS, `clear-${shape.name}.png`) });
     // The tap at the next button's centre takes the player on.
     await tap(page, s.interface.controls.nextButton.px, { touch: true });
