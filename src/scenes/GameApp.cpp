@@ -21,6 +21,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     if (options.seed) Random::Seed(*options.seed);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
+    const bool ownStore = own != nullptr;
     if (own)
         Prefs::UseBackend(std::move(own));
     else if (options.memoryPrefs)
@@ -30,14 +31,26 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     else
         Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
 
+    std::string serviceError;
+    const bool keepsFiles = !ownStore && !options.memoryPrefs;
+    const std::string dataDir = !keepsFiles               ? std::string()
+                                : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
+                                                          : options.dataDir;
+    services =
+        std::make_unique<RunServices>(options.services, options.assetDir, dataDir, serviceError);
+    if (!serviceError.empty()) {
+        error = serviceError;
+        return;
+    }
+
     std::string settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
                                                             : options.settingsPath;
     auto settings = LoadGameSceneSettings(settingsPath);
-    if (!settings.ok) {
-        error = settings.error;
+    if (!settings) {
+        error = settings.Error();
         return;
     }
-    content.settings = settings.settings;
+    content.settings = std::move(settings).Value();
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
     if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
@@ -45,12 +58,12 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     std::string stagesPath =
         options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
     auto stages = LoadStageList(stagesPath, static_cast<int>(content.settings.colors.size()));
-    if (!stages.ok) {
-        error = stages.error;
+    if (!stages) {
+        error = stages.Error();
         return;
     }
-    content.stages = std::make_shared<StageData>(std::move(stages.data));
-    content.unplayable = stages.check.unplayable;
+    content.stages = std::make_shared<StageData>(std::move(stages->data));
+    content.unplayable = stages->check.unplayable;
     if (options.recordingInterface) {
         content.buildInterface = [](World& w) {
             w.CreateObject("UI")->AddComponent<RecordingGameUI>();
@@ -58,11 +71,11 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     } else {
         auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
                                           options.assetDir + "/settings/links.json");
-        if (!layout.ok) {
-            error = layout.error;
+        if (!layout) {
+            error = layout.Error();
             return;
         }
-        std::shared_ptr<InterfaceLayout> l = layout.layout;
+        std::shared_ptr<InterfaceLayout> l = layout.Value();
         content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
     }
 
@@ -82,6 +95,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
+    if (services) services->BeforeFirstScene(*world);
     world->LoadSceneNow(kGameSceneIndex);
 }
 

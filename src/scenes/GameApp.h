@@ -15,6 +15,7 @@
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
 #include "scenes/GameScene.h"
+#include "scenes/RunServices.h"
 
 class GameController;
 class GameManager;
@@ -35,6 +36,8 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
     bool recordingInterface = false;
+    // The network, the device's identity and the reporting library's view of the device.
+    ServiceOptions services;
 };
 
 class GameApp {
@@ -61,6 +64,9 @@ class GameApp {
     void Step();
     void AdvanceSeconds(double seconds);
 
+    // The run's services (HTTP, waits, the reporting library); null when start-up failed.
+    RunServices* Services() { return services.get(); }
+
     GameController* Board() const;
     GameManager* State() const;
 
@@ -71,6 +77,7 @@ class GameApp {
     GameOptions options;
     std::string error;
     GameSceneContent content;
+    std::unique_ptr<RunServices> services; // outlives the world, whose objects may post
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };
