@@ -78,7 +78,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
     ASSERT_TRUE(load.Ok()) << load.Error();
     const GameSceneSettings& s = load.Value();
-    RenderView view = BoardView(test + "/shot-stages.json", 1, kW, kH);
+    RenderView view = GameBoardView(test + "/shot-stages.json", 1, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {
         return Vec3(x * s.cellSpacing, y, z * s.cellSpacing);
     };

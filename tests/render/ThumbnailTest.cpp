@@ -46,7 +46,7 @@ TEST(Thumbnail, DrawsTheBoardWithItsFloorAndMissingCells) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
     ASSERT_TRUE(load.Ok()) << load.Error();
     const GameSceneSettings& s = load.Value();
-    const RenderView view = BoardView(stages, 1, w, h);
+    const RenderView view = GameBoardView(stages, 1, w, h);
     fs::remove_all(dir);
     auto at = [&](int x, int z) {
         const Vec3 p = view.ToPixels(Vec3(x * s.cellSpacing, 0, z * s.cellSpacing));
