@@ -16,7 +16,7 @@ const REPORT_SERVER = process.env.GRIDGLOW_REPORT_SERVER ||
 
 // The page's address query that points its development report endpoint at the tests' own
 // report-server (set by serveGameForTests), so no page posts to a port nobody listens on.
-let reportQuery = '';
+export let reportQuery = '';
 
 // A phone held upright: 360 x 640 CSS pixels at a pixel ratio of 2.
 export const PHONE = { width: 360, height: 640, scale: 2 };

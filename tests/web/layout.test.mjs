@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  colorDistance, frames, hexColor, openGame, playToClear, readCanvas, serveGameForTests, snapshot,
-  tap, waitFor, waitForState,
+  colorDistance, frames, hexColor, openGame, playToClear, readCanvas, reportQuery, serveGameForTests,
+  snapshot, tap, waitFor, waitForState,
 } from './harness.mjs';
 
 let server, browser;
@@ -62,7 +62,7 @@ for (const shape of SHAPES) {
       deviceScaleFactor: shape.scale, hasTouch: true, isMobile: true,
     });
     const page = await openGame(context, server.url,
-      { query: shape.safe ? '?safe-area=' + shape.safe : '' });
+      { query: reportQuery + (shape.safe ? '&safe-area=' + shape.safe : '') });
     let s = await waitFor(page, 'the lobby', (v) => v.state === 'LOBBY' && v.interface?.controls?.lobby?.tappable);
     const expected = shape.safe ? shape.safe.split(',').map((v) => Number(v) * shape.scale) : [0, 0, 0, 0];
     assert.deepEqual(s.safeArea, expected, 'the page hands the insets to the program in pixels');
