@@ -178,6 +178,17 @@ TEST_P(ScreenFit, TheGiftsContinueButtonIsOnScreen) {
     Check("new house", {"continueButton"});
 }
 
+TEST_P(ScreenFit, TheRecordingModesStageJumpsAreOnScreen) {
+    auto list = SimpleList(41);
+    list[3] = Record(3, {10, 20}, {{0, 19}}, {{9, 19}});
+    GameOptions o;
+    o.videoRecord = true;
+    Open(list, 3, o);
+    TouchLobby();
+    app->AdvanceSeconds(1.0);
+    Check("recording", {"stageSkipNext", "stageSkipPrev", "backButton", "restartButton"});
+}
+
 // A banner strip's height in the layout lifts the clear screen's buttons and the board's room
 // above it; the board still fits.
 TEST_P(ScreenFit, ABannerStripLiftsTheButtonsAndTheBoard) {
