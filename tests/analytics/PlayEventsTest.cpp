@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "analytics/FacebookManager.h"
+#include "platform/ShellLine.h"
 #include "platform/World.h"
 #include "platform/services/CivilTime.h"
 #include "platform/services/WallClock.h"
 #include "scenes/RunServices.h"
 #include "support/GameFixture.h"
-#include "support/Shell.h"
 
 using namespace testing_support;
 
