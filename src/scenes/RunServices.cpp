@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "base/Log.h"
@@ -68,6 +69,19 @@ bool IsHostName(const std::string& host) {
         if (end == host.size()) return true;
         start = end + 1;
     }
+}
+
+// One or more "/segment" of letters, digits and . _ ~ - (no query, no empty segment).
+bool IsUrlPath(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/' || path.back() == '/') return false;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '/' ? path[i - 1] == '/'
+                     : !std::isalnum(static_cast<unsigned char>(c)) &&
+                           std::string_view("._~-").find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 std::string NewDeviceId() {
@@ -162,6 +176,12 @@ bool ReadReportingSettings(const std::string& text, const std::map<std::string, 
                 return false;
             }
             out.devPort = static_cast<int>(port);
+        } else if (key == "eventsPath") {
+            if (!value.empty() && !IsUrlPath(value)) {
+                error = "reporting settings: eventsPath is not a path: \"" + value + "\"";
+                return false;
+            }
+            out.eventsPath = value;
         } else {
             error = "reporting settings: unknown setting " + key;
             return false;
@@ -223,8 +243,9 @@ RunServices::RunServices(ServiceOptions o, const std::string& assetDir, const st
         Wait(seconds, std::move(then));
     };
     platform.accessUrlPhone = "https://" + settings.reportHost + "/client/access";
-    platform.accessUrlOther =
-        "http://" + settings.devHost + ":" + std::to_string(settings.devPort) + "/client/access";
+    const std::string dev = "http://" + settings.devHost + ":" + std::to_string(settings.devPort);
+    platform.accessUrlOther = dev + "/client/access";
+    if (!settings.eventsPath.empty()) eventsUrl = dev + settings.eventsPath;
 }
 
 RunServices::~RunServices() {
