@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/Component.h"
+#include "platform/DurableFile.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -107,15 +108,9 @@ std::string StoredDeviceId(const std::string& dataDir) {
     std::string id = NewDeviceId();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    std::string temp = path + ".tmp";
-    // C stdio, not a file stream: streams would bring their locale machinery into the
-    // browser's download for this one line.
-    if (std::FILE* out = std::fopen(temp.c_str(), "w")) {
-        std::fputs((id + "\n").c_str(), out);
-        std::fclose(out);
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) Log::Error("Device id: cannot keep " + path + ": " + ec.message());
+    std::string error;
+    if (!WriteFileAtomic(dataDir, path, id + "\n", error))
+        Log::Error("Device id: cannot keep it: " + error);
     return id;
 }
 
