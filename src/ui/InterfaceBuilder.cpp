@@ -16,6 +16,8 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "ui/MechanicCaptions.h"
+#include "ui/VideoOffers.h"
 
 using nlohmann::json;
 
@@ -243,6 +245,9 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->continueButton = Find<Button>(root, "continueButton");
     ui->newHouseRect = Find<RectNode>(root, "newHouseRect");
     ui->highLight = Find<RectNode>(root, "highLight");
+    ui->coinClaimText = Find<Text>(root, "claimLabel");
+    ui->videoOffers = VideoOffers::Attach(*root);
+    ui->captions = MechanicCaptions::Attach(*root);
     return ui;
 }
 

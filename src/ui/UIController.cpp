@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
+#include "ui/MechanicCaptions.h"
 
 namespace {
 const Color kDotDone = Color::White();
@@ -194,6 +195,8 @@ void UIController::OpenInGameUI() {
         Tweens::AnchorPosX(skipButton, 22, 0.5)->SetEase(Ease::OutBounce).SetDelay(5.0);
     if (restartButton) Tweens::AnchorPosX(restartButton, -75, 0.5)->SetEase(Ease::OutBounce);
     if (backButton) Tweens::AnchorPosX(backButton, 80, 0.5)->SetEase(Ease::OutBounce);
+
+    if (captions) captions->OnPlayStart();
 
     if (!tutorialBackgroundRect) return;
     auto hint = Tweens::NewSequence(tutorialBackgroundRect->gameObject);

@@ -21,10 +21,12 @@ struct AsyncOperation;
 class Animation;
 class Button;
 class Image;
+class MechanicCaptions;
 class RectNode;
 class SceneObject;
 class StagePointEffect;
 class Text;
+class VideoOffers;
 
 // The publisher's pages, from the build settings.
 struct SocialLinks {
@@ -90,6 +92,12 @@ class UIController : public Component, public GameUI {
     int32_t playCount = 0;
     SequencePtr touchtoStartTextSequence;
 
+    // Built with the layout: the rewarded offers' readiness, the mechanics' captions, and the
+    // claim button's label, which names the reward.
+    VideoOffers* videoOffers = nullptr;
+    MechanicCaptions* captions = nullptr;
+    Text* coinClaimText = nullptr;
+
     SocialLinks links;                // build settings
     double noRewardWaitSeconds = 3.0; // scene-author setting: see OnClickClaim
 
@@ -136,6 +144,7 @@ class UIController : public Component, public GameUI {
     void ShowKeyCount(int required);
     int RequiredKeys() const;
     void ShowNextButton();
+    std::string ClaimText() const;
 
     bool awaitingReward = false; // a claim is out and its reward has not arrived
     bool leavingLobby = false;

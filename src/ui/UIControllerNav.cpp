@@ -12,7 +12,9 @@
 #include "platform/ui/RectNode.h"
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
+#include "ui/MechanicCaptions.h"
 #include "ui/UIController.h"
+#include "ui/VideoOffers.h"
 
 void UIController::ReloadStage() {
     // A second restart tap while the stage reloads would build it, and send "try", twice.
@@ -35,6 +37,7 @@ void UIController::OnClickBackButton() {
         seq->Join(
             Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
     seq->OnComplete([this] {
+        if (captions) captions->Hide();
         if (GameManager::instance) GameManager::instance->state = State::LOBBY;
         if (inGameObject) inGameObject->SetActive(false);
         if (lobbyObject) {
@@ -49,6 +52,7 @@ void UIController::OnClickBackButton() {
 }
 
 void UIController::OnClickSkipButton() {
+    if (videoOffers && !videoOffers->OfferOrExplain()) return;
     if (AdRequests::instance) AdRequests::instance->ShowRewardedVideo();
 }
 
