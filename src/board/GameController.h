@@ -89,6 +89,8 @@ class GameController : public Component {
 
     // The keys of a key stage, where they were placed (for tests and the scenario runner).
     std::vector<CellIndex> keyCells;
+    // The record this board was built from (none when it was missing).
+    StagePtr playedRecord;
 
   private:
     Routine WindAction();

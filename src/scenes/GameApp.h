@@ -35,6 +35,9 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
     bool recordingInterface = false;
+    // How the program that draws the board puts a world point on screen (pixels, origin bottom
+    // left); the swipe hint's hand starts on the runner with it.
+    std::function<Vec2(Vec3)> worldToScreen;
 };
 
 class GameApp {

@@ -17,6 +17,7 @@
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
 #include "ui/MechanicCaptions.h"
+#include "ui/SwipeHint.h"
 #include "ui/VideoOffers.h"
 
 using nlohmann::json;
@@ -248,6 +249,7 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->coinClaimText = Find<Text>(root, "claimLabel");
     ui->videoOffers = VideoOffers::Attach(*root);
     ui->captions = MechanicCaptions::Attach(*root);
+    ui->swipeHint = SwipeHint::Attach(*root);
     return ui;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
 #include "ui/MechanicCaptions.h"
+#include "ui/SwipeHint.h"
 
 namespace {
 const Color kDotDone = Color::White();
@@ -198,6 +199,7 @@ void UIController::OpenInGameUI() {
 
     if (captions) captions->OnPlayStart();
 
+    if (swipeHint) swipeHint->Begin();
     if (!tutorialBackgroundRect) return;
     auto hint = Tweens::NewSequence(tutorialBackgroundRect->gameObject);
     hint->Append(Tweens::AnchorPosY(tutorialBackgroundRect, 0, 0.5));
@@ -214,6 +216,7 @@ void UIController::TutorialStop() {
     auto seq = Tweens::NewSequence(this);
     seq->SetDelay(0.1);
     seq->AppendCallback([this] {
+        if (swipeHint) swipeHint->End();
         if (tutorialAnim) tutorialAnim->Stop();
         tutorialIsPlaying = false;
     });

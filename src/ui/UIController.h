@@ -25,6 +25,7 @@ class MechanicCaptions;
 class RectNode;
 class SceneObject;
 class StagePointEffect;
+class SwipeHint;
 class Text;
 class VideoOffers;
 
@@ -97,6 +98,7 @@ class UIController : public Component, public GameUI {
     VideoOffers* videoOffers = nullptr;
     MechanicCaptions* captions = nullptr;
     Text* coinClaimText = nullptr;
+    SwipeHint* swipeHint = nullptr;
 
     SocialLinks links;                // build settings
     double noRewardWaitSeconds = 3.0; // scene-author setting: see OnClickClaim
