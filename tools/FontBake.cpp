@@ -64,12 +64,15 @@ struct Face {
     std::vector<Kern> kerning;
 };
 
-// Latin-1 with printable ASCII, plus the typographic punctuation texts tend to use.
+// Printable ASCII, the Latin-1 signs (not its accented letters: the game's texts are English and
+// every glyph costs download), plus the typographic punctuation and arrow texts tend to use.
 std::vector<int> Charset() {
     std::vector<int> cps;
     for (int c = 0x20; c <= 0x7E; ++c)
         cps.push_back(c);
-    for (int c = 0xA0; c <= 0xFF; ++c)
+    for (int c = 0xA0; c <= 0xBF; ++c)
+        cps.push_back(c);
+    for (int c : {0xD7, 0xF7}) // multiplication and division signs
         cps.push_back(c);
     for (int c :
          {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122, 0x2192})
