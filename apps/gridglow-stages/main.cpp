@@ -125,13 +125,13 @@ int Usage(const std::string& message) {
 }
 
 // Loads and checks the list; prints why and returns nullopt when the file cannot be used.
-std::optional<StageListLoad> Load(const Args& a) {
-    StageListLoad load = LoadStageList(a.file, a.colors);
-    if (!load.ok) {
-        std::fprintf(stderr, "gridglow-stages: %s\n", load.error.c_str());
+std::optional<CheckedStageList> Load(const Args& a) {
+    auto load = LoadStageList(a.file, a.colors);
+    if (!load) {
+        std::fprintf(stderr, "gridglow-stages: %s\n", load.Error().c_str());
         return std::nullopt;
     }
-    return load;
+    return std::move(load).Value();
 }
 
 int Validate(const Args& a) {
@@ -198,14 +198,14 @@ int Generate(const Args& a) {
     options.seed = a.seed;
     options.colorMaterialCount = a.colors;
     options.lastStage = a.last;
-    StageFileLoad kept;
+    Result<StageData> kept = StageData{};
     if (!a.keep.empty()) {
         kept = LoadStageFile(a.keep);
-        if (!kept.ok) {
-            std::fprintf(stderr, "gridglow-stages: %s\n", kept.error.c_str());
+        if (!kept) {
+            std::fprintf(stderr, "gridglow-stages: %s\n", kept.Error().c_str());
             return kExitUsage;
         }
-        options.kept = &kept.data;
+        options.kept = &kept.Value();
     }
     const StageData data = GenerateStageList(options);
     const StageCheckReport report = CheckStageList(data, a.colors);
@@ -216,9 +216,9 @@ int Generate(const Args& a) {
     if (a.out.empty()) {
         std::fputs(FormatStageList(data).c_str(), stdout);
     } else {
-        StageFileSave save = SaveStageFile(a.out, data);
-        if (!save.ok) {
-            std::fprintf(stderr, "gridglow-stages: %s\n", save.error.c_str());
+        auto save = SaveStageFile(a.out, data);
+        if (!save) {
+            std::fprintf(stderr, "gridglow-stages: %s\n", save.Error().c_str());
             return kExitUsage;
         }
         std::fprintf(stderr, "wrote %d records to %s\n", data.GetTotalStageCount(), a.out.c_str());

@@ -116,10 +116,10 @@ int StartBackend(Program& p) {
 
 int LoadScript(Program& p) {
     if (p.opts.script.empty()) return 0;
-    std::string text, error;
+    std::string text;
     if (!ReadTextFile(p.opts.script, text)) return Fail("cannot read " + p.opts.script, 2);
     p.script = std::make_unique<PlayScript>(p.app->GetWorld());
-    if (!p.script->Load(text, error)) return Fail(error, 2);
+    if (auto loaded = p.script->Load(text); !loaded) return Fail(loaded.Error(), 2);
     PlayScript* script = p.script.get();
     p.app->Driver().beforeFrame = [script](double dt) { script->BeforeFrame(dt); };
     return 0;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ContextSlot.h"
+
 class AdRequests {
   public:
     virtual ~AdRequests() = default;
-    static inline AdRequests* instance = nullptr;
+    static inline InstanceSlot<AdRequests> instance;
     virtual void LoadInterstitialAtFirst() = 0;
     virtual void LoadRewardedAdAtFirst() = 0;
     virtual void LoadBannerAtFirst() = 0;
@@ -23,7 +25,7 @@ class AdRequests {
 class InterstitialGate {
   public:
     virtual ~InterstitialGate() = default;
-    static inline InterstitialGate* instance = nullptr;
+    static inline InstanceSlot<InterstitialGate> instance;
     virtual void CheckTimeAndShowInterstitial() = 0;
 };
 

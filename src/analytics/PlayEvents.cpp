@@ -1,25 +1,28 @@
-// Listener list of the play events.
+// Listener list of the play events, one per world.
 #include "analytics/PlayEvents.h"
 
 namespace {
-std::map<int, std::function<void(const AppEvent&)>>& Listeners() {
-    static std::map<int, std::function<void(const AppEvent&)>> l;
-    return l;
+struct PlayEventListeners {
+    std::map<int, std::function<void(const AppEvent&)>> listeners;
+    int next = 1;
+};
+PlayEventListeners& Listeners() {
+    return CurrentState<InstanceRegistry>().Owned<PlayEventListeners>();
 }
-int gNext = 1;
 } // namespace
 
 int PlayEvents::AddListener(std::function<void(const AppEvent&)> fn) {
-    Listeners()[gNext] = std::move(fn);
-    return gNext++;
+    auto& l = Listeners();
+    l.listeners[l.next] = std::move(fn);
+    return l.next++;
 }
 
 void PlayEvents::RemoveListener(int handle) {
-    Listeners().erase(handle);
+    Listeners().listeners.erase(handle);
 }
 
 void PlayEvents::Notify(const AppEvent& e) {
-    auto copy = Listeners();
+    auto copy = Listeners().listeners;
     for (auto& [h, fn] : copy)
         fn(e);
 }

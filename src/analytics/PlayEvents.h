@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ContextSlot.h"
+
 struct AppEvent {
     std::string name;
     double value = 1.0;
@@ -17,7 +19,7 @@ struct AppEvent {
 class PlayEvents {
   public:
     virtual ~PlayEvents() = default;
-    static inline PlayEvents* instance = nullptr;
+    static inline InstanceSlot<PlayEvents> instance;
     virtual void TryStage(int stageNum) = 0;
     virtual void ClearStage(int stageNum) = 0;
 

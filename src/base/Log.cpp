@@ -1,12 +1,13 @@
 // Log fan-out and the capture used by tests.
 #include "base/Log.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <vector>
 
 namespace {
 struct LogState {
-    std::map<int, Log::Sink> sinks;
+    Log::Sinks process;
     int nextHandle = 1;
     bool echo = false;
 };
@@ -14,7 +15,23 @@ LogState& State() {
     static LogState s;
     return s;
 }
+// Every live list, so that a handle is removed wherever it was added.
+std::vector<Log::Sinks*>& Lists() {
+    static std::vector<Log::Sinks*> lists;
+    return lists;
+}
+Log::Sinks* gInstalled = nullptr;
 } // namespace
+
+Log::Sinks::Sinks() {
+    Lists().push_back(this);
+}
+
+Log::Sinks::~Sinks() {
+    auto& lists = Lists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    if (gInstalled == this) gInstalled = nullptr;
+}
 
 void Log::Info(std::string_view text) {
     Write(LogLevel::Info, text);
@@ -29,7 +46,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.echo)
         std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "[error] " : "", line.c_str());
     // Copy so that a sink may add or remove sinks while it runs.
-    auto sinks = s.sinks;
+    auto sinks = s.process.sinks;
+    if (gInstalled) sinks.insert(gInstalled->sinks.begin(), gInstalled->sinks.end());
     for (auto& [handle, sink] : sinks)
         sink(level, line);
 }
@@ -37,15 +55,19 @@ void Log::Write(LogLevel level, std::string_view text) {
 int Log::AddSink(Sink sink) {
     auto& s = State();
     int h = s.nextHandle++;
-    s.sinks.emplace(h, std::move(sink));
+    (gInstalled ? gInstalled : &s.process)->sinks.emplace(h, std::move(sink));
     return h;
 }
 
 void Log::RemoveSink(int handle) {
-    State().sinks.erase(handle);
+    for (Sinks* list : Lists())
+        list->sinks.erase(handle);
 }
 void Log::SetEcho(bool on) {
     State().echo = on;
+}
+void Log::UseSinks(Sinks* sinks) {
+    gInstalled = sinks;
 }
 
 LogCapture::LogCapture() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ class Log {
 
     // Echo every line to standard error (on by default for programs, off in tests).
     static void SetEcho(bool on);
+
+    // A list of sinks that hears the lines written while it is installed; AddSink adds to it.
+    // The process list (used while none is installed) hears every line.
+    struct Sinks {
+        Sinks();
+        ~Sinks();
+        Sinks(const Sinks&) = delete;
+        Sinks& operator=(const Sinks&) = delete;
+        std::map<int, Sink> sinks;
+    };
+    // Installs a list (the current world's); nullptr goes back to the process list alone.
+    static void UseSinks(Sinks* sinks);
 };
 
 // Collects every line written while it lives; tests read it.

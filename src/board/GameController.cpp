@@ -171,7 +171,7 @@ void GameController::PlacePowers(const Stage& record, const std::vector<int>& co
     for (int k = 0; k < record.colorCount; ++k) {
         const int c = colorOf[static_cast<size_t>(k)];
         Tile* T = TileAt(record.powersIndex[static_cast<size_t>(k)]);
-        SceneObject* power = ObjectPool::Get(prefabs.power, T->gameObject);
+        SceneObject* power = prefabs.power.Instantiate(T->gameObject);
         if (auto* r = power->GetComponent<MeshRenderer>())
             r->SetMaterial(0, prefabs.colors[static_cast<size_t>(c)]);
         Vec3 at = T->gameObject->Position();
@@ -198,8 +198,7 @@ void GameController::PlaceBuildings(const Stage& record, const std::vector<int>&
         Tile* T = TileAt(record.buildingIndex[static_cast<size_t>(k)]);
         int model = k < openBuildingCount ? k : Random::Range(0, openBuildingCount);
         model = std::clamp(model, 0, static_cast<int>(prefabs.building.size()) - 1);
-        SceneObject* b =
-            ObjectPool::Get(prefabs.building[static_cast<size_t>(model)], T->gameObject);
+        SceneObject* b = prefabs.building[static_cast<size_t>(model)].Instantiate(T->gameObject);
         if (auto* r = b->GetComponent<MeshRenderer>())
             r->SetMaterial(1, prefabs.colors[static_cast<size_t>(c)]);
         endTileList.push_back(T);
@@ -212,7 +211,7 @@ void GameController::PlaceFixtures(const Stage& record) {
         Tile* T = TileAt(idx);
         if (!prefabs.obstacle.empty()) {
             int m = Random::Range(0, static_cast<int>(prefabs.obstacle.size()));
-            ObjectPool::Get(prefabs.obstacle[static_cast<size_t>(m)], T->gameObject);
+            prefabs.obstacle[static_cast<size_t>(m)].Instantiate(T->gameObject);
         }
         T->InitTile(TileInfo::OBSTACLE, -1, -1, nullptr, SwapDirection::NONE, {0, 0});
     }
@@ -223,16 +222,16 @@ void GameController::PlaceFixtures(const Stage& record) {
     }
     for (const DirectionChanger& d : record.directionChangerIndex) {
         Tile* T = TileAt(d.index);
-        ObjectPool::Get(prefabs.directionChanger, T->gameObject);
+        prefabs.directionChanger.Instantiate(T->gameObject);
         T->InitTile(TileInfo::DIRECTION_CHANGER, -1, -1, nullptr, d.direction, {0, 0});
     }
     for (const Teleport& t : record.teleportIndex) {
         Tile* T = TileAt(t.index);
-        ObjectPool::Get(prefabs.teleport, T->gameObject);
+        prefabs.teleport.Instantiate(T->gameObject);
         T->InitTile(TileInfo::TELEPORT, -1, -1, nullptr, SwapDirection::NONE, t.exitIndex);
     }
     for (CellIndex idx : record.coinIndex)
-        ObjectPool::Get(prefabs.coin, TileAt(idx)->gameObject);
+        prefabs.coin.Instantiate(TileAt(idx)->gameObject);
 }
 
 void GameController::PlaceKeys(const Stage& record) {
@@ -259,7 +258,7 @@ void GameController::PlaceKeys(const Stage& record) {
             if (!chosen && TileAt(cell)->tileInfo == TileInfo::DEFAULT) break;
         }
         keyCells.push_back(cell);
-        ObjectPool::Get(prefabs.key, TileAt(cell)->gameObject);
+        prefabs.key.Instantiate(TileAt(cell)->gameObject);
     }
 }
 

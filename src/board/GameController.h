@@ -13,6 +13,7 @@
 
 #include "board/ObjectPrefab.h"
 #include "platform/Component.h"
+#include "platform/ContextSlot.h"
 #include "platform/Ease.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
@@ -26,7 +27,7 @@ class SceneObject;
 
 class GameController : public Component {
   public:
-    static inline GameController* instance = nullptr;
+    static inline InstanceSlot<GameController> instance;
 
     // Scene-author settings.
     std::vector<CameraSetting> cameraSetting;

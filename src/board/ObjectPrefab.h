@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/ObjectPool.h"
+#include "platform/Prefab.h"
 #include "platform/Render.h"
 
 // Camera framing by map size: entry c of a table serves maps of c columns; element r of its

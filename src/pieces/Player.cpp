@@ -76,7 +76,7 @@ void Player::SelectePlayer(bool _value) {
             SetState(State::PLAY);
             if (GameController::instance) GameController::instance->SelecteBuilding(pair);
         });
-        if (auto* gc = GameController::instance) {
+        if (GameController* gc = GameController::instance) {
             if (lineRenderer) lineRenderer->sortingOrder = gc->TrailLendererLayerCount;
             gc->TrailLendererLayerCount += 1;
         }
@@ -168,7 +168,7 @@ void Player::Arrival(SceneObject* target, Tile* targetTile, SwapDirection nextDi
     if (currentTile->tileInfo == TileInfo::DIRECTION_CHANGER &&
         currentTile->directionChanger != SwapDirection::NONE) {
         SwapDirection dir = currentTile->directionChanger;
-        if (auto* gc = GameController::instance) {
+        if (GameController* gc = GameController::instance) {
             if (SceneObject* next = gc->FindTarget(dir)) {
                 gameObject->SetEulerAngles({0, static_cast<float>(dir) * 90.0f - 90.0f, 0});
                 Move(next, dir);
@@ -190,7 +190,7 @@ bool Player::CheckDirection(SwapDirection nextDir) {
 
 void Player::DoTeleport() {
     isMoving = true;
-    auto* gc = GameController::instance;
+    GameController* gc = GameController::instance;
     SceneObject* exit = gc ? gc->GetExitTrans(currentTile->teleportExitIndex) : nullptr;
     if (!exit) {
         isMoving = false;

@@ -6,7 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/ObjectPool.h"
+#include "platform/Prefab.h"
 #include "platform/Render.h"
 #include "stage/Stage.h"
 

@@ -2,18 +2,8 @@
 #include "platform/Input.h"
 
 namespace {
-struct PointerState {
-    bool rawHeld = false;
-    Vec2 rawPos{0, 0};
-    bool pressedSince = false;
-    bool releasedSince = false;
-    // Latched for the current step.
-    bool down = false, held = false, up = false;
-    Vec2 pos{0, 0};
-};
-PointerState& P() {
-    static PointerState p;
-    return p;
+InputState& P() {
+    return CurrentState<InputState>();
 }
 } // namespace
 
@@ -57,9 +47,6 @@ void Input::BeginPhysicsStep() {
     p.pressedSince = p.releasedSince = false;
 }
 
-void Input::Reset() {
-    P() = PointerState{};
-}
 bool Input::RawHeld() {
     return P().rawHeld;
 }

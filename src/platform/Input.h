@@ -1,8 +1,21 @@
 // Pointer input, polled per physics step, and the screen. Backends (window, browser, scripts)
-// report raw presses and moves at any time; each physics step latches them.
+// report raw presses and moves at any time; each physics step latches them. Both live in the
+// current world's context.
 #pragma once
 
+#include "platform/ContextSlot.h"
 #include "platform/Math.h"
+
+struct InputState {
+    bool rawHeld = false;
+    Vec2 rawPos{0, 0};
+    bool pressedSince = false;
+    bool releasedSince = false;
+    // Latched for the current step.
+    bool down = false, held = false, up = false;
+    Vec2 pos{0, 0};
+    bool multiTouchEnabled = true;
+};
 
 class Input {
   public:
@@ -11,21 +24,28 @@ class Input {
     static bool GetMouseButton(int button = 0);     // held now
     static bool GetMouseButtonUp(int button = 0);   // went up since the previous step
     static Vec3 mousePosition();
-    static inline bool multiTouchEnabled = true;
+    static inline ContextField<&InputState::multiTouchEnabled> multiTouchEnabled;
 
     // Fed by the backends.
     static void PointerDown(Vec2 pos);
     static void PointerMove(Vec2 pos);
     static void PointerUp(Vec2 pos);
     static void BeginPhysicsStep();
-    static void Reset();
     static bool RawHeld();
     static Vec2 RawPosition();
 };
 
+// The drawable's size as the backend reports it. A new world starts with the size reported while
+// no world existed (a window or canvas is made before the game's world).
+struct ScreenState {
+    int width = 1080;
+    int height = 1920;
+    float dpi = 420;
+};
+
 class Screen {
   public:
-    static inline int width = 1080;
-    static inline int height = 1920;
-    static inline float dpi = 420;
+    static inline ContextField<&ScreenState::width> width;
+    static inline ContextField<&ScreenState::height> height;
+    static inline ContextField<&ScreenState::dpi> dpi;
 };

@@ -2,25 +2,15 @@
 // before listeners hear of it.
 #include "platform/Prefs.h"
 
-#include <map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace {
-struct PrefsState {
-    PrefsData values;
-    std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefsBackend>();
-    std::map<int, std::function<void(const PrefsChange&)>> listeners;
-    int nextHandle = 1;
-    // The last save failed: the backend holds an older store, so the next write saves even if
-    // it changes nothing.
-    bool unsaved = false;
-};
+#include "platform/ContextSlot.h"
 
+namespace {
 PrefsState& State() {
-    static PrefsState s;
-    return s;
+    return CurrentState<PrefsState>();
 }
 
 void Notify(const PrefsChange& change) {

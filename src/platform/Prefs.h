@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,20 @@ struct PrefsChange {
     std::string ToJsonLine() const;
 };
 
-// Main thread only. Until a program picks a backend the store lives in memory and is lost at
-// exit, which is what tests and headless runs want.
+// One store: the values, the backend they are saved through and the listeners. Each world's
+// context holds its own.
+struct PrefsState {
+    PrefsData values;
+    std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefsBackend>();
+    std::map<int, std::function<void(const PrefsChange&)>> listeners;
+    int nextHandle = 1;
+    // The last save failed: the backend holds an older store, so the next write saves even if
+    // it changes nothing.
+    bool unsaved = false;
+};
+
+// The current world's store; main thread only. Until a program picks a backend the store lives
+// in memory and is lost with its world, which is what tests and headless runs want.
 class Prefs {
   public:
     // A read of the other kind answers the default: GetInt of a text key gives def.

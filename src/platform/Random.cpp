@@ -1,16 +1,18 @@
-// A single Mersenne Twister, seeded from the clock unless a test or the runner seeds it.
+// A Mersenne Twister per context, seeded from the clock unless a test or the runner seeds it.
 #include "platform/Random.h"
 
 #include <chrono>
-#include <random>
+
+#include "platform/ContextSlot.h"
 
 namespace {
 std::mt19937_64& Engine() {
-    static std::mt19937_64 e(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return e;
+    return CurrentState<RandomState>().engine;
 }
 } // namespace
+
+RandomState::RandomState()
+    : engine(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -1,6 +1,14 @@
-// The one seedable source of random draws.
-#include <cstdint>
+// The one seedable source of random draws; each world's context holds its own.
 #pragma once
+
+#include <cstdint>
+#include <random>
+
+// Seeded from the clock unless a test or the runner seeds it.
+struct RandomState {
+    std::mt19937_64 engine;
+    RandomState();
+};
 
 class Random {
   public:

@@ -57,7 +57,7 @@ void Animator::LateUpdate() {
     // Hidden for a frame or more: it comes back standing.
     if (lastFrame != Time::frameCount - 1) walkPhase = walkAmount = 0;
     lastFrame = Time::frameCount;
-    const float dt = static_cast<float>(std::max(0.0, Time::deltaTime));
+    const float dt = static_cast<float>(std::max(0.0, Time::deltaTime.Get()));
     const float target = GetBool(walkParameter) ? 1.0f : 0.0f;
     const float step = walkBlend * dt;
     walkAmount = walkAmount < target ? std::min(target, walkAmount + step)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ContextSlot.h"
 #include "platform/Math.h"
 #include "platform/Model.h"
 
@@ -171,7 +172,7 @@ class Camera : public Component {
     bool orthographic = true;
     float orthographicSize = kDefaultOrthographicSize;
     Color backgroundColor = Color::White();
-    static inline Camera* main = nullptr;
+    static inline InstanceSlot<Camera> main; // the current world's
     void Awake() override;
     void OnDestroy() override;
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "base/Log.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
@@ -11,16 +13,32 @@
 
 namespace {
 World* gCurrent = nullptr;
+std::vector<World*> gLive; // in creation order
 constexpr double kTimeEpsilon = 1e-9;
 } // namespace
 
-World::World() : tweens(std::make_unique<TweenManager>()) {
-    gCurrent = this;
+World::World()
+    : context(std::make_unique<EngineContext>(&EngineContext::Process())),
+      tweens(std::make_unique<TweenManager>()) {
+    gLive.push_back(this);
+    MakeCurrent();
 }
 
 World::~World() {
     Clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    gLive.erase(std::remove(gLive.begin(), gLive.end(), this), gLive.end());
+    if (gCurrent != this) return;
+    if (!gLive.empty()) {
+        gLive.back()->MakeCurrent();
+        return;
+    }
+    gCurrent = nullptr;
+    Log::UseSinks(nullptr);
+}
+
+void World::MakeCurrent() {
+    gCurrent = this;
+    Log::UseSinks(&context->logSinks);
 }
 
 World& World::Current() {
@@ -245,6 +263,7 @@ void World::RunRoutines(bool endOfFrame) {
 }
 
 void World::Frame(double dt) {
+    if (gCurrent != this) MakeCurrent();
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
@@ -354,6 +373,7 @@ void World::RemoveSceneLoaded(int handle) {
 }
 
 void World::LoadSceneNow(int buildIndex) {
+    if (gCurrent != this) MakeCurrent();
     DoSceneLoad(buildIndex);
 }
 
@@ -378,6 +398,9 @@ void World::DoSceneLoad(int index) {
 }
 
 void World::Clear() {
+    // Components destroyed here reach their own world's state, whichever world is current.
+    World* before = gCurrent;
+    MakeCurrent();
     tweens->KillAll(false);
     keptAlive.clear();
     while (!roots.empty())
@@ -391,6 +414,7 @@ void World::Clear() {
     routines.clear();
     invokes.clear();
     pendingAwake.clear();
+    if (before) before->MakeCurrent(); // alive: the current world is always a live one
 }
 
 double World::NextWakeIn() const {

@@ -1,5 +1,6 @@
 // The running game: scene roots, component lifecycle, the frame loop, routines and scene loading.
-// One World is current at a time; programs and tests create it, the app driver advances it.
+// One World is current at a time; programs and tests create it, the app driver advances it. Each
+// world owns an engine context, so two worlds share no time, input, preferences or instances.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/SceneObject.h"
 
 class Collider;
+class EngineContext;
 class TweenManager;
 
 struct AsyncOperation {
@@ -27,8 +29,12 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // A new world is current, and so is a world that is advanced or loads a scene; when the
+    // current one goes, the newest world left becomes current.
     static World& Current();
     static bool HasCurrent();
+    void MakeCurrent();
+    EngineContext& Context() { return *context; }
 
     // Objects.
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -116,6 +122,8 @@ class World {
         bool dead = false;
     };
 
+    // First, so that it outlives every object: components reach it while they are destroyed.
+    std::unique_ptr<EngineContext> context;
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<SceneObject*> keptAlive;
     std::vector<std::unique_ptr<SceneObject>> graveyard;

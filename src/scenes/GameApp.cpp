@@ -16,15 +16,13 @@
 #include "ui/SwipeHint.h"
 #include "ui/UIController.h"
 
-GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
-    Time::Reset();
-    Application::targetFrameRate = -1;
-    Application::isPlaying = true;
-    Input::Reset();
+GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_unique<World>()) {
+    // The new world is current and its engine state fresh: what follows configures it.
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
+    const bool ownStore = own != nullptr;
     if (own)
         Prefs::UseBackend(std::move(own));
     else if (options.memoryPrefs)
@@ -34,14 +32,26 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     else
         Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
 
+    std::string serviceError;
+    const bool keepsFiles = !ownStore && !options.memoryPrefs;
+    const std::string dataDir = !keepsFiles               ? std::string()
+                                : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
+                                                          : options.dataDir;
+    services =
+        std::make_unique<RunServices>(options.services, options.assetDir, dataDir, serviceError);
+    if (!serviceError.empty()) {
+        error = serviceError;
+        return;
+    }
+
     std::string settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
                                                             : options.settingsPath;
     auto settings = LoadGameSceneSettings(settingsPath);
-    if (!settings.ok) {
-        error = settings.error;
+    if (!settings) {
+        error = settings.Error();
         return;
     }
-    content.settings = settings.settings;
+    content.settings = std::move(settings).Value();
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
     if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
@@ -49,12 +59,12 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     std::string stagesPath =
         options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
     auto stages = LoadStageList(stagesPath, static_cast<int>(content.settings.colors.size()));
-    if (!stages.ok) {
-        error = stages.error;
+    if (!stages) {
+        error = stages.Error();
         return;
     }
-    content.stages = std::make_shared<StageData>(std::move(stages.data));
-    content.unplayable = stages.check.unplayable;
+    content.stages = std::make_shared<StageData>(std::move(stages->data));
+    content.unplayable = stages->check.unplayable;
     if (options.recordingInterface) {
         content.buildInterface = [](World& w) {
             w.CreateObject("UI")->AddComponent<RecordingGameUI>();
@@ -62,11 +72,11 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     } else {
         auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
                                           options.assetDir + "/settings/links.json");
-        if (!layout.ok) {
-            error = layout.error;
+        if (!layout) {
+            error = layout.Error();
             return;
         }
-        std::shared_ptr<InterfaceLayout> l = layout.layout;
+        std::shared_ptr<InterfaceLayout> l = layout.Value();
         auto project = options.worldToScreen;
         content.buildInterface = [l, project](World& w) {
             UIController* ui = BuildInterface(w, *l);
@@ -77,27 +87,21 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)) {
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
     PlayEvents::instance = &events;
-    world = std::make_unique<World>();
     driver = std::make_unique<FrameDriver>(*world);
     GameSceneContent* c = &content;
     world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
 }
 
+// The world goes first: its objects may still report to the stand-in services, and the single
+// instances registered in its context go with it.
 GameApp::~GameApp() {
     driver.reset();
-    if (world) world->Clear();
     world.reset();
-    if (AdRequests::instance == &ads) AdRequests::instance = nullptr;
-    if (InterstitialGate::instance == &ads) InterstitialGate::instance = nullptr;
-    if (PlayEvents::instance == &events) PlayEvents::instance = nullptr;
-    GameManager::instance = nullptr;
-    GameController::instance = nullptr;
-    GameUI::instance = nullptr;
-    UIController::instance = nullptr;
 }
 
 void GameApp::Start() {
-    if (world) world->LoadSceneNow(kGameSceneIndex);
+    if (services) services->BeforeFirstScene(*world);
+    world->LoadSceneNow(kGameSceneIndex);
 }
 
 void GameApp::Frame(double dt) {

@@ -15,6 +15,7 @@
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
 #include "scenes/GameScene.h"
+#include "scenes/RunServices.h"
 
 class GameController;
 class GameManager;
@@ -35,6 +36,8 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
     bool recordingInterface = false;
+    // The network, the device's identity and the reporting library's view of the device.
+    ServiceOptions services;
     // How the program that draws the board puts a world point on screen (pixels, origin bottom
     // left); the swipe hint's hand starts on the runner with it.
     std::function<Vec2(Vec3)> worldToScreen;
@@ -64,6 +67,9 @@ class GameApp {
     void Step();
     void AdvanceSeconds(double seconds);
 
+    // The run's services (HTTP, waits, the reporting library); null when start-up failed.
+    RunServices* Services() { return services.get(); }
+
     GameController* Board() const;
     GameManager* State() const;
 
@@ -74,6 +80,7 @@ class GameApp {
     GameOptions options;
     std::string error;
     GameSceneContent content;
+    std::unique_ptr<RunServices> services; // outlives the world, whose objects may post
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };

@@ -113,7 +113,7 @@ json GameSnapshot::Take(const SnapshotView* view) {
     if (!ui.empty()) d["interface"] = ui;
     if (view) {
         d["handheld"] = view->handheld;
-        d["screen"] = json::array({Screen::width, Screen::height});
+        d["screen"] = json::array({Screen::width.Get(), Screen::height.Get()});
     }
     return d;
 }

@@ -3,6 +3,8 @@
 // happens as JSON lines.
 #pragma once
 
+#include "base/Result.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,26 +20,27 @@ class Scenario {
     Scenario(GameApp& app, std::ostream& out);
     ~Scenario();
 
-    // Reads and plays the next script line (lines are counted from 1 across calls); false with
+    // Reads and plays the next script line (lines are counted from 1 across calls); refused with
     // a message naming the line and its command when it is bad or cannot be played.
-    bool RunLine(const std::string& line, std::string& error);
-    // Plays one command; false with a message when it cannot be played.
-    bool Run(const ScriptCommand& c, std::string& error);
+    Result<void> RunLine(const std::string& line);
+    // Plays one command, or says why it cannot be played.
+    Result<void> Run(const ScriptCommand& c);
     // Prints a line with the current virtual time.
     void Emit(nlohmann::ordered_json obj);
 
   private:
-    using Play = bool (Scenario::*)(const ScriptCommand&, std::string&);
+    using Play = Result<void> (Scenario::*)(const ScriptCommand&);
     static Play Handler(ScriptCommand::Kind kind);
 
-    bool PlayWait(const ScriptCommand& c, std::string& error);
-    bool PlayPointer(const ScriptCommand& c, std::string& error);
-    bool PlayTap(const ScriptCommand& c, std::string& error);
-    bool PlaySelect(const ScriptCommand& c, std::string& error);
-    bool PlaySolve(const ScriptCommand& c, std::string& error);
-    bool PlayDump(const ScriptCommand& c, std::string& error);
+    Result<void> PlayWait(const ScriptCommand& c);
+    Result<void> PlayPointer(const ScriptCommand& c);
+    Result<void> PlayTap(const ScriptCommand& c);
+    Result<void> PlaySelect(const ScriptCommand& c);
+    Result<void> PlaySolve(const ScriptCommand& c);
+    Result<void> PlayDump(const ScriptCommand& c);
 
     void RunPointer();
+    void EmitPost(const std::string& url, const std::string& type, const std::string& body);
     bool WaitFor(const std::function<bool()>& done, double limitSeconds);
 
     GameApp& app;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "platform/Math.h"
 #include "stage/Stage.h"
 
@@ -30,20 +31,12 @@ struct ScriptCommand {
     std::string Error(const std::string& why) const;
 };
 
-// Reads one script line. A blank line gives no command and no error; a bad line gives an error
-// naming its number and, when it has one, its command.
-struct ScriptLine {
-    std::optional<ScriptCommand> command;
-    std::string error;
-};
-ScriptLine ParseScriptLine(const std::string& text, int lineNumber);
+// Reads one script line. A blank line gives no command and no error; a bad line is refused with
+// its number and, when it has one, its command.
+Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& text, int lineNumber);
 
 // Reads every line of a script; stops at the first bad one.
-struct ScriptText {
-    std::vector<ScriptCommand> commands;
-    std::string error;
-};
-ScriptText ParseScript(const std::string& text);
+Result<std::vector<ScriptCommand>> ParseScript(const std::string& text);
 
 // The screen direction of a swipe (unit length; +y is up on screen).
 Vec2 SwipeVector(SwapDirection d);

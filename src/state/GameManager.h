@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/ContextSlot.h"
 
 class SceneObject;
 
@@ -14,7 +15,7 @@ const char* ToString(State s);
 
 class GameManager : public Component {
   public:
-    static inline GameManager* instance = nullptr;
+    static inline InstanceSlot<GameManager> instance;
 
     // Scene-author settings.
     int32_t callStageNum = 0;

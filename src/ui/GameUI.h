@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ContextSlot.h"
 
 class GameUI {
   public:
     virtual ~GameUI() = default;
-    static inline GameUI* instance = nullptr;
+    static inline InstanceSlot<GameUI> instance;
 
     // Read by the clear screen; set by board construction.
     bool keyStage = false;

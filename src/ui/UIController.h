@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ContextSlot.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
 #include "ui/GameUI.h"
@@ -36,7 +37,7 @@ struct SocialLinks {
 
 class UIController : public Component, public GameUI {
   public:
-    static inline UIController* instance = nullptr;
+    static inline InstanceSlot<UIController> instance;
 
     int32_t currentStage = 0;
     int32_t soundValue = 1;

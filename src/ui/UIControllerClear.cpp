@@ -4,7 +4,7 @@
 
 #include "ads/AdRequests.h"
 #include "board/GameController.h"
-#include "platform/ObjectPool.h"
+#include "platform/Prefab.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"

@@ -25,7 +25,7 @@ TEST_F(Snapshot, ThePixelViewAddsScreenPlacesAndATapAtATappableControlWorks) {
     EXPECT_EQ(cell["px"], json::array({at.x * 10.0f, at.z * 10.0f + 1.0f}));
     EXPECT_EQ(cell["colorNum"], corner.colorNum);
     EXPECT_EQ(seen["handheld"], true);
-    EXPECT_EQ(seen["screen"], json::array({Screen::width, Screen::height}));
+    EXPECT_EQ(seen["screen"], json::array({Screen::width.Get(), Screen::height.Get()}));
 
     // Without what the view adds, the two are the same snapshot.
     json stripped = seen;

@@ -68,7 +68,7 @@ TEST_F(Pieces, InPaintModeALaterCrossingRepaintsInTheOtherRunnersColour) {
 TEST_F(Pieces, FillingACellWhileEditingOnlyStoresItsFields) {
     Begin(Record(1, {5, 5}, {{0, 0}}, {{4, 4}}));
     Tile& cell = TileAt({2, 2});
-    SceneObject* arrow = ObjectPool::Get(Board().prefabs.directionChanger, cell.gameObject);
+    SceneObject* arrow = Board().prefabs.directionChanger.Instantiate(cell.gameObject);
     Vec3 before = arrow->EulerAngles();
     Application::isPlaying = false;
     cell.InitTile(TileInfo::DIRECTION_CHANGER, -1, -1, nullptr, D::DOWN, {1, 1});
@@ -98,7 +98,7 @@ TEST_F(Pieces, APickUpOfAnotherKindIsHiddenWithoutBeingCounted) {
         body->AddComponent<Collider>()->halfExtents = Vec3(0.5f);
         body->AddComponent<Item>();
     });
-    SceneObject* g = ObjectPool::Get(gem, TileAt({3, 0}).gameObject);
+    SceneObject* g = gem.Instantiate(TileAt({3, 0}).gameObject);
     Swipe(D::RIGHT);
     Settle();
     app->AdvanceSeconds(0.3);

@@ -9,8 +9,8 @@
 
 #include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/ObjectPool.h"
 #include "platform/Physics.h"
+#include "platform/Prefab.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -36,11 +36,7 @@ class Probe : public Component {
 
 class EngineTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Time::Reset();
-        Input::Reset();
-        gCalls.clear();
-    }
+    void SetUp() override { gCalls.clear(); }
     World world;
     Probe* AddProbe(const std::string& id, SceneObject* parent = nullptr) {
         auto* p = world.CreateObject(id, parent)->AddComponent<Probe>();
@@ -258,22 +254,16 @@ TEST_F(EngineTest, PointerEdgesAreLatchedPerPhysicsStep) {
     EXPECT_FALSE(Input::GetMouseButton());
 }
 
-TEST_F(EngineTest, PrefabCopiesKeepTheirPlacementAndPoolsReuseReturnedCopies) {
+TEST_F(EngineTest, PrefabCopiesKeepTheirPlacement) {
     Prefab p("Marker", [](SceneObject& root) {
         root.localPosition = {0, 0.5f, 0};
         root.CreateChild("part");
     });
     SceneObject* parent = world.CreateObject("cell");
     parent->localPosition = {4, 0, 6};
-    SceneObject* a = ObjectPool::Get(p, parent);
+    SceneObject* a = p.Instantiate(parent);
     EXPECT_EQ(a->Parent(), parent);
     EXPECT_EQ(a->Position(), Vec3(4, 0.5f, 6));
-    ObjectPool::Return(a);
-    SceneObject* other = world.CreateObject("other");
-    SceneObject* b = ObjectPool::Get(p, other);
-    EXPECT_EQ(b, a);
-    EXPECT_TRUE(b->ActiveSelf());
-    EXPECT_EQ(b->Parent(), other);
     SceneObject* c = p.Instantiate({1, 2, 3}, QuatFromEuler({0, 180, 0}));
     EXPECT_EQ(c->Position(), Vec3(1, 2, 3));
     EXPECT_NEAR(c->EulerAngles().y, 180.0f, 1e-3);

@@ -29,13 +29,10 @@ class Ticker : public Component {
 class FrameDriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
         Application::targetFrameRate = 60;
         ticker = world.CreateObject("ticker")->AddComponent<Ticker>();
         driver.Advance(0); // the ticker starts
     }
-    void TearDown() override { Application::targetFrameRate = -1; }
 
     double clock = 100;
     World world;

@@ -12,7 +12,6 @@
 namespace {
 class TweenTest : public ::testing::Test {
   protected:
-    void SetUp() override { Time::Reset(); }
     World world;
     SceneObject* obj = world.CreateObject("obj");
     void Frames(int n) {

@@ -14,6 +14,7 @@
 
 #include "base/Log.h"
 #include "platform/Prefs.h"
+#include "platform/World.h"
 
 namespace fs = std::filesystem;
 
@@ -66,10 +67,9 @@ inline bool HasErrorContaining(const LogCapture& log, std::string_view part) {
     return false;
 }
 
-// Every test starts and ends with an empty in-memory store, so none sees another's values or
-// keeps writing into a temp folder after it is gone.
+// Every test has its own world, so it starts with an empty in-memory store and sees no other
+// test's values.
 class PrefsTest : public testing::Test {
   protected:
-    void SetUp() override { Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>()); }
-    void TearDown() override { Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>()); }
+    World world;
 };

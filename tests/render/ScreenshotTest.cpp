@@ -94,8 +94,8 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     ASSERT_EQ(img.h, kH);
 
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const GameSceneSettings& s = load.settings;
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const GameSceneSettings& s = load.Value();
     World world;
     RenderView view = BoardView(world, s, 4, 5, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {

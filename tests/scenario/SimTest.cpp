@@ -92,9 +92,9 @@ class SimReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(SimReplay, SolvesEveryShippedStageThroughTheGame) {
     auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
-    ASSERT_TRUE(list.ok) << list.error;
-    ASSERT_GE(list.data.GetTotalStageCount(), 201);
-    for (auto& record : list.data.Stages()) {
+    ASSERT_TRUE(list.Ok()) << list.Error();
+    ASSERT_GE(list->GetTotalStageCount(), 201);
+    for (auto& record : list->Stages()) {
         int n = record->stageNumber;
         if (n % kReplayParts != GetParam()) continue;
         std::string args = "--seed " + std::to_string(n + 1) +
@@ -211,8 +211,8 @@ TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
                          "{\"tap\": \"stageSkipNext\"}\n{\"wait\": 1}\n{\"dump\": true}\n"
                          "{\"tap\": \"stageSkipPrev\"}\n{\"wait\": 1}\n{\"dump\": true}\n";
     auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
-    ASSERT_TRUE(list.ok) << list.error;
-    const int last = list.data.Stages().back()->stageNumber;
+    ASSERT_TRUE(list.Ok()) << list.Error();
+    const int last = list->Stages().back()->stageNumber;
     SimRun r = Sim("--seed 7 --stage " + std::to_string(last) + " --video-record", script);
     ASSERT_EQ(r.status, 0) << r.err;
     auto d = r.Dumps();

@@ -51,7 +51,7 @@ TEST(StageTool, ValidatePrintsEachProblemAndExitsOne) {
     d.AddStageInfo(Sketch(0, {"a..A"}));
     d.AddStageInfo(Sketch(1, {"A#..", "##..", "..a."}));
     const std::string path = Temp("gridglow_tool_problems.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun r = Tool("validate " + path);
     std::remove(path.c_str());
     EXPECT_EQ(r.exit, 1);
@@ -74,7 +74,7 @@ TEST(StageTool, SolvesListsAndRendersOneRecord) {
     StageData d;
     d.AddStageInfo(Sketch(0, {"#.$A", "a>.."}));
     const std::string path = Temp("gridglow_tool_one.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun solve = Tool("solve " + path + " --stage 0");
     ToolRun list = Tool("list " + path);
     ToolRun render = Tool("render " + path + " --stage 0");
@@ -98,7 +98,7 @@ TEST(StageTool, ListAndSolveWriteJson) {
     d.AddStageInfo(Sketch(0, {"A..#", "#..a"}));
     d.AddStageInfo(Sketch(1, {"a#A"}));
     const std::string path = Temp("gridglow_tool_json.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun list = Tool("list " + path + " --json");
     ToolRun solve = Tool("solve " + path + " --json");
     std::remove(path.c_str());
@@ -142,15 +142,15 @@ TEST(StageTool, GenerateKeepsHandMadeRecordsAsWrittenInTheirPlaces) {
     hand.AddStageInfo(Sketch(7, {"a..", ".#.", "..A"}));
     const std::string keep = Temp("gridglow_tool_keep.json");
     const std::string out = Temp("gridglow_tool_kept.json");
-    ASSERT_TRUE(SaveStageFile(keep, hand).ok);
+    ASSERT_TRUE(SaveStageFile(keep, hand).Ok());
     Tool("generate --last 10 --keep " + keep + " --out " + out);
-    StageFileLoad load = LoadStageFile(out);
+    auto load = LoadStageFile(out);
     std::remove(keep.c_str());
     std::remove(out.c_str());
-    ASSERT_TRUE(load.ok) << load.error;
-    ASSERT_EQ(load.data.GetTotalStageCount(), 11);
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    ASSERT_EQ(load->GetTotalStageCount(), 11);
     for (const StagePtr& h : hand.Stages())
-        EXPECT_EQ(*load.data.Stages()[static_cast<size_t>(h->stageNumber)], *h)
+        EXPECT_EQ(*load->Stages()[static_cast<size_t>(h->stageNumber)], *h)
             << "record " << h->stageNumber;
 }
 

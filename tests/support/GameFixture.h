@@ -68,7 +68,6 @@ class GameFixture : public ::testing::Test {
     void TearDown() override {
         pointer.reset();
         app.reset();
-        Input::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -76,7 +75,7 @@ class GameFixture : public ::testing::Test {
     std::string WriteStages(const std::vector<StagePtr>& records) {
         std::string path = dir + "/stages.json";
         auto saved = SaveStageFile(path, StageData::FromRecords(records));
-        EXPECT_TRUE(saved.ok) << saved.error;
+        EXPECT_TRUE(saved.Ok()) << saved.Error();
         return path;
     }
 
@@ -91,6 +90,8 @@ class GameFixture : public ::testing::Test {
         options.recordingInterface = recordingInterface;
         if (options.dataDir.empty()) options.memoryPrefs = true;
         if (!options.seed) options.seed = 7;
+        app.reset();
+        prefsListener = 0; // it went with the old game's store
         app = std::make_unique<GameApp>(options);
         EXPECT_TRUE(app->Ok()) << app->Error();
         return *app;
@@ -145,23 +146,19 @@ class GameFixture : public ::testing::Test {
         int value;
     };
     std::vector<PrefWrite> prefWrites;
+    // The listener lives in the game's store and goes with it.
     void RecordPrefs() {
         prefWrites.clear();
-        if (!listeners.empty()) return; // one listener serves the whole test
-        int h = Prefs::AddListener([this](const PrefsChange& c) {
+        if (prefsListener) return;
+        prefsListener = Prefs::AddListener([this](const PrefsChange& c) {
             prefWrites.push_back({Time::realtimeSinceStartup, c.key, c.intValue});
         });
-        listeners.push_back(h);
     }
-    std::vector<int> listeners;
-    ~GameFixture() override {
-        for (int h : listeners)
-            Prefs::RemoveListener(h);
-    }
+    int prefsListener = 0;
 
     GameController& Board() { return *app->Board(); }
     GameManager& State() { return *app->State(); }
-    RecordingGameUI& UI() { return *dynamic_cast<RecordingGameUI*>(GameUI::instance); }
+    RecordingGameUI& UI() { return *dynamic_cast<RecordingGameUI*>(GameUI::instance.Get()); }
     Tile& TileAt(CellIndex c) {
         return *Board().tileList[static_cast<size_t>(c.y)][static_cast<size_t>(c.x)];
     }

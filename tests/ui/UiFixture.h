@@ -23,15 +23,9 @@ struct NodeSpec {
 class UiFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
         SetScreen(1080, 1920);
         canvasObject = world.CreateObject("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        SetScreen(1080, 1920);
-        Input::Reset();
     }
     static void SetScreen(int w, int h) {
         Screen::width = w;

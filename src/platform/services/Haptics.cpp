@@ -1,17 +1,22 @@
-// Haptics fan-out: the device backend and any listeners (tests, the scenario runner).
+// Haptics fan-out: the device backend and any listeners (tests, the scenario runner). The motor
+// belongs to the process; listeners belong to the current world.
 #include "platform/services/Haptics.h"
 
 #include <map>
 
+#include "platform/ContextSlot.h"
+
 namespace {
-struct HapticsState {
-    std::unique_ptr<HapticsBackend> backend;
+std::unique_ptr<HapticsBackend>& Backend() {
+    static std::unique_ptr<HapticsBackend> backend;
+    return backend;
+}
+struct HapticsListeners {
     std::map<int, std::function<void(HapticPattern)>> listeners;
     int next = 1;
 };
-HapticsState& S() {
-    static HapticsState s;
-    return s;
+HapticsListeners& S() {
+    return CurrentState<InstanceRegistry>().Owned<HapticsListeners>();
 }
 } // namespace
 
@@ -28,14 +33,14 @@ const char* ToString(HapticPattern p) {
 }
 
 void Haptics::Play(HapticPattern pattern) {
-    if (S().backend) S().backend->Play(pattern);
+    if (Backend()) Backend()->Play(pattern);
     auto listeners = S().listeners;
     for (auto& [h, fn] : listeners)
         fn(pattern);
 }
 
 void Haptics::UseBackend(std::unique_ptr<HapticsBackend> backend) {
-    S().backend = std::move(backend);
+    Backend() = std::move(backend);
 }
 
 int Haptics::AddListener(std::function<void(HapticPattern)> listener) {

@@ -1,11 +1,9 @@
-// Templates (prefabs) and the object pool that hands out copies of them.
+// Templates (prefabs): named builders of the designers' object trees.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/Math.h"
 
@@ -33,11 +31,3 @@ class Prefab {
     Build build;
 };
 using PrefabPtr = std::shared_ptr<Prefab>;
-
-class ObjectPool {
-  public:
-    // A copy of the template as a child of parent: a returned one when there is one.
-    static SceneObject* Get(const Prefab& prefab, SceneObject* parent);
-    // Hands a copy back: it is switched off and kept for the next Get.
-    static void Return(SceneObject* obj);
-};
