@@ -13,6 +13,7 @@
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
 #include "ui/MechanicCaptions.h"
+#include "ui/SwipeHint.h"
 #include "ui/UIController.h"
 #include "ui/VideoOffers.h"
 
@@ -20,6 +21,8 @@ void UIController::ReloadStage() {
     // A second restart tap while the stage reloads would build it, and send "try", twice.
     if (sceneLoad && !sceneLoad->isDone) return;
     if (tutorialAnim) tutorialAnim->Stop();
+    if (swipeHint) swipeHint->End();
+    if (captions) captions->Hide(); // a stage that opens the lobby must not keep one up
     StartRoutine(LoadScene());
 }
 
