@@ -77,15 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-class SwipeDrag : public GameFixture {};
+class SwipeDrag : public GameFixture {
+  protected:
+    // A runner on the top row of an open board, selected and ready: up is closed.
+    Player& PlayOnTopRow() {
+        auto list = SimpleList(32);
+        list[1] = Record(1, {5, 5}, {{2, 4}}, {{0, 0}});
+        Make(list);
+        Launch();
+        StartPlay(0);
+        return *Board().player;
+    }
+};
 
 TEST_F(SwipeDrag, ADragIntoAWallKeepsItsStartAndMovesOnceItBendsIntoAnOpenWay) {
-    auto list = SimpleList(32);
-    list[1] = Record(1, {5, 5}, {{2, 4}}, {{0, 0}}); // top row: up is closed
-    Make(list);
-    Launch();
-    StartPlay(0);
-    Player& p = *Board().player;
+    Player& p = PlayOnTopRow();
     Vec2 s = Centre();
     Pointer().Drag({s, s + Vec2(0, 120), s + Vec2(0, 160)});
     RunPointer();
@@ -110,12 +116,7 @@ TEST_F(SwipeDrag, APressWhileTheTutorialPlaysStopsIt) {
 }
 
 TEST_F(SwipeDrag, ASwipeIntoAWallBumpsTheRunnerOnceAndChangesNothing) {
-    auto list = SimpleList(32);
-    list[1] = Record(1, {5, 5}, {{2, 4}}, {{0, 0}}); // top row: up is closed
-    Make(list);
-    Launch();
-    StartPlay(0);
-    Player& p = *Board().player;
+    Player& p = PlayOnTopRow();
     SceneObject* model = p.playerModel;
     const Vec3 root = p.gameObject->Position();
     const size_t points = p.lineRenderer ? p.lineRenderer->positionCount() : 0;
