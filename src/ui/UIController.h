@@ -94,6 +94,10 @@ class UIController : public Component, public GameUI {
     int32_t playCount = 0;
     SequencePtr touchtoStartTextSequence;
 
+    // Behind the open settings panel, over the rest of the lobby: a tap outside the panel
+    // closes it and reaches nothing else.
+    SceneObject* settingScrim = nullptr;
+    RectNode* boardArea = nullptr; // the room the layout leaves the board
     // Built with the layout: the rewarded offers' readiness, the mechanics' captions, and the
     // claim button's label, which names the reward.
     VideoOffers* videoOffers = nullptr;
@@ -114,6 +118,7 @@ class UIController : public Component, public GameUI {
     void TouchToStart();
     void OpenInGameUI();
     void TutorialStop() override;
+    bool BoardScreenRect(Rect& pixels) const override;
 
     // Clear screen and rewards.
     void StageClear() override;
