@@ -43,15 +43,15 @@ def badge(name, color):
             "image": {"sprite": "Circle", "color": "#FFFFFF"},
             "children": [icon(name + "Icon", 'IconVideo', 40, color)]}
 
-# The skip button: the skip icon, with the video badge before it.
+# The skip button: the skip icon, with the video badge after it.
 skip, _ = find(d['root'], 'skipButton')
 w = skip['size'][0]  # the badge and the icon share the button's width
 b = badge('skipVideoBadge', "#FF6B6B")
-b['pos'] = [round(w * 0.3), 0]
-b['size'] = [64, 64]
-b['children'][0]['size'] = [34, 34]
-skip['children'] = [b, icon('skipButtonIcon', 'IconSkip', 48, "#FFFFFF", anchor=[0, 0.5],
-                            pos=[round(w * 0.72), 0])]
+b['pos'] = [round(w * 0.72), 0]
+b['size'] = [60, 60]
+b['children'][0]['size'] = [32, 32]
+skip['children'] = [icon('skipButtonIcon', 'IconSkip', 44, "#FFFFFF", anchor=[0, 0.5],
+                         pos=[round(w * 0.34), 0]), b]
 claim, _ = find(d['root'], 'coinClaimButton')
 if not find(claim, 'claimVideoBadge'):
     claim.setdefault('children', []).insert(0, badge('claimVideoBadge', "#8AC926"))

@@ -122,6 +122,9 @@ json GameSnapshot::Interface(const SnapshotView* view) {
     d["hapticValue"] = ui->hapticValue;
     d["gift"] = ui->giftImage ? ui->giftImage->fillAmount : 0.0f;
     d["hint"] = Hint(*ui);
+    if (ui->videoOffers)
+        d["videoOffers"] = {{"ready", VideoOffers::Ready()},
+                            {"unavailableAlpha", ui->videoOffers->unavailableAlpha}};
     d["notices"] = Notices(*ui);
     if (view) d["controls"] = Controls();
     return d;
