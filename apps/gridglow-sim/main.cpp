@@ -131,8 +131,12 @@ int Play(const SimOptions& o, std::istream& in) {
         Prefs::SetString(k, val);
     app.Start();
     std::string line, error;
-    while (std::getline(in, line))
+    while (std::getline(in, line)) {
         if (!scenario.RunLine(line, error)) return Fail(error);
+        if (!app.Ok()) return Fail(app.Error());
+    }
+    // A run whose script ended before the splash handed over still reports a bad data file.
+    if (!app.CheckContent()) return Fail(app.Error());
     return 0;
 }
 } // namespace

@@ -291,25 +291,32 @@ void World::Frame(double dt) {
         if (c && c->awoken && c->IsActiveAndEnabled()) c->LateUpdate();
     }
 
+    AdvanceAsyncLoads();
+    if (pendingScene >= 0) {
+        int index = std::exchange(pendingScene, -1);
+        DoSceneLoad(index);
+    }
+    Compact();
+}
+
+void World::AdvanceAsyncLoads() {
     for (auto& a : asyncLoads) {
         if (a.framesLeft > 0) --a.framesLeft;
         a.op->progress = a.framesLeft > 0 ? 0.9f * (1.0f - a.framesLeft / 10.0f) : 0.9f;
     }
     for (size_t i = 0; i < asyncLoads.size(); ++i) {
         auto a = asyncLoads[i];
-        if (a.framesLeft == 0 && a.op->allowSceneActivation) {
-            asyncLoads.erase(asyncLoads.begin() + static_cast<long>(i));
-            DoSceneLoad(a.index);
-            a.op->progress = 1;
-            a.op->isDone = true;
-            break;
+        if (a.framesLeft > 0 || !a.op->allowSceneActivation) continue;
+        if (a.prep && !a.prep->Ready()) {
+            if (!waitForPreparation) continue;
+            a.prep->Wait();
         }
+        asyncLoads.erase(asyncLoads.begin() + static_cast<long>(i));
+        DoSceneLoad(a.index);
+        a.op->progress = 1;
+        a.op->isDone = true;
+        break;
     }
-    if (pendingScene >= 0) {
-        int index = std::exchange(pendingScene, -1);
-        DoSceneLoad(index);
-    }
-    Compact();
 }
 
 void World::Compact() {
@@ -336,8 +343,21 @@ void World::SetFocus(bool focused) {
         if (c && c->awoken && !c->destroyed) c->OnApplicationFocus(focused);
 }
 
-void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build) {
-    scenes.push_back({buildIndex, std::move(name), std::move(build)});
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build,
+                          ScenePreparer prepare) {
+    scenes.push_back({buildIndex, std::move(name), std::move(build), std::move(prepare)});
+}
+
+const World::SceneEntry* World::Entry(int index) const {
+    for (auto& s : scenes)
+        if (s.index == index) return &s;
+    return nullptr;
+}
+
+int World::SceneIndexOf(std::string_view name) const {
+    for (auto& s : scenes)
+        if (s.name == name) return s.index;
+    return -1;
 }
 
 void World::LoadScene(int buildIndex) {
@@ -351,8 +371,14 @@ void World::LoadScene(std::string_view name) {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
-    asyncLoads.push_back({buildIndex, op, 10});
+    const SceneEntry* entry = Entry(buildIndex);
+    std::shared_ptr<ScenePreparation> prep = entry && entry->prepare ? entry->prepare() : nullptr;
+    asyncLoads.push_back({buildIndex, op, 10, std::move(prep)});
     return op;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name) {
+    return LoadSceneAsync(SceneIndexOf(name));
 }
 
 std::string World::ActiveSceneName() const {
@@ -378,10 +404,13 @@ void World::LoadSceneNow(int buildIndex) {
 }
 
 void World::DoSceneLoad(int index) {
-    const SceneEntry* entry = nullptr;
-    for (auto& s : scenes)
-        if (s.index == index) entry = &s;
+    const SceneEntry* entry = Entry(index);
     if (!entry) return;
+    // A scene loaded outright (not in the background) is prepared here, on the spot.
+    if (entry->prepare) {
+        auto prep = entry->prepare();
+        if (prep && !prep->Ready()) prep->Wait();
+    }
     // Everything that is not kept alive goes with the old scene.
     std::vector<SceneObject*> doomed;
     for (auto& r : roots)

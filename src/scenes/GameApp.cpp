@@ -9,7 +9,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/services/Device.h"
-#include "stage/StageCheck.h"
+#include "scenes/GameContentLoad.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
 #include "ui/InterfaceBuilder.h"
@@ -30,48 +30,67 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     else
         Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
 
-    std::string settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
-                                                            : options.settingsPath;
-    auto settings = LoadGameSceneSettings(settingsPath);
-    if (!settings.ok) {
-        error = settings.error;
+    AdRequests::instance = &ads;
+    InterstitialGate::instance = &ads;
+    PlayEvents::instance = &events;
+    driver = std::make_unique<FrameDriver>(*world);
+    world->waitForPreparation = options.waitForLoad;
+    world->RegisterScene(kSplashSceneIndex, kSplashSceneName,
+                         [this](World& w) { BuildSplashScene(w, splash); });
+    world->RegisterScene(
+        kGameSceneIndex, kGameSceneName,
+        [this](World& w) {
+            if (Ok()) BuildGameScene(w, content);
+        },
+        [this] { return PrepareGameScene(); });
+}
+
+// One load per run: the game scene's reloads find its data ready.
+std::shared_ptr<ScenePreparation> GameApp::PrepareGameScene() {
+    if (load) return load;
+    GameContentFiles files;
+    files.settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
+                                                      : options.settingsPath;
+    files.stagesPath =
+        options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
+    files.layoutPath = options.assetDir + "/scenes/interface.json";
+    files.linksPath = options.assetDir + "/settings/links.json";
+    files.withInterface = !options.recordingInterface;
+    load = std::make_shared<GameContentLoad>(std::move(files), options.holdLoad,
+                                             [this](GameContentRead& read) { TakeContent(read); });
+    return load;
+}
+
+void GameApp::TakeContent(GameContentRead& read) {
+    if (!read.error.empty()) {
+        error = read.error;
+        Log::Error("Game scene not loaded: " + error);
         return;
     }
-    content.settings = settings.settings;
+    content.settings = std::move(read.settings);
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
     if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
-
-    std::string stagesPath =
-        options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
-    auto stages = LoadStageList(stagesPath, static_cast<int>(content.settings.colors.size()));
-    if (!stages.ok) {
-        error = stages.error;
-        return;
-    }
-    content.stages = std::make_shared<StageData>(std::move(stages.data));
-    content.unplayable = stages.check.unplayable;
+    content.stages = std::move(read.stages);
+    content.unplayable = std::move(read.unplayable);
     if (options.recordingInterface) {
         content.buildInterface = [](World& w) {
             w.CreateObject("UI")->AddComponent<RecordingGameUI>();
         };
     } else {
-        auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
-                                          options.assetDir + "/settings/links.json");
-        if (!layout.ok) {
-            error = layout.error;
-            return;
-        }
-        std::shared_ptr<InterfaceLayout> l = layout.layout;
+        std::shared_ptr<InterfaceLayout> l = read.layout;
         content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
     }
+}
 
-    AdRequests::instance = &ads;
-    InterstitialGate::instance = &ads;
-    PlayEvents::instance = &events;
-    driver = std::make_unique<FrameDriver>(*world);
-    GameSceneContent* c = &content;
-    world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
+const GameSceneContent& GameApp::Content() {
+    PrepareGameScene()->Wait();
+    return content;
+}
+
+bool GameApp::CheckContent() {
+    PrepareGameScene()->Wait();
+    return Ok();
 }
 
 // The world goes first: its objects may still report to the stand-in services, and the single
@@ -82,7 +101,30 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
+    world->LoadSceneNow(kSplashSceneIndex);
+}
+
+void GameApp::StartGameScene() {
     world->LoadSceneNow(kGameSceneIndex);
+}
+
+// The lifecycle hears a pause before the clock stops and a resume after it runs again, so a
+// component that reacts schedules its work on a running clock.
+void GameApp::SetPaused(bool paused) {
+    if (!driver || paused == driver->Paused()) return;
+    world->MakeCurrent();
+    if (paused) {
+        world->SetPaused(true);
+        driver->Pause();
+    } else {
+        driver->Resume();
+        world->SetPaused(false);
+    }
+}
+
+void GameApp::SetFocus(bool focused) {
+    world->MakeCurrent();
+    world->SetFocus(focused);
 }
 
 void GameApp::Frame(double dt) {

@@ -84,7 +84,8 @@ Scenario::Play Scenario::Handler(ScriptCommand::Kind kind) {
         {K::PRESS, &Scenario::PlayPointer},   {K::DRAG, &Scenario::PlayPointer},
         {K::RELEASE, &Scenario::PlayPointer}, {K::TAP, &Scenario::PlayTap},
         {K::SELECT, &Scenario::PlaySelect},   {K::SOLVE, &Scenario::PlaySolve},
-        {K::DUMP, &Scenario::PlayDump},
+        {K::DUMP, &Scenario::PlayDump},       {K::PAUSE, &Scenario::PlayAppEvent},
+        {K::FOCUS, &Scenario::PlayAppEvent},
     };
     for (auto& [k, play] : table)
         if (k == kind) return play;
@@ -130,6 +131,16 @@ bool Scenario::PlaySelect(const ScriptCommand& c, std::string& error) {
         return false;
     }
     gc->SelectPower(c.pair);
+    return true;
+}
+
+// The window minimised or the page hidden, and back; focus lost and gained. While paused a
+// wait passes no game time.
+bool Scenario::PlayAppEvent(const ScriptCommand& c, std::string&) {
+    if (c.kind == ScriptCommand::Kind::PAUSE)
+        app.SetPaused(c.on);
+    else
+        app.SetFocus(c.on);
     return true;
 }
 

@@ -36,6 +36,7 @@ class Scenario {
     bool PlaySelect(const ScriptCommand& c, std::string& error);
     bool PlaySolve(const ScriptCommand& c, std::string& error);
     bool PlayDump(const ScriptCommand& c, std::string& error);
+    bool PlayAppEvent(const ScriptCommand& c, std::string& error);
 
     void RunPointer();
     bool WaitFor(const std::function<bool()>& done, double limitSeconds);

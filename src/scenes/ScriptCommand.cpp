@@ -17,6 +17,7 @@ constexpr Word kWords[] = {
     {"wait", Kind::WAIT},     {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
     {"drag", Kind::DRAG},     {"release", Kind::RELEASE}, {"tap", Kind::TAP},
     {"select", Kind::SELECT}, {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
+    {"pause", Kind::PAUSE},   {"focus", Kind::FOCUS},
 };
 
 bool ReadPoint(const json& j, Vec2& out) {
@@ -71,6 +72,11 @@ std::string ReadValue(ScriptCommand& c, const json& v) {
         if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1000)
             return "takes a pair number";
         c.pair = v.get<int>();
+        return "";
+    case Kind::PAUSE:
+    case Kind::FOCUS:
+        if (!v.is_boolean()) return "takes true or false";
+        c.on = v.get<bool>();
         return "";
     case Kind::RELEASE:
     case Kind::SOLVE:

@@ -12,7 +12,7 @@
 class PointerScript;
 
 struct ScriptCommand {
-    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP };
+    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP, PAUSE, FOCUS };
     Kind kind = Kind::WAIT;
     int line = 0; // the script line it came from, counting from 1
 
@@ -21,6 +21,7 @@ struct ScriptCommand {
     std::vector<Vec2> points;                      // PRESS (one), DRAG, TAP at a point (one)
     std::string control;                           // TAP on a control, by name
     int pair = 0;                                  // SELECT
+    bool on = false;                               // PAUSE, FOCUS
 
     // The command's name as a script writes it ("swipe").
     const char* Name() const;

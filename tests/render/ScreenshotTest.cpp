@@ -80,7 +80,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
         std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") +
         GRIDGLOW_TEST_BIN_DIR + "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " +
         (dir / "prefs").string() + " --stages " + test + "/shot-stages.json --script " + test +
-        "/shot-script.jsonl" + " --screenshot " + png + " --after 5.0 > " +
+        "/shot-script.jsonl" + " --screenshot " + png + " --after 8.0 > " +
         (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "gridglow failed; see " << (dir / "log.txt");
 

@@ -101,7 +101,7 @@ TEST_P(SimReplay, SolvesEveryShippedStageThroughTheGame) {
                            " --pref CurrentStageNum=" + std::to_string(n) +
                            " --pref StageNum=" + std::to_string(n);
         SimRun r =
-            Sim(args, "{\"wait\": 1}\n{\"select\": 0}\n{\"solve\": true}\n{\"dump\": true}\n");
+            Sim(args, "{\"wait\": 4}\n{\"select\": 0}\n{\"solve\": true}\n{\"dump\": true}\n");
         ASSERT_EQ(r.status, 0) << "stage " << n << "\n" << r.raw.substr(0, 2000);
         ASSERT_FALSE(r.lines.empty());
         const auto& dump = r.lines.back()["dump"];
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SimReplay, ::testing::Range(0, kReplayParts));
 
 TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
     SimRun r =
-        Sim("--seed 3 --pref Coin=4", "{\"wait\": 1}\n{\"select\": 0}\n{\"wait\": 1}\n{\"swipe\": "
+        Sim("--seed 3 --pref Coin=4", "{\"wait\": 4}\n{\"select\": 0}\n{\"wait\": 1}\n{\"swipe\": "
                                       "\"left\"}\n{\"wait\": 0.5}\n{\"dump\": true}\n");
     ASSERT_EQ(r.status, 0);
     bool sawScene = false, sawTry = false, sawLog = false, sawHaptic = false, sawPref = false;
@@ -180,7 +180,7 @@ TEST(Sim, ScriptErrorsNameTheLineAndTheCommand) {
 // Plays one single-pair shipped stage to its clear; the last dump.
 nlohmann::json SolvedDump(const std::string& extra) {
     SimRun r = Sim("--seed 7 --stage 3 " + extra,
-                   "{\"wait\": 1}\n{\"tap\": \"lobby\"}\n{\"wait\": 1}\n{\"solve\": "
+                   "{\"wait\": 4}\n{\"tap\": \"lobby\"}\n{\"wait\": 1}\n{\"solve\": "
                    "true}\n{\"dump\": true}\n");
     EXPECT_EQ(r.status, 0) << r.err;
     auto dumps = r.Dumps();
@@ -207,7 +207,7 @@ TEST(Sim, PaintModeColoursTheCrossedCellsInTheRunnersColourAndDrawsNoLine) {
 }
 
 TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
-    const char* script = "{\"wait\": 1}\n{\"tap\": \"lobby\"}\n{\"wait\": 6}\n{\"dump\": true}\n"
+    const char* script = "{\"wait\": 4}\n{\"tap\": \"lobby\"}\n{\"wait\": 6}\n{\"dump\": true}\n"
                          "{\"tap\": \"stageSkipNext\"}\n{\"wait\": 1}\n{\"dump\": true}\n"
                          "{\"tap\": \"stageSkipPrev\"}\n{\"wait\": 1}\n{\"dump\": true}\n";
     auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
@@ -233,7 +233,7 @@ TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
     EXPECT_EQ(clears, 0) << "a jump sends no clear event";
 
     // Outside recording mode the jumps are not there to tap.
-    SimRun plain = Sim("--seed 7 --stage 40", "{\"wait\": 1}\n{\"tap\": \"stageSkipNext\"}\n");
+    SimRun plain = Sim("--seed 7 --stage 40", "{\"wait\": 4}\n{\"tap\": \"stageSkipNext\"}\n");
     ASSERT_EQ(plain.status, 0) << plain.err;
     ASSERT_FALSE(plain.lines.empty());
     EXPECT_EQ(plain.lines.back()["ignored"], "hidden");

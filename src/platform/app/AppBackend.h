@@ -43,6 +43,11 @@ class AppBackend {
     // Whether this device is a phone or tablet (touch-first).
     virtual bool IsHandheld() const = 0;
 
+    // Application events, on the main thread between frames: the window minimised or the page
+    // hidden (true) and back (false); focus gained (true) or lost (false).
+    std::function<void(bool paused)> onPause;
+    std::function<void(bool focused)> onFocus;
+
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }

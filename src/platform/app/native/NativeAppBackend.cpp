@@ -71,6 +71,14 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     glfwSetCursorPosCallback(
         window, [](GLFWwindow* w, double, double) { Pointer(w, &Input::PointerMove); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { Self(w)->UpdateSizes(); });
+    // A minimised window pauses the game: the frame driver then asks to sleep until the next
+    // window event, so the program waits in glfwWaitEvents and uses no CPU.
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        if (auto& f = Self(w)->onPause) f(iconified == GLFW_TRUE);
+    });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+        if (auto& f = Self(w)->onFocus) f(focused == GLFW_TRUE);
+    });
     UpdateSizes();
     return true;
 }
