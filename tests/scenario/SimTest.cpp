@@ -146,6 +146,22 @@ TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
     EXPECT_EQ(d["coin"]["total"], 4);
 }
 
+TEST(Sim, ARunStartsInTheSplashAndAPauseHoldsTheGameClock) {
+    SimRun r = Sim("--seed 2", "{\"wait\": 4}\n{\"pause\": true}\n{\"wait\": 2}\n{\"dump\": "
+                               "true}\n{\"pause\": false}\n{\"focus\": false}\n{\"wait\": "
+                               "1}\n{\"dump\": true}\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::pair<double, std::string>> scenes;
+    std::vector<double> dumps;
+    for (auto& l : r.lines) {
+        if (l.contains("scene")) scenes.emplace_back(l["t"], l["scene"]);
+        if (l.contains("dump")) dumps.push_back(l["t"]);
+    }
+    EXPECT_EQ(scenes,
+              (std::vector<std::pair<double, std::string>>{{0.0, "Splash"}, {3.0, "Game"}}));
+    EXPECT_EQ(dumps, (std::vector<double>{4.0, 5.0})) << "the paused wait passed no game time";
+}
+
 TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
     struct Case {
         const char* args;
@@ -155,7 +171,8 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
          {Case{"", "{\"fly\": 1}\n"}, Case{"", "not json\n"}, Case{"", "{\"wait\": \"x\"}\n"},
           Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
           Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
-          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}}) {
+          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}, Case{"", "{\"pause\": 1}\n"},
+          Case{"", "{\"focus\": \"yes\"}\n"}}) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }
