@@ -140,6 +140,8 @@ int StartGame(Program& p) {
     GameApp* app = p.app.get();
     p.backend->onPause = [app](bool paused) { app->SetPaused(paused); };
     p.backend->onFocus = [app](bool focused) { app->SetFocus(focused); };
+    AppBackend* be = p.backend.get();
+    p.app->onContentReady = [be] { be->Mark("gridglow-game-ready"); };
     p.app->Start();
     return 0;
 }

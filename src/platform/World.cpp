@@ -300,14 +300,19 @@ void World::Frame(double dt) {
 }
 
 void World::AdvanceAsyncLoads() {
+    // A load is in once its frames have passed and its preparation is ready; it is asked every
+    // frame, so its data is taken in as soon as it arrives, held activation or not.
+    std::vector<bool> loaded;
     for (auto& a : asyncLoads) {
         if (a.framesLeft > 0) --a.framesLeft;
-        a.op->progress = a.framesLeft > 0 ? 0.9f * (1.0f - a.framesLeft / 10.0f) : 0.9f;
+        const bool in = a.framesLeft == 0 && (!a.prep || a.prep->Ready());
+        a.op->progress = in ? 0.9f : 0.9f * static_cast<float>(10 - a.framesLeft) / 11.0f;
+        loaded.push_back(in);
     }
     for (size_t i = 0; i < asyncLoads.size(); ++i) {
         auto a = asyncLoads[i];
         if (a.framesLeft > 0 || !a.op->allowSceneActivation) continue;
-        if (a.prep && !a.prep->Ready()) {
+        if (!loaded[i]) {
             if (!waitForPreparation) continue;
             a.prep->Wait();
         }

@@ -81,6 +81,7 @@ void GameApp::TakeContent(GameContentRead& read) {
         std::shared_ptr<InterfaceLayout> l = read.layout;
         content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
     }
+    if (onContentReady) onContentReady();
 }
 
 const GameSceneContent& GameApp::Content() {

@@ -87,6 +87,8 @@ class GameApp {
 
     RecordedPlayEvents events;
     NoAds ads;
+    // Runs on the main thread once the game scene's data is in (start-up figures).
+    std::function<void()> onContentReady;
     // What sits on the splash's kept-alive "Services" object (see SplashScene.h).
     SplashSceneContent splash;
 

@@ -78,9 +78,10 @@ export async function newPhoneContext(browser, { touch = true } = {}) {
   });
 }
 
-// Opens the game and waits for its first frame. Every console error and uncaught exception is
+// Opens the game and waits for its first frame and, unless the test looks at the splash itself,
+// for the game scene to take over from the splash. Every console error and uncaught exception is
 // collected in page.problems.
-export async function openGame(context, url, { query = '' } = {}) {
+export async function openGame(context, url, { query = '', splash = false } = {}) {
   const page = await context.newPage();
   page.problems = [];
   page.on('console', (msg) => {
@@ -89,7 +90,19 @@ export async function openGame(context, url, { query = '' } = {}) {
   page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));
   await page.goto(url + query);
   await waitForFirstFrame(page);
+  if (!splash) await waitForScene(page, 'Game');
   return page;
+}
+
+// Waits until the named scene is the active one (the splash lasts three seconds).
+export async function waitForScene(page, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await snapshot(page);
+    if (s.scene === name) return s;
+    if (Date.now() > end) throw new Error(`scene stayed ${s.scene}, expected ${name}`);
+    await frames(page, 5);
+  }
 }
 
 export async function waitForFirstFrame(page, timeout = 30000) {

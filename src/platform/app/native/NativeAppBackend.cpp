@@ -4,6 +4,10 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/Input.h"
 #include "platform/Math.h"
 
@@ -92,6 +96,14 @@ void NativeAppBackend::UpdateSizes() {
     }
 }
 
+void NativeAppBackend::Mark(const char* name) {
+    static const bool on = std::getenv("GRIDGLOW_MARKS") != nullptr;
+    if (!on) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "mark %s %.6f\n", name, ts.tv_sec + ts.tv_nsec * 1e-9);
+}
+
 void NativeAppBackend::WaitForWork(double timeoutSeconds) {
     waitRequested = true;
     waitTimeout = timeoutSeconds;
@@ -107,6 +119,10 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
         last = now;
         if (!frame(dt)) break;
         glfwSwapBuffers(window);
+        if (!firstFrameShown) {
+            firstFrameShown = true;
+            Mark("gridglow-first-frame");
+        }
         if (waitRequested) {
             waitRequested = false;
             if (waitTimeout < 0)

@@ -22,6 +22,7 @@ class NativeAppBackend : public AppBackend {
     int FramebufferWidth() const override { return fbWidth; }
     int FramebufferHeight() const override { return fbHeight; }
     bool IsHandheld() const override { return false; }
+    void Mark(const char* name) override;
 
     // Window coordinates (origin top left, y down) to framebuffer pixels (origin bottom left).
     static void WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,
@@ -33,5 +34,6 @@ class NativeAppBackend : public AppBackend {
     GLFWwindow* window = nullptr;
     int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
     bool waitRequested = false;
+    bool firstFrameShown = false;
     double waitTimeout = 0;
 };

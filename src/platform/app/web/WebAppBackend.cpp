@@ -220,6 +220,10 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
     return true;
 }
 
+void WebAppBackend::Mark(const char* name) {
+    gg_mark(name);
+}
+
 std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
     return std::make_unique<LocalStoragePrefs>();
 }

@@ -23,6 +23,7 @@ class WebAppBackend : public AppBackend {
     int FramebufferHeight() const override { return height; }
     bool IsHandheld() const override { return handheld; }
     std::unique_ptr<PrefsBackend> MakePrefsBackend() override;
+    void Mark(const char* name) override;
 
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
