@@ -94,12 +94,16 @@ export async function openGame(context, url, { query = '', splash = false } = {}
   return page;
 }
 
-// Waits until the named scene is the active one (the splash lasts three seconds).
+// Waits until the named scene is the active one (the splash lasts three seconds) and its first
+// frames have run the start-ups of its objects (the board is built in its first frame).
 export async function waitForScene(page, name, timeout = 20000) {
   const end = Date.now() + timeout;
   for (;;) {
     const s = await snapshot(page);
-    if (s.scene === name) return s;
+    if (s.scene === name) {
+      await frames(page, 3);
+      return snapshot(page);
+    }
     if (Date.now() > end) throw new Error(`scene stayed ${s.scene}, expected ${name}`);
     await frames(page, 5);
   }
