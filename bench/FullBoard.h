@@ -2,6 +2,8 @@
 // stage list of `count` such records.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +25,10 @@ inline std::string WriteFullBoardList(const std::string& name, int count) {
         list.push_back(s);
     }
     auto path = (std::filesystem::temp_directory_path() / name).string();
-    SaveStageFile(path, StageData::FromRecords(list));
+    // Without its board a benchmark would measure nothing.
+    if (auto saved = SaveStageFile(path, StageData::FromRecords(list)); !saved) {
+        std::fprintf(stderr, "benchmark board: %s\n", saved.Error().c_str());
+        std::abort();
+    }
     return path;
 }

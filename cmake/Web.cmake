@@ -25,13 +25,14 @@ set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
 
 find_program(GRIDGLOW_NODE node REQUIRED)
 
-# Data shipped inside gridglow.data: the stage list, the scene settings and the baked interface
+# Data shipped inside gridglow.data: the stage list, the scene and build settings and the baked interface
 # atlas (its preview picture stays out).
 function(gridglow_web_data out_var)
   set(src "${CMAKE_SOURCE_DIR}/assets")
   set(args "SHELL:--preload-file ${src}/stages.json@/assets/stages.json"
-           "SHELL:--preload-file ${src}/scenes@/assets/scenes")
-  file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*")
+           "SHELL:--preload-file ${src}/scenes@/assets/scenes"
+           "SHELL:--preload-file ${src}/settings@/assets/settings")
+  file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*" "${src}/settings/*")
   list(APPEND deps "${src}/stages.json")
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
     foreach(f ui_atlas.r8 ui_atlas.json)

@@ -12,13 +12,17 @@
 
 #include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "platform/app/native/CurlHttpClient.h"
+#include "platform/services/Md5.h"
 #include "scenes/Scenario.h"
 
 namespace {
 const char* kUsage =
     "usage: gridglow-sim [--stages FILE] [--data-dir DIR] [--seed N] [--script FILE]\n"
     "                    [--handheld] [--paint] [--video-record] [--screen WxH] [--stage N]\n"
-    "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n";
+    "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
+    "                    [--platform android|ios|desktop|web] [--locale NAME]\n"
+    "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n";
 
 struct SimOptions {
     GameOptions game;
@@ -59,6 +63,19 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
             o.height <= 0)
             return "--screen takes WxH, e.g. 1080x1920";
+    } else if (a == "--platform") {
+        if (v != "android" && v != "ios" && v != "desktop" && v != "web")
+            return "--platform takes android, ios, desktop or web";
+        o.game.services.platform = v;
+    } else if (a == "--locale") {
+        o.game.services.locale = v;
+    } else if (a == "--ad-id") {
+        if (v.empty()) return "--ad-id takes refuse, silent or an identifier";
+        o.game.services.adId = v;
+    } else if (a == "--setting") {
+        auto eq = v.find('=');
+        if (eq == std::string::npos || eq == 0) return "--setting takes KEY=VALUE";
+        o.game.services.settings[v.substr(0, eq)] = v.substr(eq + 1);
     } else if (a == "--pref" || a == "--pref-text") {
         auto eq = v.find('=');
         if (eq == std::string::npos || eq == 0) return a + " takes KEY=VALUE";
@@ -88,6 +105,8 @@ std::string ParseOptions(int argc, char** argv, SimOptions& o) {
             o.game.paint = true;
         else if (a == "--video-record")
             o.game.videoRecord = true;
+        else if (a == "--no-tracking")
+            o.game.services.noTracking = true;
         else if (i + 1 >= argc)
             return "missing value or unknown option " + a + "\n" + kUsage;
         else if (std::string why = ReadValued(a, argv[++i], o); !why.empty())
@@ -122,22 +141,40 @@ class TempDataDir {
 int Play(const SimOptions& o, std::istream& in) {
     Screen::width = o.width;
     Screen::height = o.height;
-    GameApp app(o.game);
-    if (!app.Ok()) return Fail(app.Error());
-    Scenario scenario(app, std::cout);
-    for (auto& [k, val] : o.intPrefs)
-        Prefs::SetInt(k, val);
-    for (auto& [k, val] : o.textPrefs)
-        Prefs::SetString(k, val);
-    app.Start();
-    std::string line, error;
-    while (std::getline(in, line)) {
-        if (!scenario.RunLine(line, error)) return Fail(error);
-        if (!app.Ok()) return Fail(app.Error());
+    GameOptions game = o.game;
+    game.services.http = [] { return std::make_unique<CurlHttpClient>(); };
+    game.services.settleEachFrame = true; // answers land on a frame of the virtual clock
+    if (game.seed) {
+        // A seeded run is the same device every time, so its reports repeat too.
+        const std::string id = Md5::Hex("gridglow-sim device " + std::to_string(*game.seed));
+        game.services.deviceId = [id] { return id; };
     }
-    // A run whose script ended before the splash handed over still reports a bad data file.
-    if (!app.CheckContent()) return Fail(app.Error());
-    return 0;
+    // A {"restart": true} ends the run's world; the application starts again on the same data
+    // folder (the --pref values are stored only before the first start).
+    int linesRead = 0;
+    for (bool first = true;; first = false) {
+        GameApp app(game);
+        if (!app.Ok()) return Fail(app.Error());
+        Scenario scenario(app, std::cout, linesRead);
+        if (first) {
+            for (auto& [k, val] : o.intPrefs)
+                Prefs::SetInt(k, val);
+            for (auto& [k, val] : o.textPrefs)
+                Prefs::SetString(k, val);
+        }
+        app.Start();
+        std::string line;
+        while (!scenario.RestartRequested() && std::getline(in, line)) {
+            if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
+            if (!app.Ok()) return Fail(app.Error());
+        }
+        if (!scenario.RestartRequested()) {
+            // A run whose script ended before the splash handed over still reports a bad file.
+            if (!app.CheckContent()) return Fail(app.Error());
+            return 0;
+        }
+        linesRead = scenario.LinesRead();
+    }
 }
 } // namespace
 

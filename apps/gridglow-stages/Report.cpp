@@ -41,7 +41,7 @@ std::string ShortestText(const StageDifficulty& d) {
 
 } // namespace
 
-void PrintList(const std::string& file, const StageListLoad& load, bool json_) {
+void PrintList(const std::string& file, const CheckedStageList& load, bool json_) {
     json records = json::array();
     if (!json_)
         std::printf("%5s  %-7s %5s %9s %6s %9s %5s %7s %-12s %10s  %s\n", "stage", "size", "pairs",
@@ -89,7 +89,7 @@ void PrintList(const std::string& file, const StageListLoad& load, bool json_) {
     if (json_) std::printf("%s\n", json{{"file", file}, {"stages", records}}.dump(1).c_str());
 }
 
-bool PrintSolve(const std::string& file, const StageListLoad& load,
+bool PrintSolve(const std::string& file, const CheckedStageList& load,
                 const std::vector<const Stage*>& stages, bool json_) {
     bool clean = true;
     json records = json::array();

@@ -8,7 +8,7 @@
 #include <vector>
 
 // One line per record: its contents, each pair's shortest swipes and the model player's average.
-void PrintList(const std::string& file, const StageListLoad& load, bool json);
+void PrintList(const std::string& file, const CheckedStageList& load, bool json);
 // Each pair's shortest swipes and any arrow trap; true when every pair is solvable untrapped.
-bool PrintSolve(const std::string& file, const StageListLoad& load,
+bool PrintSolve(const std::string& file, const CheckedStageList& load,
                 const std::vector<const Stage*>& stages, bool json);

@@ -1,6 +1,7 @@
 // gridglow-stages: the designers' stage tool. Validates, solves, lists and renders a stage list
-// asset, and generates the starter list.
+// asset, generates the starter list, and adds, changes, swaps and removes stages.
 #include "Generate.h"
+#include "ListOps.h"
 #include "Render.h"
 #include "Report.h"
 #include "Thumbnail.h"
@@ -31,6 +32,11 @@ const char* kUsage =
     "  generate [--seed N] [--out FILE] [--keep FILE]   write the stage list (to standard output\n"
     "                               by default), keeping the records of --keep as written;\n"
     "                               --last N stops after record N (default 200)\n"
+    "  add [FILE] --from LIST [--from-stage M] [--stage N]\n"
+    "                               store a record of LIST as a new stage (or as stage N)\n"
+    "  change [FILE] --stage N --from LIST [--from-stage M]   replace stage N\n"
+    "  swap [FILE] --stage N --with M     exchange two stages\n"
+    "  remove [FILE] --stage N      remove the stage at position N\n"
     "options: --colors N  number of colour materials (default 8)\n"
     "FILE defaults to the shipped stage list.\n";
 
@@ -41,6 +47,8 @@ struct Args {
     int colors = 8;
     uint32_t seed = 1;
     std::string out;
+    std::optional<int> with, fromStage;
+    std::string from;
     std::string keep;
     std::string png;
     int width = 270, height = 480;
@@ -90,6 +98,12 @@ Args Parse(int argc, char** argv) {
             if (auto n = integer(1, 1000)) a.colors = static_cast<int>(*n);
         } else if (arg == "--seed") {
             if (auto n = integer(0, 4294967295LL)) a.seed = static_cast<uint32_t>(*n);
+        } else if (arg == "--with") {
+            if (auto n = integer(-2147483648LL, 2147483647LL)) a.with = static_cast<int>(*n);
+        } else if (arg == "--from-stage") {
+            if (auto n = integer(-2147483648LL, 2147483647LL)) a.fromStage = static_cast<int>(*n);
+        } else if (arg == "--from") {
+            if (auto v = value("a file name")) a.from = *v;
         } else if (arg == "--out") {
             if (auto v = value("a file name")) a.out = *v;
         } else if (arg == "--last") {
@@ -125,13 +139,13 @@ int Usage(const std::string& message) {
 }
 
 // Loads and checks the list; prints why and returns nullopt when the file cannot be used.
-std::optional<StageListLoad> Load(const Args& a) {
-    StageListLoad load = LoadStageList(a.file, a.colors);
-    if (!load.ok) {
-        std::fprintf(stderr, "gridglow-stages: %s\n", load.error.c_str());
+std::optional<CheckedStageList> Load(const Args& a) {
+    auto load = LoadStageList(a.file, a.colors);
+    if (!load) {
+        std::fprintf(stderr, "gridglow-stages: %s\n", load.Error().c_str());
         return std::nullopt;
     }
-    return load;
+    return std::move(load).Value();
 }
 
 int Validate(const Args& a) {
@@ -198,14 +212,14 @@ int Generate(const Args& a) {
     options.seed = a.seed;
     options.colorMaterialCount = a.colors;
     options.lastStage = a.last;
-    StageFileLoad kept;
+    Result<StageData> kept = StageData{};
     if (!a.keep.empty()) {
         kept = LoadStageFile(a.keep);
-        if (!kept.ok) {
-            std::fprintf(stderr, "gridglow-stages: %s\n", kept.error.c_str());
+        if (!kept) {
+            std::fprintf(stderr, "gridglow-stages: %s\n", kept.Error().c_str());
             return kExitUsage;
         }
-        options.kept = &kept.data;
+        options.kept = &kept.Value();
     }
     const StageData data = GenerateStageList(options);
     const StageCheckReport report = CheckStageList(data, a.colors);
@@ -216,9 +230,9 @@ int Generate(const Args& a) {
     if (a.out.empty()) {
         std::fputs(FormatStageList(data).c_str(), stdout);
     } else {
-        StageFileSave save = SaveStageFile(a.out, data);
-        if (!save.ok) {
-            std::fprintf(stderr, "gridglow-stages: %s\n", save.error.c_str());
+        auto save = SaveStageFile(a.out, data);
+        if (!save) {
+            std::fprintf(stderr, "gridglow-stages: %s\n", save.Error().c_str());
             return kExitUsage;
         }
         std::fprintf(stderr, "wrote %d records to %s\n", data.GetTotalStageCount(), a.out.c_str());
@@ -231,9 +245,14 @@ struct Command {
     const char* name;
     int (*run)(const Args&);
 };
+int ListOperation(const Args& a) {
+    return RunListOperation({a.command, a.file, a.stage, a.with, a.from, a.fromStage});
+}
+
 constexpr Command kCommands[] = {
-    {"validate", Validate}, {"solve", Solve},       {"list", List},
-    {"render", Render},     {"generate", Generate},
+    {"validate", Validate},    {"solve", Solve},        {"list", List},
+    {"render", Render},        {"generate", Generate},  {"add", ListOperation},
+    {"change", ListOperation}, {"swap", ListOperation}, {"remove", ListOperation},
 };
 
 } // namespace

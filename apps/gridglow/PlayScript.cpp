@@ -6,19 +6,14 @@
 
 PlayScript::PlayScript(World& world) : pointer(world) {}
 
-bool PlayScript::Load(const std::string& text, std::string& error) {
-    ScriptText script = ParseScript(text);
-    if (!script.error.empty()) {
-        error = script.error;
-        return false;
-    }
-    for (const ScriptCommand& c : script.commands)
-        if (!c.IsPointerOnly() && c.kind != ScriptCommand::Kind::TAP) {
-            error = c.Error("played only by the scenario runner");
-            return false;
-        }
-    commands.assign(script.commands.begin(), script.commands.end());
-    return true;
+Result<void> PlayScript::Load(const std::string& text) {
+    auto script = ParseScript(text);
+    if (!script) return Failure(script.Error());
+    for (const ScriptCommand& c : *script)
+        if (!c.IsPointerOnly() && c.kind != ScriptCommand::Kind::TAP)
+            return Failure(c.Error("played only by the scenario runner"));
+    commands.assign(script->begin(), script->end());
+    return {};
 }
 
 void PlayScript::BeforeFrame(double dt) {

@@ -21,7 +21,7 @@ class PlayScript {
 
     // Reads every line; false with the first bad line's message. The runner's own commands
     // (select, solve, dump) are refused: the program plays only what a finger could.
-    bool Load(const std::string& text, std::string& error);
+    Result<void> Load(const std::string& text);
     // Called once per frame before it runs: starts the next commands once the previous ones
     // (pointer actions or waits) are done.
     void BeforeFrame(double dt);

@@ -112,15 +112,21 @@ int StartBackend(Program& p) {
     p.opts.game.handheld = be->IsHandheld();
     // A window plays in real time: the splash keeps animating until the game's data is in.
     p.opts.game.waitForLoad = !p.opts.screenshot.empty();
+    ServiceOptions& services = p.opts.game.services;
+    services.http = [be] { return be->MakeHttpClient(); };
+    services.deviceId = be->DeviceIdKeeper();
+    services.shortDate = be->ShortDate();
+    for (auto& [key, value] : be->SettingOverrides())
+        services.settings[key] = value;
     return 0;
 }
 
 int LoadScript(Program& p) {
     if (p.opts.script.empty()) return 0;
-    std::string text, error;
+    std::string text;
     if (!ReadTextFile(p.opts.script, text)) return Fail("cannot read " + p.opts.script, 2);
     p.script = std::make_unique<PlayScript>(p.app->GetWorld());
-    if (!p.script->Load(text, error)) return Fail(error, 2);
+    if (auto loaded = p.script->Load(text); !loaded) return Fail(loaded.Error(), 2);
     PlayScript* script = p.script.get();
     p.app->Driver().beforeFrame = [script](double dt) { script->BeforeFrame(dt); };
     return 0;

@@ -97,8 +97,11 @@ class Endpoint {
         server.Options("/events", preflight);
         server.Post("/client/access", [this](const httplib::Request& req, httplib::Response& res) {
             Handle(req, res, [&](std::string& error) {
-                auto form = ParseUrlEncoded(req.body, &error);
-                if (!form) return false;
+                auto form = ParseUrlEncoded(req.body);
+                if (!form) {
+                    error = form.Error();
+                    return false;
+                }
                 error = CheckAccessForm(*form);
                 if (!error.empty()) return false;
                 nlohmann::json fields = nlohmann::json::array();
@@ -111,8 +114,11 @@ class Endpoint {
         });
         server.Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
             Handle(req, res, [&](std::string& error) {
-                error = CheckEventBatch(req.body);
-                if (!error.empty()) return false;
+                auto batch = CheckEventBatch(req.body);
+                if (!batch) {
+                    error = batch.Error();
+                    return false;
+                }
                 for (auto& e : nlohmann::json::parse(req.body))
                     Store(nlohmann::ordered_json{
                         {"path", "/events"}, {"time", UtcNow()}, {"event", e}});

@@ -145,12 +145,13 @@ FilePrefsBackend::StoreFile FilePrefsBackend::Read(const std::string& path) cons
     StoreFile file;
     file.status = ReadAll(path, file.bytes, file.problem);
     if (file.status != ReadStatus::Ok) return file;
-    auto data = PrefsFormat::Decode(file.bytes, &file.problem);
+    auto data = PrefsFormat::Decode(file.bytes);
     if (!data) {
         file.status = ReadStatus::Damaged;
+        file.problem = data.Error();
         return file;
     }
-    file.data = std::move(*data);
+    file.data = std::move(data).Value();
     return file;
 }
 

@@ -2,27 +2,29 @@
 #include "platform/Math.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
 }
 
-Color ColorFromHex(const char* text, bool* ok) {
-    unsigned r = 255, g = 255, b = 255, a = 255;
-    bool good = false;
-    if (text && text[0] == '#') {
-        size_t n = std::strlen(text + 1);
-        if (n == 6)
-            good = std::sscanf(text + 1, "%2x%2x%2x", &r, &g, &b) == 3;
-        else if (n == 8)
-            good = std::sscanf(text + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+std::optional<Color> ColorFromHex(std::string_view text) {
+    if (text.size() != 7 && text.size() != 9) return std::nullopt;
+    if (text[0] != '#') return std::nullopt;
+    float channel[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        int byte = 0;
+        for (char c : text.substr(1 + i * 2, 2)) {
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+            if (digit < 0) return std::nullopt;
+            byte = byte * 16 + digit;
+        }
+        channel[i] = byte / 255.0f;
     }
-    if (ok) *ok = good;
-    if (!good) return Color::White();
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    return Color{channel[0], channel[1], channel[2], channel[3]};
 }
 
 Quat QuatFromEuler(Vec3 d) {

@@ -1,6 +1,9 @@
 // Vector, rotation and colour types of the engine stand-in (GLM underneath).
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -21,8 +24,8 @@ struct Color {
 };
 
 Color Lerp(Color a, Color b, float t);
-// "#rrggbb" or "#rrggbbaa"; white when the text is not a colour.
-Color ColorFromHex(const char* text, bool* ok = nullptr);
+// "#rrggbb" or "#rrggbbaa" (hex digits of either case); nothing when the text is not a colour.
+std::optional<Color> ColorFromHex(std::string_view text);
 
 // Euler angles in degrees, applied z, then x, then y (yaw last), so a yaw alone turns about +y.
 Quat QuatFromEuler(Vec3 degrees);

@@ -1,10 +1,10 @@
 // The preference file's text: a JSON object {"version":1,"ints":{...},"texts":{...}}.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "platform/PrefsBackend.h"
 
 class PrefsFormat {
@@ -13,7 +13,7 @@ class PrefsFormat {
 
     static std::string Encode(const PrefsData& data);
 
-    // The store the text holds, or nothing when it is not one (not JSON, another shape, a
-    // version we do not know); then *reason says what is wrong, for the log.
-    static std::optional<PrefsData> Decode(std::string_view text, std::string* reason = nullptr);
+    // The store the text holds, or what is wrong with it, for the log (not JSON, another shape,
+    // a version we do not know, "ints.Coin: integer out of range").
+    static Result<PrefsData> Decode(std::string_view text);
 };

@@ -21,6 +21,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     if (options.seed) Random::Seed(*options.seed);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
+    const bool ownStore = own != nullptr;
     if (own)
         Prefs::UseBackend(std::move(own));
     else if (options.memoryPrefs)
@@ -29,6 +30,18 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
         Prefs::UseBackend(std::make_unique<FilePrefsBackend>(options.dataDir));
     else
         Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
+
+    std::string serviceError;
+    const bool keepsFiles = !ownStore && !options.memoryPrefs;
+    const std::string dataDir = !keepsFiles               ? std::string()
+                                : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
+                                                          : options.dataDir;
+    services =
+        std::make_unique<RunServices>(options.services, options.assetDir, dataDir, serviceError);
+    if (!serviceError.empty()) {
+        error = serviceError;
+        return;
+    }
 
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
@@ -102,10 +115,13 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
+    if (services) services->BeforeFirstScene(*world);
     world->LoadSceneNow(kSplashSceneIndex);
 }
 
+// The reporting library's hook runs before this first scene too.
 void GameApp::StartGameScene() {
+    if (services) services->BeforeFirstScene(*world);
     world->LoadSceneNow(kGameSceneIndex);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
 #include "scenes/GameScene.h"
+#include "scenes/RunServices.h"
 #include "scenes/SplashScene.h"
 
 class GameController;
@@ -43,6 +44,8 @@ struct GameOptions {
     // hand-over comes at the same game time on any machine; real-time runs keep the splash
     // animating until the data is in.
     bool waitForLoad = true;
+    // The network, the device's identity and the reporting library's view of the device.
+    ServiceOptions services;
 };
 
 class GameContentLoad;
@@ -82,6 +85,9 @@ class GameApp {
     void Step();
     void AdvanceSeconds(double seconds);
 
+    // The run's services (HTTP, waits, the reporting library); null when start-up failed.
+    RunServices* Services() { return services.get(); }
+
     GameController* Board() const;
     GameManager* State() const;
 
@@ -100,6 +106,7 @@ class GameApp {
     std::shared_ptr<GameContentLoad> load;
     std::string error;
     GameSceneContent content;
+    std::unique_ptr<RunServices> services; // outlives the world, whose objects may post
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };

@@ -10,23 +10,23 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
     GameContentRead out;
     Log::HoldOnThisThread(&out.log);
     auto settings = LoadGameSceneSettings(files.settingsPath);
-    if (!settings.ok) out.error = settings.error;
+    if (!settings) out.error = settings.Error();
     if (out.error.empty()) {
-        out.settings = settings.settings;
+        out.settings = std::move(settings).Value();
         auto stages = LoadStageList(files.stagesPath, static_cast<int>(out.settings.colors.size()));
-        if (stages.ok) {
-            out.stages = std::make_shared<StageData>(std::move(stages.data));
-            out.unplayable = stages.check.unplayable;
+        if (stages) {
+            out.stages = std::make_shared<StageData>(std::move(stages->data));
+            out.unplayable = stages->check.unplayable;
         } else {
-            out.error = stages.error;
+            out.error = stages.Error();
         }
     }
     if (out.error.empty() && files.withInterface) {
         auto layout = LoadInterfaceLayout(files.layoutPath, files.linksPath);
-        if (layout.ok)
-            out.layout = layout.layout;
+        if (layout)
+            out.layout = layout.Value();
         else
-            out.error = layout.error;
+            out.error = layout.Error();
     }
     // The model catalogue is built once per process, on first use: built here, the board finds
     // it made. (The interface atlas is not: the splash draws with it from its first frame.)

@@ -25,7 +25,8 @@ double Now() {
 }
 } // namespace
 
-Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetWorld()) {
+Scenario::Scenario(GameApp& a, std::ostream& o, int linesBefore)
+    : app(a), out(o), pointer(a.GetWorld()), lineNumber(linesBefore) {
     logSink = Log::AddSink([this](LogLevel level, const std::string& text) {
         Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
     });
@@ -45,9 +46,38 @@ Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetW
     sceneListener = app.GetWorld().AddSceneLoaded([this](int index, const std::string& name) {
         Emit({{"scene", name}, {"index", index}});
     });
+    if (RunServices* services = app.Services()) {
+        services->onPost = [this](const std::string& url, const std::string& type,
+                                  const std::string& body) { EmitPost(url, type, body); };
+        services->onDone = [this](const std::string&, const HttpResult& r) {
+            Emit({{"http", "done"},
+                  {"status", r.responseCode},
+                  {"error", r.error.empty() ? json(nullptr) : json(r.error)}});
+        };
+    }
+}
+
+// A form shows as its fields in order, a JSON body as itself.
+void Scenario::EmitPost(const std::string& url, const std::string& type, const std::string& body) {
+    json line = {{"http", "POST"}, {"url", url}};
+    if (type == "application/x-www-form-urlencoded") {
+        json form = json::array();
+        if (auto fields = ParseUrlEncoded(body))
+            for (auto& [name, value] : *fields)
+                form.push_back({name, value});
+        line["form"] = form;
+    } else {
+        json parsed = json::parse(body, nullptr, false);
+        line["body"] = parsed.is_discarded() ? json(body) : parsed;
+    }
+    Emit(line);
 }
 
 Scenario::~Scenario() {
+    if (RunServices* services = app.Services()) {
+        services->onPost = nullptr;
+        services->onDone = nullptr;
+    }
     Log::RemoveSink(logSink);
     Prefs::RemoveListener(prefsListener);
     PlayEvents::RemoveListener(eventListener);
@@ -84,69 +114,71 @@ Scenario::Play Scenario::Handler(ScriptCommand::Kind kind) {
         {K::PRESS, &Scenario::PlayPointer},   {K::DRAG, &Scenario::PlayPointer},
         {K::RELEASE, &Scenario::PlayPointer}, {K::TAP, &Scenario::PlayTap},
         {K::SELECT, &Scenario::PlaySelect},   {K::SOLVE, &Scenario::PlaySolve},
-        {K::DUMP, &Scenario::PlayDump},       {K::PAUSE, &Scenario::PlayAppEvent},
-        {K::FOCUS, &Scenario::PlayAppEvent},
+        {K::DUMP, &Scenario::PlayDump},       {K::RESTART, &Scenario::PlayRestart},
+        {K::PAUSE, &Scenario::PlayAppEvent},  {K::FOCUS, &Scenario::PlayAppEvent},
     };
     for (auto& [k, play] : table)
         if (k == kind) return play;
     return nullptr;
 }
 
-bool Scenario::RunLine(const std::string& line, std::string& error) {
-    ScriptLine parsed = ParseScriptLine(line, ++lineNumber);
-    if (!parsed.error.empty()) {
-        error = parsed.error;
-        return false;
-    }
-    return !parsed.command || Run(*parsed.command, error);
+Result<void> Scenario::RunLine(const std::string& line) {
+    auto parsed = ParseScriptLine(line, ++lineNumber);
+    if (!parsed) return Failure(parsed.Error());
+    if (!*parsed) return {};
+    return Run(**parsed);
 }
 
-bool Scenario::Run(const ScriptCommand& c, std::string& error) {
+Result<void> Scenario::Run(const ScriptCommand& c) {
     Play play = Handler(c.kind);
-    std::string why;
-    if (play && (this->*play)(c, why)) return true;
-    error = c.Error(play ? why : "not played by the runner");
-    return false;
+    if (!play) return Failure(c.Error("not played by the runner"));
+    Result<void> played = (this->*play)(c);
+    if (!played) return Failure(c.Error(played.Error()));
+    return {};
 }
 
-bool Scenario::PlayWait(const ScriptCommand& c, std::string&) {
+Result<void> Scenario::PlayWait(const ScriptCommand& c) {
     app.AdvanceSeconds(c.seconds);
-    return true;
+    return {};
 }
 
-bool Scenario::PlayPointer(const ScriptCommand& c, std::string&) {
+Result<void> Scenario::PlayPointer(const ScriptCommand& c) {
     QueuePointer(c, pointer);
     RunPointer();
-    return true;
+    return {};
 }
 
-bool Scenario::PlaySelect(const ScriptCommand& c, std::string& error) {
+Result<void> Scenario::PlaySelect(const ScriptCommand& c) {
     GameController* gc = app.Board();
     if (!gc) {
-        error = "no board";
-        return false;
+        return Failure("no board");
     }
     if (c.pair >= static_cast<int>(gc->startTileList.size())) {
-        error = "this board has no pair " + std::to_string(c.pair);
-        return false;
+        return Failure("this board has no pair " + std::to_string(c.pair));
     }
     gc->SelectPower(c.pair);
-    return true;
+    return {};
+}
+
+// The run ends here; the program starts the application again on the same data folder.
+Result<void> Scenario::PlayRestart(const ScriptCommand&) {
+    restartRequested = true;
+    return {};
 }
 
 // The window minimised or the page hidden, and back; focus lost and gained. While paused a
 // wait passes no game time.
-bool Scenario::PlayAppEvent(const ScriptCommand& c, std::string&) {
+Result<void> Scenario::PlayAppEvent(const ScriptCommand& c) {
     if (c.kind == ScriptCommand::Kind::PAUSE)
         app.SetPaused(c.on);
     else
         app.SetFocus(c.on);
-    return true;
+    return {};
 }
 
-bool Scenario::PlayDump(const ScriptCommand&, std::string&) {
+Result<void> Scenario::PlayDump(const ScriptCommand&) {
     Emit({{"dump", GameSnapshot::Take()}});
-    return true;
+    return {};
 }
 
 namespace {
@@ -158,12 +190,11 @@ StagePtr RecordOf(const GameController& gc) {
 }
 } // namespace
 
-bool Scenario::PlaySolve(const ScriptCommand&, std::string& error) {
+Result<void> Scenario::PlaySolve(const ScriptCommand&) {
     GameController* gc = app.Board();
     StagePtr record = gc ? RecordOf(*gc) : nullptr;
     if (!record) {
-        error = "no board is built";
-        return false;
+        return Failure("no board is built");
     }
     BoardGrid grid(*record);
     auto inPlay = [] {
@@ -175,16 +206,14 @@ bool Scenario::PlaySolve(const ScriptCommand&, std::string& error) {
     };
     for (int guard = 0; guard < 1000; ++guard) {
         if (!WaitFor(inPlay, 10.0)) {
-            error = "no pair came into play";
-            return false;
+            return Failure("no pair came into play");
         }
         gc = app.Board();
         if (gc->isWin || GameManager::instance->state == State::CLEAR) break;
         Player* runner = gc->player;
         PairSolution plan = SolvePair(grid, runner->index, runner->num);
         if (!plan.solvable) {
-            error = "pair " + std::to_string(runner->num) + " cannot reach its building";
-            return false;
+            return Failure("pair " + std::to_string(runner->num) + " cannot reach its building");
         }
         for (SwapDirection d : plan.swipes) {
             pointer.FingerSwipe(SwipeVector(d));
@@ -199,29 +228,26 @@ bool Scenario::PlaySolve(const ScriptCommand&, std::string& error) {
     if (!WaitFor(
             [] { return GameManager::instance && GameManager::instance->state == State::CLEAR; },
             20.0)) {
-        error = "the stage did not clear";
-        return false;
+        return Failure("the stage did not clear");
     }
-    return true;
+    return {};
 }
 
-bool Scenario::PlayTap(const ScriptCommand& c, std::string& error) {
-    if (c.control.empty()) return PlayPointer(c, error);
+Result<void> Scenario::PlayTap(const ScriptCommand& c) {
+    if (c.control.empty()) return PlayPointer(c);
     if (!UIController::instance) {
-        error = "this run has no interface";
-        return false;
+        return Failure("this run has no interface");
     }
     InterfaceControl control = InterfaceControl::Find(c.control);
     if (!control.Found()) {
-        error = "no control named \"" + c.control + "\"";
-        return false;
+        return Failure("no control named \"" + c.control + "\"");
     }
     if (const char* why = control.Refusal()) {
         Emit({{"tap", c.control}, {"ignored", why}});
-        return true;
+        return {};
     }
     pointer.Press(control.Centre());
     pointer.Release();
     RunPointer();
-    return true;
+    return {};
 }

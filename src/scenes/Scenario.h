@@ -3,6 +3,8 @@
 // happens as JSON lines.
 #pragma once
 
+#include "base/Result.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -15,35 +17,43 @@
 
 class Scenario {
   public:
-    Scenario(GameApp& app, std::ostream& out);
+    // linesBefore: script lines already read by an earlier run of the same script.
+    Scenario(GameApp& app, std::ostream& out, int linesBefore = 0);
     ~Scenario();
 
-    // Reads and plays the next script line (lines are counted from 1 across calls); false with
+    // Reads and plays the next script line (lines are counted from 1 across calls); refused with
     // a message naming the line and its command when it is bad or cannot be played.
-    bool RunLine(const std::string& line, std::string& error);
-    // Plays one command; false with a message when it cannot be played.
-    bool Run(const ScriptCommand& c, std::string& error);
+    Result<void> RunLine(const std::string& line);
+    // Plays one command, or says why it cannot be played.
+    Result<void> Run(const ScriptCommand& c);
+    // A {"restart": true} was played: the program ends this run's world and starts the
+    // application again with the same data folder.
+    bool RestartRequested() const { return restartRequested; }
+    int LinesRead() const { return lineNumber; }
     // Prints a line with the current virtual time.
     void Emit(nlohmann::ordered_json obj);
 
   private:
-    using Play = bool (Scenario::*)(const ScriptCommand&, std::string&);
+    using Play = Result<void> (Scenario::*)(const ScriptCommand&);
     static Play Handler(ScriptCommand::Kind kind);
 
-    bool PlayWait(const ScriptCommand& c, std::string& error);
-    bool PlayPointer(const ScriptCommand& c, std::string& error);
-    bool PlayTap(const ScriptCommand& c, std::string& error);
-    bool PlaySelect(const ScriptCommand& c, std::string& error);
-    bool PlaySolve(const ScriptCommand& c, std::string& error);
-    bool PlayDump(const ScriptCommand& c, std::string& error);
-    bool PlayAppEvent(const ScriptCommand& c, std::string& error);
+    Result<void> PlayWait(const ScriptCommand& c);
+    Result<void> PlayPointer(const ScriptCommand& c);
+    Result<void> PlayTap(const ScriptCommand& c);
+    Result<void> PlaySelect(const ScriptCommand& c);
+    Result<void> PlaySolve(const ScriptCommand& c);
+    Result<void> PlayDump(const ScriptCommand& c);
+    Result<void> PlayRestart(const ScriptCommand& c);
+    Result<void> PlayAppEvent(const ScriptCommand& c);
 
     void RunPointer();
+    void EmitPost(const std::string& url, const std::string& type, const std::string& body);
     bool WaitFor(const std::function<bool()>& done, double limitSeconds);
 
     GameApp& app;
     std::ostream& out;
     PointerScript pointer;
     int lineNumber = 0;
+    bool restartRequested = false;
     int logSink = 0, prefsListener = 0, eventListener = 0, hapticListener = 0, sceneListener = 0;
 };

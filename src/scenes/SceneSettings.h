@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "board/ObjectPrefab.h"
 #include "platform/Ease.h"
 #include "platform/Math.h"
@@ -32,11 +33,6 @@ struct GameSceneSettings {
     std::vector<CameraSetting> cameraSetting;
 };
 
-struct SceneSettingsLoad {
-    bool ok = false;
-    std::string error;
-    GameSceneSettings settings;
-};
-
-SceneSettingsLoad LoadGameSceneSettings(const std::string& path);
-SceneSettingsLoad ParseGameSceneSettings(const std::string& text);
+// Faults read "scene settings: <field path>: <what>".
+Result<GameSceneSettings> LoadGameSceneSettings(const std::string& path);
+Result<GameSceneSettings> ParseGameSceneSettings(const std::string& text);

@@ -14,10 +14,10 @@ struct Word {
     Kind kind;
 };
 constexpr Word kWords[] = {
-    {"wait", Kind::WAIT},     {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
-    {"drag", Kind::DRAG},     {"release", Kind::RELEASE}, {"tap", Kind::TAP},
-    {"select", Kind::SELECT}, {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
-    {"pause", Kind::PAUSE},   {"focus", Kind::FOCUS},
+    {"wait", Kind::WAIT},       {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
+    {"drag", Kind::DRAG},       {"release", Kind::RELEASE}, {"tap", Kind::TAP},
+    {"select", Kind::SELECT},   {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
+    {"restart", Kind::RESTART}, {"pause", Kind::PAUSE},     {"focus", Kind::FOCUS},
 };
 
 bool ReadPoint(const json& j, Vec2& out) {
@@ -73,15 +73,18 @@ std::string ReadValue(ScriptCommand& c, const json& v) {
             return "takes a pair number";
         c.pair = v.get<int>();
         return "";
+    case Kind::RELEASE:
+    case Kind::SOLVE:
+    case Kind::DUMP:
+        return ""; // the value is not read ({"release": true} by custom)
+    case Kind::RESTART:
+        if (!v.is_boolean() || !v.get<bool>()) return "takes true";
+        return "";
     case Kind::PAUSE:
     case Kind::FOCUS:
         if (!v.is_boolean()) return "takes true or false";
         c.on = v.get<bool>();
         return "";
-    case Kind::RELEASE:
-    case Kind::SOLVE:
-    case Kind::DUMP:
-        return ""; // the value is not read ({"release": true} by custom)
     }
     return "";
 }
@@ -112,12 +115,11 @@ std::string ScriptCommand::Error(const std::string& why) const {
     return "script line " + std::to_string(line) + " (" + Name() + "): " + why;
 }
 
-ScriptLine ParseScriptLine(const std::string& text, int lineNumber) {
-    ScriptLine r;
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return r;
+Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& text, int lineNumber) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return std::optional<ScriptCommand>();
     auto bad = [&](const std::string& why) {
-        r.error = "script line " + std::to_string(lineNumber) + ": " + why;
-        return r;
+        return Failure("script line " + std::to_string(lineNumber) + ": " + why);
     };
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || j.size() != 1)
@@ -132,30 +134,22 @@ ScriptLine ParseScriptLine(const std::string& text, int lineNumber) {
     if (!word) return bad("unknown command \"" + name + "\"");
     c.kind = word->kind;
     std::string why = ReadValue(c, first.value());
-    if (!why.empty()) {
-        r.error = c.Error(why);
-        return r;
-    }
-    r.command = std::move(c);
-    return r;
+    if (!why.empty()) return Failure(c.Error(why));
+    return std::optional<ScriptCommand>(std::move(c));
 }
 
-ScriptText ParseScript(const std::string& text) {
-    ScriptText r;
+Result<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
+    std::vector<ScriptCommand> commands;
     int number = 0;
     for (size_t at = 0; at <= text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        ScriptLine l = ParseScriptLine(text.substr(at, end - at), ++number);
+        auto line = ParseScriptLine(text.substr(at, end - at), ++number);
         at = end + 1;
-        if (!l.error.empty()) {
-            r.error = l.error;
-            r.commands.clear();
-            return r;
-        }
-        if (l.command) r.commands.push_back(std::move(*l.command));
+        if (!line) return Failure(line.Error());
+        if (*line) commands.push_back(std::move(**line));
     }
-    return r;
+    return commands;
 }
 
 Vec2 SwipeVector(SwapDirection d) {

@@ -6,13 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "platform/Math.h"
 #include "stage/Stage.h"
 
 class PointerScript;
 
 struct ScriptCommand {
-    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP, PAUSE, FOCUS };
+    enum class Kind {
+        WAIT,
+        SWIPE,
+        PRESS,
+        DRAG,
+        RELEASE,
+        TAP,
+        SELECT,
+        SOLVE,
+        DUMP,
+        RESTART,
+        PAUSE,
+        FOCUS
+    };
     Kind kind = Kind::WAIT;
     int line = 0; // the script line it came from, counting from 1
 
@@ -31,20 +45,12 @@ struct ScriptCommand {
     std::string Error(const std::string& why) const;
 };
 
-// Reads one script line. A blank line gives no command and no error; a bad line gives an error
-// naming its number and, when it has one, its command.
-struct ScriptLine {
-    std::optional<ScriptCommand> command;
-    std::string error;
-};
-ScriptLine ParseScriptLine(const std::string& text, int lineNumber);
+// Reads one script line. A blank line gives no command and no error; a bad line is refused with
+// its number and, when it has one, its command.
+Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& text, int lineNumber);
 
 // Reads every line of a script; stops at the first bad one.
-struct ScriptText {
-    std::vector<ScriptCommand> commands;
-    std::string error;
-};
-ScriptText ParseScript(const std::string& text);
+Result<std::vector<ScriptCommand>> ParseScript(const std::string& text);
 
 // The screen direction of a swipe (unit length; +y is up on screen).
 Vec2 SwipeVector(SwapDirection d);

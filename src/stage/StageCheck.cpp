@@ -166,16 +166,13 @@ StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount) {
     return report;
 }
 
-StageListLoad LoadStageList(const std::string& path, int colorMaterialCount) {
-    StageListLoad out;
-    StageFileLoad file = LoadStageFile(path);
-    if (!file.ok) {
-        out.error = file.error;
-        Log::Error("Stage list refused: " + file.error);
-        return out;
+Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount) {
+    auto file = LoadStageFile(path);
+    if (!file) {
+        Log::Error("Stage list refused: " + file.Error());
+        return Failure(file.Error());
     }
-    out.ok = true;
-    out.data = std::move(file.data);
+    CheckedStageList out{std::move(file).Value(), {}};
     out.check = CheckStageList(out.data, colorMaterialCount);
     for (const std::string& e : out.check.errors)
         Log::Error(e);

@@ -3,6 +3,7 @@
 // arrow cycles).
 #pragma once
 
+#include "base/Result.h"
 #include "stage/BoardLimits.h"
 #include "stage/Stage.h"
 #include "stage/StageData.h"
@@ -26,13 +27,13 @@ std::vector<std::string> CheckStageSolvable(const Stage& stage);
 // Every record, plus the rules of the list as a whole. Records with errors are not solved.
 StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount);
 
-struct StageListLoad {
-    bool ok = false;        // the file was read and parsed
-    std::string error;      // why not, when not ok
+// A stage list that was read and parsed, with what its load check found.
+struct CheckedStageList {
     StageData data;         // every record, the broken ones too (the editor mends them)
     StageCheckReport check; // what the load check found
 };
 
-// Loads the stage list asset, checks it and writes every problem to the error log. The board
-// must treat the numbers in check.unplayable as missing records.
-StageListLoad LoadStageList(const std::string& path, int colorMaterialCount);
+// Loads the stage list asset, checks it and writes every problem to the error log; a list that
+// cannot be read or parsed is refused with the reason. The board must treat the numbers in
+// check.unplayable as missing records.
+Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount);

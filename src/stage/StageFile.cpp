@@ -1,182 +1,87 @@
-// Reads and writes the stage list asset with nlohmann::json, without exceptions: every type is
-// tested before it is read, so a malformed file is refused, never thrown over.
+// Reads the stage list asset with the field reader, without exceptions: every type is tested
+// before it is read, so a malformed file is refused with the path of its first fault.
 #include "stage/StageFile.h"
 
+#include "base/JsonReader.h"
 #include "base/TextFile.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <optional>
-#include <sstream>
-
-using nlohmann::json;
 
 namespace {
 
-// Walks one record, remembering the first fault and where it was.
-class Reader {
-  public:
-    std::string error;
-
-    bool Failed() const { return !error.empty(); }
-    void Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = where + ": " + what;
+std::optional<CellIndex> Cell(JsonField f) {
+    if (!f.ExpectArray("expected [x, y]")) return std::nullopt;
+    if (f.Size() != 2) {
+        f.Fail("expected [x, y]");
+        return std::nullopt;
     }
+    auto x = f[0].Int();
+    auto y = f[1].Int();
+    if (!x || !y) return std::nullopt;
+    return CellIndex{*x, *y};
+}
 
-    std::optional<int32_t> Int(const json& v, const std::string& where) {
-        if (!v.is_number_integer()) {
-            Fail(where, "expected an integer");
-            return std::nullopt;
-        }
-        if (v.is_number_unsigned()) {
-            if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-                Fail(where, "integer out of range");
-                return std::nullopt;
-            }
-            return static_cast<int32_t>(v.get<uint64_t>());
-        }
-        const int64_t i = v.get<int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
-            Fail(where, "integer out of range");
-            return std::nullopt;
-        }
-        return static_cast<int32_t>(i);
+std::optional<DirectionChanger> Changer(JsonField at) {
+    if (!at.ExpectObject("expected {\"direction\": NAME, \"index\": [x, y]}") ||
+        !at.OnlyFields({"direction", "index"}))
+        return std::nullopt;
+    JsonField d = at.Required("direction");
+    if (!d.Present()) return std::nullopt;
+    std::optional<SwapDirection> dir;
+    if (d.Node()->is_string()) dir = ParseSwapDirection(d.Node()->get<std::string>());
+    if (!dir) {
+        d.Fail("expected one of NONE, UP, RIGHT, DOWN, LEFT");
+        return std::nullopt;
     }
+    auto cell = Cell(at.Required("index"));
+    if (!cell) return std::nullopt;
+    return DirectionChanger(*dir, *cell);
+}
 
-    std::optional<CellIndex> Cell(const json& v, const std::string& where) {
-        if (!v.is_array() || v.size() != 2) {
-            Fail(where, "expected [x, y]");
-            return std::nullopt;
-        }
-        auto x = Int(v[0], where + "[0]");
-        auto y = Int(v[1], where + "[1]");
-        if (!x || !y) return std::nullopt;
-        return CellIndex{*x, *y};
-    }
+std::optional<Teleport> TeleportAt(JsonField at) {
+    if (!at.ExpectObject("expected {\"index\": [x, y], \"exitIndex\": [x, y]}") ||
+        !at.OnlyFields({"index", "exitIndex"}))
+        return std::nullopt;
+    auto cell = Cell(at.Required("index"));
+    auto exit = Cell(at.Required("exitIndex"));
+    if (!cell || !exit) return std::nullopt;
+    return Teleport(*cell, *exit);
+}
 
-    std::vector<CellIndex> Cells(const json& v, const std::string& where) {
-        std::vector<CellIndex> out;
-        if (!v.is_array()) {
-            Fail(where, "expected a list of [x, y]");
-            return out;
-        }
-        for (size_t i = 0; i < v.size() && !Failed(); ++i)
-            if (auto c = Cell(v[i], where + "[" + std::to_string(i) + "]")) out.push_back(*c);
-        return out;
-    }
+void Cells(JsonField f, std::vector<CellIndex>& out) {
+    ReadList(f, out, Cell, "expected a list of [x, y]");
+}
 
-    const json* Field(const json& obj, const char* name, const std::string& where) {
-        auto it = obj.find(name);
-        if (it == obj.end()) {
-            Fail(where, std::string("missing field \"") + name + "\"");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::vector<DirectionChanger> Changers(const json& v, const std::string& where) {
-        std::vector<DirectionChanger> out;
-        if (!v.is_array()) {
-            Fail(where, "expected a list of {\"direction\", \"index\"}");
-            return out;
-        }
-        for (size_t i = 0; i < v.size() && !Failed(); ++i) {
-            const std::string at = where + "[" + std::to_string(i) + "]";
-            if (!v[i].is_object()) {
-                Fail(at, "expected {\"direction\": NAME, \"index\": [x, y]}");
-                break;
-            }
-            if (!OnlyFields(v[i], {"direction", "index"}, at)) break;
-            const json* d = Field(v[i], "direction", at);
-            const json* c = Field(v[i], "index", at);
-            if (!d || !c) break;
-            std::optional<SwapDirection> dir;
-            if (d->is_string()) dir = ParseSwapDirection(d->get<std::string>());
-            if (!dir) {
-                Fail(at + ".direction", "expected one of NONE, UP, RIGHT, DOWN, LEFT");
-                break;
-            }
-            if (auto cell = Cell(*c, at + ".index")) out.emplace_back(*dir, *cell);
-        }
-        return out;
-    }
-
-    std::vector<Teleport> Teleports(const json& v, const std::string& where) {
-        std::vector<Teleport> out;
-        if (!v.is_array()) {
-            Fail(where, "expected a list of {\"index\", \"exitIndex\"}");
-            return out;
-        }
-        for (size_t i = 0; i < v.size() && !Failed(); ++i) {
-            const std::string at = where + "[" + std::to_string(i) + "]";
-            if (!v[i].is_object()) {
-                Fail(at, "expected {\"index\": [x, y], \"exitIndex\": [x, y]}");
-                break;
-            }
-            if (!OnlyFields(v[i], {"index", "exitIndex"}, at)) break;
-            const json* c = Field(v[i], "index", at);
-            const json* e = Field(v[i], "exitIndex", at);
-            if (!c || !e) break;
-            auto cell = Cell(*c, at + ".index");
-            auto exit = Cell(*e, at + ".exitIndex");
-            if (cell && exit) out.emplace_back(*cell, *exit);
-        }
-        return out;
-    }
-
-    // A misspelt field would otherwise be dropped without a word on the next save.
-    bool OnlyFields(const json& obj, std::initializer_list<const char*> names,
-                    const std::string& where) {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool known = false;
-            for (const char* n : names)
-                known = known || it.key() == n;
-            if (!known) {
-                Fail(where, "unknown field \"" + it.key() + "\"");
-                return false;
-            }
-        }
-        return true;
-    }
-
-    StagePtr Record(const json& v, const std::string& where) {
-        if (!v.is_object()) {
-            Fail(where, "expected a stage record object");
-            return nullptr;
-        }
-        if (!OnlyFields(v,
-                        {"stageNumber", "mapSize", "colorCount", "powersIndex", "buildingIndex",
-                         "obstacleIndex", "emptyIndex", "directionChangerIndex", "teleportIndex",
-                         "coinIndex"},
-                        where))
-            return nullptr;
-        auto s = std::make_shared<Stage>();
-        auto field = [&](const char* name) { return Field(v, name, where); };
-        auto at = [&](const char* name) { return where + "." + name; };
-        if (const json* f = field("stageNumber"))
-            if (auto n = Int(*f, at("stageNumber"))) s->stageNumber = *n;
-        if (const json* f = field("mapSize"))
-            if (auto m = Cell(*f, at("mapSize"))) s->mapSize = *m;
-        if (const json* f = field("colorCount"))
-            if (auto n = Int(*f, at("colorCount"))) s->colorCount = *n;
-        if (const json* f = field("powersIndex")) s->powersIndex = Cells(*f, at("powersIndex"));
-        if (const json* f = field("buildingIndex"))
-            s->buildingIndex = Cells(*f, at("buildingIndex"));
-        if (const json* f = field("obstacleIndex"))
-            s->obstacleIndex = Cells(*f, at("obstacleIndex"));
-        if (const json* f = field("emptyIndex")) s->emptyIndex = Cells(*f, at("emptyIndex"));
-        if (const json* f = field("directionChangerIndex"))
-            s->directionChangerIndex = Changers(*f, at("directionChangerIndex"));
-        if (const json* f = field("teleportIndex"))
-            s->teleportIndex = Teleports(*f, at("teleportIndex"));
-        if (const json* f = field("coinIndex")) s->coinIndex = Cells(*f, at("coinIndex"));
-        return Failed() ? nullptr : s;
-    }
-};
+// Every field is required, and a misspelt one would otherwise be dropped without a word on the
+// next save.
+StagePtr Record(JsonField v) {
+    if (!v.ExpectObject("expected a stage record object") ||
+        !v.OnlyFields({"stageNumber", "mapSize", "colorCount", "powersIndex", "buildingIndex",
+                       "obstacleIndex", "emptyIndex", "directionChangerIndex", "teleportIndex",
+                       "coinIndex"}))
+        return nullptr;
+    auto s = std::make_shared<Stage>();
+    auto field = [&](const char* name) { return v.Required(name); };
+    if (JsonField f = field("stageNumber"); f.Present())
+        if (auto n = f.Int()) s->stageNumber = *n;
+    if (JsonField f = field("mapSize"); f.Present())
+        if (auto m = Cell(f)) s->mapSize = *m;
+    if (JsonField f = field("colorCount"); f.Present())
+        if (auto n = f.Int()) s->colorCount = *n;
+    if (JsonField f = field("powersIndex"); f.Present()) Cells(f, s->powersIndex);
+    if (JsonField f = field("buildingIndex"); f.Present()) Cells(f, s->buildingIndex);
+    if (JsonField f = field("obstacleIndex"); f.Present()) Cells(f, s->obstacleIndex);
+    if (JsonField f = field("emptyIndex"); f.Present()) Cells(f, s->emptyIndex);
+    if (JsonField f = field("directionChangerIndex"); f.Present())
+        ReadList(f, s->directionChangerIndex, Changer,
+                 "expected a list of {\"direction\", \"index\"}");
+    if (JsonField f = field("teleportIndex"); f.Present())
+        ReadList(f, s->teleportIndex, TeleportAt, "expected a list of {\"index\", \"exitIndex\"}");
+    if (JsonField f = field("coinIndex"); f.Present()) Cells(f, s->coinIndex);
+    return s;
+}
 
 std::string CellText(CellIndex c) {
     return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]";
@@ -191,65 +96,36 @@ std::string CellsText(const std::vector<CellIndex>& cells) {
 
 } // namespace
 
-StageFileLoad ParseStageList(std::string_view text) {
-    StageFileLoad out;
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        out.error = "not a JSON text";
-        return out;
-    }
-    if (!doc.is_object()) {
-        out.error = "expected an object with \"version\" and \"stages\"";
-        return out;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "version" && it.key() != "stages") {
-            out.error = "unknown field \"" + it.key() + "\"";
-            return out;
-        }
-    }
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) {
-        out.error = "missing or non-integer \"version\"";
-        return out;
-    }
-    if (version->get<int64_t>() != kStageFileVersion) {
-        out.error = "stage list version " + std::to_string(version->get<int64_t>()) +
-                    " is not supported (this build reads version " +
-                    std::to_string(kStageFileVersion) + ")";
-        return out;
-    }
-    auto stages = doc.find("stages");
-    if (stages == doc.end() || !stages->is_array()) {
-        out.error = "missing \"stages\" list";
-        return out;
-    }
-    Reader reader;
+Result<StageData> ParseStageList(std::string_view text) {
+    auto doc = ParseJson(text);
+    if (!doc) return Failure(doc.Error());
+    JsonReader reader(doc.Value());
+    JsonField root = reader.Root();
+    if (!root.ExpectObject("expected an object with \"version\" and \"stages\"") ||
+        !root.OnlyFields({"version", "stages"}))
+        return Failure(reader.Error());
+    auto version = root.Required("version").Int();
+    if (!version) return Failure(reader.Error());
+    if (*version != kStageFileVersion)
+        return Failure("stage list version " + std::to_string(*version) +
+                       " is not supported (this build reads version " +
+                       std::to_string(kStageFileVersion) + ")");
+    JsonField stages = root.Required("stages");
+    if (!stages.ExpectArray()) return Failure(reader.Error());
     // Records are appended in file order; AddStageInfo would reorder them by number.
     std::vector<StagePtr> records;
-    for (size_t i = 0; i < stages->size(); ++i) {
-        StagePtr s = reader.Record((*stages)[i], "stages[" + std::to_string(i) + "]");
-        if (!s) {
-            out.error = reader.error;
-            return out;
-        }
+    for (size_t i = 0; i < stages.Size(); ++i) {
+        StagePtr s = Record(stages[i]);
+        if (!reader.Ok()) return Failure(reader.Error());
         records.push_back(std::move(s));
     }
-    out.data = StageData::FromRecords(std::move(records));
-    out.ok = true;
-    return out;
+    return StageData::FromRecords(std::move(records));
 }
 
-StageFileLoad LoadStageFile(const std::string& path) {
+Result<StageData> LoadStageFile(const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
-        StageFileLoad out;
-        out.error = "cannot read " + path;
-        return out;
-    }
-    StageFileLoad out = ParseStageList(text);
-    if (!out.ok) out.error = path + ": " + out.error;
-    return out;
+    if (!ReadTextFile(path, text)) return Failure("cannot read " + path);
+    return ParseStageList(text).Within(path);
 }
 
 std::string FormatStageList(const StageData& data) {
@@ -290,30 +166,23 @@ std::string FormatStageList(const StageData& data) {
     return out;
 }
 
-StageFileSave SaveStageFile(const std::string& path, const StageData& data) {
-    StageFileSave out;
+Result<void> SaveStageFile(const std::string& path, const StageData& data) {
     const std::string text = FormatStageList(data);
     // Written beside the target and renamed over it, so a failed write leaves the old list.
     const std::string temp = path + ".saving";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            out.error = "cannot write " + temp;
-            return out;
-        }
+        if (!file) return Failure("cannot write " + temp);
         file << text;
         file.flush();
         if (!file) {
-            out.error = "writing " + temp + " failed";
             std::remove(temp.c_str());
-            return out;
+            return Failure("writing " + temp + " failed");
         }
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        out.error = "cannot replace " + path;
         std::remove(temp.c_str());
-        return out;
+        return Failure("cannot replace " + path);
     }
-    out.ok = true;
-    return out;
+    return {};
 }

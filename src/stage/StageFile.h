@@ -2,6 +2,7 @@
 // record to a block so that a diff shows which stage changed. Nothing here throws.
 #pragma once
 
+#include "base/Result.h"
 #include "stage/StageData.h"
 
 #include <string>
@@ -9,22 +10,12 @@
 
 inline constexpr int kStageFileVersion = 1;
 
-struct StageFileLoad {
-    bool ok = false;
-    std::string error; // what was wrong, when not ok
-    StageData data;    // the records in file order, when ok
-};
-
-struct StageFileSave {
-    bool ok = false;
-    std::string error;
-};
-
-// Parses the text of a stage list. A text that is not JSON, of another version, or with a
-// missing or mistyped field is refused with the place of the first fault.
-StageFileLoad ParseStageList(std::string_view text);
-StageFileLoad LoadStageFile(const std::string& path);
+// Parses the text of a stage list into its records, in file order. A text that is not JSON, of
+// another version, or with a missing or mistyped field is refused with the path of the first
+// fault ("stages[3].powersIndex[1][0]: expected an integer"); a load leads it with the file.
+Result<StageData> ParseStageList(std::string_view text);
+Result<StageData> LoadStageFile(const std::string& path);
 
 // The text of a stage list, in list order.
 std::string FormatStageList(const StageData& data);
-StageFileSave SaveStageFile(const std::string& path, const StageData& data);
+Result<void> SaveStageFile(const std::string& path, const StageData& data);

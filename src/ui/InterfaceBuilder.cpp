@@ -5,7 +5,10 @@
 #include <functional>
 #include <map>
 
+#include "base/JsonReader.h"
+#include "base/Log.h"
 #include "base/TextFile.h"
+#include "platform/JsonMath.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/ui/Animation.h"
@@ -17,129 +20,145 @@
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
 
-using nlohmann::json;
-
 namespace {
-bool Vec2Of(const json& j, const char* key, Vec2& out) {
-    if (!j.contains(key)) return false;
-    const json& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return true;
-}
-float NumberOr(const json& j, const char* key, float def) {
-    return j.contains(key) && j[key].is_number() ? j[key].get<float>() : def;
-}
-std::string TextOr(const json& j, const char* key, const std::string& def) {
-    return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : def;
-}
-bool BoolOr(const json& j, const char* key, bool def) {
-    return j.contains(key) && j[key].is_boolean() ? j[key].get<bool>() : def;
-}
-Color ColorOr(const json& j, const char* key, Color def) {
-    if (!j.contains(key) || !j[key].is_string()) return def;
-    bool ok = false;
-    Color c = ColorFromHex(j[key].get<std::string>().c_str(), &ok);
-    return ok ? c : def;
+// One of the names in a table, or a fault listing them.
+template <class T, size_t N>
+T Named(JsonField f, const std::pair<const char*, T> (&names)[N], T fallback) {
+    std::string name;
+    if (!f.Present() || !f.Read(name)) return fallback;
+    for (const auto& [n, value] : names)
+        if (name == n) return value;
+    std::string all;
+    for (const auto& [n, value] : names)
+        all += std::string(all.empty() ? "" : ", ") + n;
+    f.Fail("expected one of " + all);
+    return fallback;
 }
 
-TextAnchor AnchorOf(const std::string& s) {
-    static const std::map<std::string, TextAnchor> names = {
-        {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
-        {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
-        {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-        {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
-        {"LowerRight", TextAnchor::LowerRight}};
-    auto it = names.find(s);
-    return it == names.end() ? TextAnchor::MiddleCenter : it->second;
-}
+constexpr std::pair<const char*, TextAnchor> kAnchors[] = {
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight}};
 
+constexpr std::pair<const char*, FillMethod> kFillMethods[] = {
+    {"Horizontal", FillMethod::Horizontal},
+    {"Vertical", FillMethod::Vertical},
+    {"Radial360", FillMethod::Radial360}};
+
+// The interface's nodes, read field by field. A fault is logged once the build is done, and the
+// node keeps its built-in value for that field, so a slip in the layout never stops the game.
 struct Builder {
     const InterfaceLayout& layout;
     UIController* ui;
 
-    void Node(const json& j, SceneObject* obj) {
+    void AddImage(JsonField im, SceneObject* obj) {
+        auto* img = obj->AddComponent<Image>();
+        img->sprite = Image::kWhite;
+        im["sprite"].Read(img->sprite);
+        img->color = Color::White();
+        Read(im["color"], img->color);
+        im["radius"].Read(img->cornerRadius);
+        img->raycastTarget = false;
+        im["raycastTarget"].Read(img->raycastTarget);
+        if (JsonField f = im["fill"]; f.Present() && f.ExpectObject()) {
+            img->type = ImageType::Filled;
+            img->fillMethod = Named(f["method"], kFillMethods, FillMethod::Horizontal);
+            img->fillOrigin = 0;
+            f["origin"].Read(img->fillOrigin);
+            img->fillAmount = 1;
+            f["amount"].Read(img->fillAmount);
+        }
+    }
+
+    void AddText(JsonField tj, SceneObject* obj) {
+        auto* t = obj->AddComponent<Text>();
+        t->text.clear();
+        tj["text"].Read(t->text);
+        tj["size"].Read(t->fontSize);
+        tj["style"].Read(t->fontStyle);
+        t->color = Color::White();
+        Read(tj["color"], t->color);
+        t->alignment = Named(tj["align"], kAnchors, TextAnchor::MiddleCenter);
+        t->wrap = true;
+        tj["wrap"].Read(t->wrap);
+        if (tj["shadow"].Present()) {
+            t->shadow = true;
+            Read(tj["shadow"], t->shadowColor);
+            Read(tj["shadowOffset"], t->shadowOffset);
+        }
+    }
+
+    void Node(JsonField j, SceneObject* obj) {
         auto* rect = obj->AddComponent<RectNode>();
-        Vec2 v;
-        if (Vec2Of(j, "anchorMin", v)) rect->anchorMin = v;
-        if (Vec2Of(j, "anchorMax", v)) rect->anchorMax = v;
-        if (Vec2Of(j, "anchor", v)) rect->anchorMin = rect->anchorMax = v;
-        if (Vec2Of(j, "pivot", v)) rect->pivot = v;
-        if (Vec2Of(j, "pos", v)) rect->anchoredPosition = v;
-        if (Vec2Of(j, "size", v)) rect->sizeDelta = v;
-        if (j.contains("scale") && j["scale"].is_number())
-            obj->localScale = Vec3(j["scale"].get<float>());
-        if (Vec2Of(j, "scale", v)) obj->localScale = {v.x, v.y, 1};
-        if (j.contains("rotation") && j["rotation"].is_number())
-            obj->SetLocalEulerAngles({0, 0, j["rotation"].get<float>()});
-        if (j.contains("image") && j["image"].is_object()) {
-            const json& im = j["image"];
-            auto* img = obj->AddComponent<Image>();
-            img->sprite = TextOr(im, "sprite", Image::kWhite);
-            img->color = ColorOr(im, "color", Color::White());
-            img->cornerRadius = NumberOr(im, "radius", img->cornerRadius);
-            img->raycastTarget = BoolOr(im, "raycastTarget", false);
-            if (im.contains("fill") && im["fill"].is_object()) {
-                const json& f = im["fill"];
-                img->type = ImageType::Filled;
-                std::string m = TextOr(f, "method", "Horizontal");
-                img->fillMethod = m == "Vertical"    ? FillMethod::Vertical
-                                  : m == "Radial360" ? FillMethod::Radial360
-                                                     : FillMethod::Horizontal;
-                img->fillOrigin = static_cast<int>(NumberOr(f, "origin", 0));
-                img->fillAmount = NumberOr(f, "amount", 1);
-            }
-        } else if (j.contains("raw") && j["raw"].is_object()) {
-            auto* raw = obj->AddComponent<RawImage>();
-            raw->texture = TextOr(j["raw"], "texture", "");
-            raw->color = ColorOr(j["raw"], "color", Color::White());
+        Read(j["anchorMin"], rect->anchorMin);
+        Read(j["anchorMax"], rect->anchorMax);
+        if (j["anchor"].Present())
+            if (auto v = ReadVec2(j["anchor"])) rect->anchorMin = rect->anchorMax = *v;
+        Read(j["pivot"], rect->pivot);
+        Read(j["pos"], rect->anchoredPosition);
+        Read(j["size"], rect->sizeDelta);
+        // One number scales evenly; [x, y] scales the two axes of the plane.
+        if (JsonField scale = j["scale"]; scale.Present()) {
+            if (scale.Node()->is_number())
+                obj->localScale = Vec3(*scale.Number());
+            else if (auto v = ReadVec2(scale))
+                obj->localScale = {v->x, v->y, 1};
         }
-        if (j.contains("text") && j["text"].is_object()) {
-            const json& tj = j["text"];
-            auto* t = obj->AddComponent<Text>();
-            t->text = TextOr(tj, "text", "");
-            t->fontSize = NumberOr(tj, "size", t->fontSize);
-            t->fontStyle = TextOr(tj, "style", t->fontStyle);
-            t->color = ColorOr(tj, "color", Color::White());
-            t->alignment = AnchorOf(TextOr(tj, "align", "MiddleCenter"));
-            t->wrap = BoolOr(tj, "wrap", true);
-            if (tj.contains("shadow")) {
-                t->shadow = true;
-                t->shadowColor = ColorOr(tj, "shadow", t->shadowColor);
-                if (Vec2Of(tj, "shadowOffset", v)) t->shadowOffset = v;
-            }
+        if (j["rotation"].Present())
+            if (auto r = j["rotation"].Number()) obj->SetLocalEulerAngles({0, 0, *r});
+        if (JsonField im = j["image"]; im.Present()) {
+            if (im.ExpectObject()) AddImage(im, obj);
+        } else if (JsonField raw = j["raw"]; raw.Present() && raw.ExpectObject()) {
+            auto* r = obj->AddComponent<RawImage>();
+            r->texture.clear();
+            raw["texture"].Read(r->texture);
+            r->color = Color::White();
+            Read(raw["color"], r->color);
         }
-        if (j.contains("group") && j["group"].is_object()) {
+        if (JsonField tj = j["text"]; tj.Present() && tj.ExpectObject()) AddText(tj, obj);
+        if (JsonField gj = j["group"]; gj.Present() && gj.ExpectObject()) {
             auto* g = obj->AddComponent<CanvasGroup>();
-            g->alpha = NumberOr(j["group"], "alpha", 1);
-            g->interactable = BoolOr(j["group"], "interactable", true);
-            g->blocksRaycasts = BoolOr(j["group"], "blocksRaycasts", true);
+            g->alpha = 1;
+            gj["alpha"].Read(g->alpha);
+            g->interactable = g->blocksRaycasts = true;
+            gj["interactable"].Read(g->interactable);
+            gj["blocksRaycasts"].Read(g->blocksRaycasts);
         }
-        if (j.contains("button")) {
+        if (JsonField bj = j["button"]; bj.Present()) {
             auto* b = obj->AddComponent<Button>();
-            if (j["button"].is_string()) {
-                std::string op = j["button"].get<std::string>();
+            if (auto op = bj.String()) {
                 UIController* target = ui;
-                b->AddListener([target, op] { InterfaceOperation(*target, op); });
+                b->AddListener([target, op = *op] { InterfaceOperation(*target, op); });
             }
-            b->interactable = BoolOr(j, "interactable", true);
+            b->interactable = true;
+            j["interactable"].Read(b->interactable);
         }
-        if (j.contains("animation") && j["animation"].is_array()) {
+        if (JsonField aj = j["animation"]; aj.Present() && aj.ExpectArray()) {
             auto* anim = obj->AddComponent<Animation>();
-            for (auto& name : j["animation"])
-                if (name.is_string())
+            for (size_t i = 0; i < aj.Size(); ++i)
+                if (auto name = aj[i].String())
                     for (auto& clip : layout.clips)
-                        if (clip->name == name.get<std::string>()) anim->AddClip(clip);
-            if (j.contains("loopClip") && j["loopClip"].is_string())
-                anim->SetClip(j["loopClip"].get<std::string>());
+                        if (clip->name == *name) anim->AddClip(clip);
+            if (j["loopClip"].Present())
+                if (auto loop = j["loopClip"].String()) anim->SetClip(*loop);
         }
-        if (j.contains("children") && j["children"].is_array())
-            for (auto& c : j["children"]) {
-                if (!c.is_object()) continue;
-                SceneObject* child = obj->CreateChild(TextOr(c, "name", "Node"));
-                Node(c, child);
-            }
-        if (!BoolOr(j, "active", true)) obj->SetActive(false);
+        Children(j, obj);
+        bool active = true;
+        if (j["active"].Read(active) && !active) obj->SetActive(false);
+    }
+
+    void Children(JsonField j, SceneObject* obj) {
+        JsonField children = j["children"];
+        if (!children.Present() || !children.ExpectArray()) return;
+        for (size_t i = 0; i < children.Size(); ++i) {
+            JsonField c = children[i];
+            if (!c.ExpectObject("expected a node object")) continue;
+            std::string name = "Node";
+            c["name"].Read(name);
+            Node(c, obj->CreateChild(name));
+        }
     }
 };
 
@@ -180,13 +199,9 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     canvas->referenceResolution = layout.referenceResolution;
     canvas->sortingOrder = 10;
     auto* ui = root->AddComponent<UIController>();
-    Builder b{layout, ui};
-    if (layout.root.is_object())
-        for (auto& c : layout.root.value("children", json::array())) {
-            if (!c.is_object()) continue;
-            SceneObject* child = root->CreateChild(TextOr(c, "name", "Node"));
-            b.Node(c, child);
-        }
+    JsonReader reader(layout.root, "root");
+    Builder{layout, ui}.Children(reader.Root(), root);
+    if (!reader.Ok()) Log::Error("interface layout: " + reader.Error());
 
     ui->maxKeyCount = layout.maxKeyCount;
     ui->clearWord = layout.clearWords;
@@ -246,52 +261,52 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     return ui;
 }
 
-InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath,
-                                        const std::string& linksPath) {
-    InterfaceLayoutLoad r;
-    auto read = ReadTextFile;
+namespace {
+// The publisher's links are optional: without the file the buttons open nothing.
+void ReadLinks(const std::string& path, SocialLinks& links) {
     std::string text;
-    if (!read(layoutPath, text)) {
-        r.error = "interface layout: cannot read " + layoutPath;
-        return r;
+    if (!ReadTextFile(path, text)) return;
+    auto doc = ParseJson(text);
+    if (!doc) {
+        Log::Error("links: " + path + ": " + doc.Error());
+        return;
     }
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("root") || !j["root"].is_object()) {
-        r.error = "interface layout: " + layoutPath + " is not a layout object with a \"root\"";
-        return r;
+    JsonReader reader(doc.Value());
+    JsonField l = reader.Root();
+    if (l.ExpectObject()) {
+        l["facebook"].Read(links.facebook);
+        l["instagram"].Read(links.instagram);
+        l["youtube"].Read(links.youtube);
     }
+    if (!reader.Ok()) Log::Error("links: " + path + ": " + reader.Error());
+}
+} // namespace
+
+Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& layoutPath,
+                                                             const std::string& linksPath) {
+    const std::string what = "interface layout: ";
+    std::string text;
+    if (!ReadTextFile(layoutPath, text)) return Failure(what + "cannot read " + layoutPath);
+    auto doc = ParseJson(text);
+    if (!doc) return Failure(what + layoutPath + ": " + doc.Error());
+    JsonReader reader(doc.Value());
+    JsonField j = reader.Root();
+    if (!j.ExpectObject("expected a layout object with a \"root\"") ||
+        !j.Required("root").ExpectObject())
+        return Failure(what + reader.Error());
     auto layout = std::make_shared<InterfaceLayout>();
-    layout->root = j["root"];
-    Vec2 ref;
-    if (Vec2Of(j, "referenceResolution", ref)) layout->referenceResolution = ref;
-    if (j.contains("maxKeyCount") && j["maxKeyCount"].is_array())
-        for (auto& v : j["maxKeyCount"])
-            if (v.is_number_integer()) layout->maxKeyCount.push_back(v.get<int32_t>());
-    if (layout->maxKeyCount.size() < 7) {
-        r.error = "interface layout: maxKeyCount needs at least seven whole numbers";
-        return r;
-    }
-    if (j.contains("clearWords") && j["clearWords"].is_array())
-        for (auto& v : j["clearWords"])
-            if (v.is_string()) layout->clearWords.push_back(v.get<std::string>());
-    layout->noRewardWaitSeconds = NumberOr(j, "noRewardWaitSeconds", 3.0f);
-    if (j.contains("clips")) {
-        std::string err;
-        if (!ParseAnimationClips(j["clips"], layout->clips, &err)) {
-            r.error = "interface layout: " + err;
-            return r;
-        }
-    }
-    std::string linksText;
-    if (read(linksPath, linksText)) {
-        json l = json::parse(linksText, nullptr, false);
-        if (!l.is_discarded() && l.is_object()) {
-            layout->links.facebook = TextOr(l, "facebook", "");
-            layout->links.instagram = TextOr(l, "instagram", "");
-            layout->links.youtube = TextOr(l, "youtube", "");
-        }
-    }
-    r.ok = true;
-    r.layout = layout;
-    return r;
+    layout->root = *j["root"].Node();
+    Read(j["referenceResolution"], layout->referenceResolution);
+    if (j["maxKeyCount"].Present())
+        ReadList(j["maxKeyCount"], layout->maxKeyCount, [](JsonField n) { return n.Int(); });
+    if (reader.Ok() && layout->maxKeyCount.size() < 7)
+        j["maxKeyCount"].Fail("needs at least seven whole numbers");
+    if (j["clearWords"].Present())
+        ReadList(j["clearWords"], layout->clearWords, [](JsonField w) { return w.String(); });
+    float wait = static_cast<float>(layout->noRewardWaitSeconds);
+    if (j["noRewardWaitSeconds"].Read(wait)) layout->noRewardWaitSeconds = wait;
+    if (j["clips"].Present()) ReadAnimationClips(j["clips"], layout->clips);
+    if (!reader.Ok()) return Failure(what + reader.Error());
+    ReadLinks(linksPath, layout->links);
+    return layout;
 }

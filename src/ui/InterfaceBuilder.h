@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Result.h"
 #include "platform/ui/AnimationClip.h"
 #include "ui/UIController.h"
 
@@ -24,16 +25,14 @@ struct InterfaceLayout {
     SocialLinks links;
 };
 
-struct InterfaceLayoutLoad {
-    bool ok = false;
-    std::string error;
-    std::shared_ptr<InterfaceLayout> layout;
-};
+// Reads the layout's top level and its clips strictly: a fault refuses the layout with the field's
+// path ("interface layout: clips[2].curves[0].keys: a curve needs keys"). The links file is
+// optional.
+Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& layoutPath,
+                                                             const std::string& linksPath);
 
-InterfaceLayoutLoad LoadInterfaceLayout(const std::string& layoutPath,
-                                        const std::string& linksPath);
-
-// The interface object (kept alive by its controller) with every node of the layout.
+// The interface object (kept alive by its controller) with every node of the layout. A node
+// field of the wrong shape is logged as an error with its path and keeps its built-in value.
 UIController* BuildInterface(World& world, const InterfaceLayout& layout);
 
 // The controller's operations by the names the layout binds controls to.

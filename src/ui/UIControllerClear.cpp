@@ -22,9 +22,6 @@ namespace {
 Button* ButtonOf(RectNode* r) {
     return r ? r->gameObject->GetComponent<Button>() : nullptr;
 }
-SceneObject* Obj(RectNode* r) {
-    return r ? r->gameObject : nullptr;
-}
 
 TweenPtr ScaleTo(RectNode* r, float to, double d, Ease e) {
     if (!r) return nullptr;

@@ -46,8 +46,8 @@ class InterfaceFixture : public GameFixture {
     }
 
     void Cmd(const std::string& line) {
-        std::string error;
-        ASSERT_TRUE(scenario->RunLine(line, error)) << line << ": " << error;
+        auto played = scenario->RunLine(line);
+        ASSERT_TRUE(played) << line << ": " << played.Error();
     }
     void Tap(const std::string& control) { Cmd("{\"tap\": \"" + control + "\"}"); }
     bool TapIgnored() const { return out.str().find("\"ignored\"") != std::string::npos; }

@@ -15,7 +15,7 @@ class FilePrefsTest : public PrefsTest {
     void Open() { Prefs::UseBackend(std::make_unique<FilePrefsBackend>(dir.path)); }
 
     // What is on disk now, without repairing anything.
-    std::optional<PrefsData> OnDisk(const std::string& name) {
+    Result<PrefsData> OnDisk(const std::string& name) {
         return PrefsFormat::Decode(ReadText(dir / name));
     }
 
@@ -100,7 +100,7 @@ TEST_F(FilePrefsTest, ADamagedFileIsKeptAsideAndTheLastGoodCopyUsed) {
     Open();
     EXPECT_EQ(Prefs::GetInt("Coin"), 5);
     EXPECT_EQ(Prefs::GetString("retentionStamp"), "20240501");
-    EXPECT_TRUE(HasErrorContaining(log, "prefs.json is damaged (not JSON); kept as"));
+    EXPECT_TRUE(HasErrorContaining(log, "prefs.json is damaged (not a JSON text); kept as"));
     EXPECT_TRUE(HasErrorContaining(log, "prefs.json.damaged-1"));
     EXPECT_EQ(ReadText(dir / "prefs.json.damaged-1"), torn);
     // The file is put back from the backup straight away.
@@ -130,7 +130,7 @@ TEST_F(FilePrefsTest, DamageWithNoGoodCopyStartsFromDefaults) {
         Prefs::UseBackend(std::make_unique<FilePrefsBackend>(folder.path));
         EXPECT_FALSE(Prefs::HasKey("Coin"));
         EXPECT_EQ(Prefs::GetInt("Coin", 10), 10);
-        EXPECT_TRUE(HasErrorContaining(log, "int \"Coin\" is not a whole number"));
+        EXPECT_TRUE(HasErrorContaining(log, "ints.Coin: expected an integer"));
         EXPECT_TRUE(HasErrorContaining(log, "starting from defaults"));
         EXPECT_EQ(Names(folder.path), c.asideNames);
 

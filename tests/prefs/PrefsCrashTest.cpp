@@ -97,9 +97,8 @@ TEST_F(PrefsTest, AProcessKilledAtAnyMomentLosesNoCompletedWrite) {
 
         // The file itself must be whole, not just recoverable from the backup.
         if (reported > 0) {
-            std::string reason;
-            auto onDisk = PrefsFormat::Decode(ReadText(dir / "prefs.json"), &reason);
-            ASSERT_TRUE(onDisk) << reason;
+            auto onDisk = PrefsFormat::Decode(ReadText(dir / "prefs.json"));
+            ASSERT_TRUE(onDisk) << onDisk.Error();
         }
         LogCapture log;
         PrefsData data = FilePrefsBackend(dir.path).Load();

@@ -37,27 +37,31 @@ TEST(PrefsFormat, RefusesAnythingElseAndSaysWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"", "not JSON"},
-        {"{\"version\":1,\"ints\":{\"Coin\":", "not JSON"},
-        {"garbage", "not JSON"},
-        {"[1,2]", "not a JSON object"},
-        {R"({"ints":{},"texts":{}})", "no version"},
-        {R"({"version":"1","ints":{},"texts":{}})", "no version"},
+        {"", "not a JSON text"},
+        {"{\"version\":1,\"ints\":{\"Coin\":", "not a JSON text"},
+        {"garbage", "not a JSON text"},
+        {"[1,2]", "expected an object"},
+        {R"({"ints":{},"texts":{}})", "missing field \"version\""},
+        {R"({"version":"1","ints":{},"texts":{}})", "version: expected an integer"},
         {R"({"version":2,"ints":{},"texts":{}})", "unknown version 2"},
-        {R"({"version":1,"texts":{}})", "\"ints\" is not an object"},
-        {R"({"version":1,"ints":[],"texts":{}})", "\"ints\" is not an object"},
-        {R"({"version":1,"ints":{}})", "\"texts\" is not an object"},
-        {R"({"version":1,"ints":{"Coin":"2"},"texts":{}})", "int \"Coin\""},
-        {R"({"version":1,"ints":{"Coin":2.5},"texts":{}})", "int \"Coin\""},
-        {R"({"version":1,"ints":{"Coin":2147483648},"texts":{}})", "int \"Coin\""},
-        {R"({"version":1,"ints":{"Coin":-2147483649},"texts":{}})", "int \"Coin\""},
-        {R"({"version":1,"ints":{},"texts":{"PREF_IDCU":7}})", "text \"PREF_IDCU\""},
-        {R"({"version":1,"ints":{"Coin":1},"texts":{"Coin":"1"}})", "both an int and a text"},
+        {R"({"version":1,"texts":{}})", "missing field \"ints\""},
+        {R"({"version":1,"ints":[],"texts":{}})", "ints: expected an object"},
+        {R"({"version":1,"ints":{}})", "missing field \"texts\""},
+        {R"({"version":1,"ints":{"Coin":"2"},"texts":{}})", "ints.Coin: expected an integer"},
+        {R"({"version":1,"ints":{"Coin":2.5},"texts":{}})", "ints.Coin: expected an integer"},
+        {R"({"version":1,"ints":{"Coin":2147483648},"texts":{}})",
+         "ints.Coin: integer out of range"},
+        {R"({"version":1,"ints":{"Coin":-2147483649},"texts":{}})",
+         "ints.Coin: integer out of range"},
+        {R"({"version":1,"ints":{},"texts":{"PREF_IDCU":7}})",
+         "texts.PREF_IDCU: expected a string"},
+        {R"({"version":1,"ints":{"Coin":1},"texts":{"Coin":"1"}})",
+         "\"Coin\" is both an int and a text"},
     };
     for (const Case& c : cases) {
-        std::string reason;
-        EXPECT_FALSE(PrefsFormat::Decode(c.text, &reason)) << c.text;
-        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.text << " -> " << reason;
+        auto data = PrefsFormat::Decode(c.text);
+        EXPECT_FALSE(data) << c.text;
+        EXPECT_EQ(data.Error(), c.reason) << c.text;
     }
 }
 

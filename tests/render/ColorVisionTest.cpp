@@ -99,8 +99,8 @@ double Ciede2000(Lab p, Lab q) {
 
 GameSceneSettings Settings() {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    EXPECT_TRUE(load.ok) << load.error;
-    return load.settings;
+    EXPECT_TRUE(load.Ok()) << load.Error();
+    return load ? load.Value() : GameSceneSettings{};
 }
 } // namespace
 

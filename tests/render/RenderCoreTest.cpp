@@ -40,8 +40,8 @@ class RenderCore : public ::testing::Test {
 // for the camera table's framings.
 TEST_F(RenderCore, BoardStaysFramedFromTallToSquarishScreens) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const GameSceneSettings& s = load.settings;
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const GameSceneSettings& s = load.Value();
     const Aspect aspects[] = {{900, 2100}, {1080, 1920}, {1080, 2340}, {1536, 2048}, {600, 800}};
     const std::pair<int, int> boards[] = {{4, 5}, {5, 7}, {7, 12}, {10, 20}, {8, 14}, {10, 10}};
     for (auto [cols, rows] : boards) {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "support/ShotImage.h"
 
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
@@ -21,18 +21,6 @@
 
 namespace {
 constexpr int kW = 540, kH = 960;
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    // Pixel at framebuffer coordinates (origin bottom left).
-    Vec3 At(float x, float y) const {
-        int ix = std::clamp(static_cast<int>(x), 0, w - 1),
-            iy = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
-        const uint8_t* p = &px[(static_cast<size_t>(iy) * w + ix) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-};
 
 Vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -52,7 +40,7 @@ int NearestEntry(Vec3 p, const std::vector<Color>& table) {
 }
 
 // The entry most of the saturated pixels of a small square vote for; -1 when none is saturated.
-int Vote(const Image& img, Vec3 centre, int radius, const std::vector<Color>& table) {
+int Vote(const ShotImage& img, Vec3 centre, int radius, const std::vector<Color>& table) {
     std::map<int, int> votes;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
@@ -74,28 +62,21 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     fs::create_directories(dir / "prefs");
     const std::string png = (dir / "shot.png").string();
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
-    // Under the sanitizers the GL driver's own allocations that live to exit would read as
-    // leaks of ours; leak checking of the game itself is done by the headless tests.
-    std::string cmd =
-        std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") +
-        GRIDGLOW_TEST_BIN_DIR + "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " +
-        (dir / "prefs").string() + " --stages " + test + "/shot-stages.json --script " + test +
-        "/shot-script.jsonl" + " --screenshot " + png + " --after 8.0 > " +
-        (dir / "log.txt").string() + " 2>&1";
+    std::string cmd = UnderXvfb(
+        std::string(GRIDGLOW_TEST_BIN_DIR) +
+        "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
+        " --stages " + test + "/shot-stages.json --script " + test + "/shot-script.jsonl" +
+        " --screenshot " + png + " --after 8.0 > " + (dir / "log.txt").string() + " 2>&1");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "gridglow failed; see " << (dir / "log.txt");
 
-    Image img;
-    int n = 0;
-    unsigned char* data = stbi_load(png.c_str(), &img.w, &img.h, &n, 4);
-    ASSERT_NE(data, nullptr) << "no PNG at " << png;
-    img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
-    stbi_image_free(data);
+    ShotImage img;
+    ASSERT_TRUE(img.Load(png)) << "no PNG at " << png;
     ASSERT_EQ(img.w, kW);
     ASSERT_EQ(img.h, kH);
 
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const GameSceneSettings& s = load.settings;
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const GameSceneSettings& s = load.Value();
     World world;
     RenderView view = BoardView(world, s, 4, 5, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {

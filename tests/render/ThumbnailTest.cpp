@@ -28,7 +28,7 @@ TEST(Thumbnail, DrawsTheBoardWithItsFloorAndMissingCells) {
         list.AddStageInfo(n == 1 ? Sketch(1, {"...A", "....", "....", "._..", "a..."})
                                  : Sketch(n, {"...A", "....", "....", "....", "a..."}));
     const std::string stages = (dir / "stages.json").string(), png = (dir / "thumb.png").string();
-    ASSERT_TRUE(SaveStageFile(stages, list).ok);
+    ASSERT_TRUE(SaveStageFile(stages, list).Ok());
     const std::string cmd =
         std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") +
         GRIDGLOW_TEST_BIN_DIR + "/gridglow-stages/gridglow-stages render " + stages +
@@ -45,8 +45,8 @@ TEST(Thumbnail, DrawsTheBoardWithItsFloorAndMissingCells) {
     ASSERT_EQ(h, 480);
 
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
-    ASSERT_TRUE(load.ok) << load.error;
-    const GameSceneSettings& s = load.settings;
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    const GameSceneSettings& s = load.Value();
     World world;
     const RenderView view = BoardView(world, s, 4, 5, w, h);
     auto at = [&](int x, int z) {

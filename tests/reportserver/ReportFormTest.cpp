@@ -8,18 +8,17 @@ const char* kGood = "cc=KR&platform=android&package_name=com.gridglow.game"
                     "&cuid=0123456789abcdef0123456789abcdef&idfv=device%2D1&access_type=install";
 
 TEST(ReportForm, DecodesFieldsInOrderWithEscapesAndPlus) {
-    std::string error;
-    auto form = ParseUrlEncoded("b=1&a=x+y%21&c=%ED%95%9C&d=", &error);
-    ASSERT_TRUE(form) << error;
+    auto form = ParseUrlEncoded("b=1&a=x+y%21&c=%ED%95%9C&d=");
+    ASSERT_TRUE(form) << form.Error();
     FormFields want{{"b", "1"}, {"a", "x y!"}, {"c", "\xED\x95\x9C"}, {"d", ""}};
     EXPECT_EQ(*form, want);
 }
 
 TEST(ReportForm, RefusesMalformedBodies) {
     for (const char* body : {"a=%4", "a=%zz", "a", "a=1&b", "a=%C0%AF", "a=%ED%A0%80", "a=%FF"}) {
-        std::string error;
-        EXPECT_FALSE(ParseUrlEncoded(body, &error)) << body;
-        EXPECT_FALSE(error.empty()) << body;
+        auto form = ParseUrlEncoded(body);
+        EXPECT_FALSE(form) << body;
+        EXPECT_FALSE(form.Error().empty()) << body;
     }
 }
 
@@ -49,9 +48,8 @@ TEST(ReportForm, AccessFormChecks) {
          "\"platform\" is not android, ios or unknown"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto form = ParseUrlEncoded(c.body, &error);
-        ASSERT_TRUE(form) << c.body << ": " << error;
+        auto form = ParseUrlEncoded(c.body);
+        ASSERT_TRUE(form) << c.body << ": " << form.Error();
         EXPECT_EQ(CheckAccessForm(*form), c.problem) << c.body;
     }
 }
@@ -59,19 +57,26 @@ TEST(ReportForm, AccessFormChecks) {
 TEST(ReportForm, EventBatchChecks) {
     struct Case {
         const char* body;
-        std::string problem;
+        std::string problem; // empty: accepted
+        size_t count = 0;
     } cases[] = {
-        {R"([{"name":"try","value":1.0,"params":{"retention":0,"stage":1}}])", ""},
-        {"[]", ""},
-        {R"({"name":"try"})", "not a JSON array"},
+        {R"([{"name":"try","value":1.0,"params":{"retention":0,"stage":1}}])", "", 1},
+        {"[]", "", 0},
+        {R"({"name":"try"})", "events: expected a list"},
         {"[1", "not a JSON text"},
-        {R"([{"value":1,"params":{}}])", "event 0: no text \"name\""},
+        {"[1]", "events[0]: expected an object"},
+        {R"([{"value":1,"params":{}}])", "events[0]: missing field \"name\""},
+        {R"([{"name":"","value":1,"params":{}}])", "events[0].name: expected a name"},
         {R"([{"name":"a","value":1,"params":{}},{"name":"b","params":{}}])",
-         "event 1: no number \"value\""},
+         "events[1]: missing field \"value\""},
+        {R"([{"name":"a","value":1,"params":[]}])", "events[0].params: expected an object"},
         {R"([{"name":"a","value":1,"params":{"stage":"1"}}])",
-         "event 0: parameter \"stage\" is not an integer"},
+         "events[0].params.stage: expected an integer"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CheckEventBatch(c.body), c.problem) << c.body;
+    for (const auto& c : cases) {
+        auto batch = CheckEventBatch(c.body);
+        EXPECT_EQ(batch.Error(), c.problem) << c.body;
+        if (c.problem.empty()) EXPECT_EQ(batch, c.count) << c.body;
+    }
 }
 } // namespace

@@ -9,10 +9,10 @@ using Kind = ScriptCommand::Kind;
 
 TEST(ScriptReader, ReadsEveryCommandIntoItsTypedForm) {
     auto read = [](const std::string& line) {
-        ScriptLine l = ParseScriptLine(line, 1);
-        EXPECT_TRUE(l.error.empty()) << line << ": " << l.error;
-        EXPECT_TRUE(l.command.has_value()) << line;
-        return l.command.value_or(ScriptCommand{});
+        auto l = ParseScriptLine(line, 1);
+        EXPECT_TRUE(l) << line << ": " << l.Error();
+        EXPECT_TRUE(l && l->has_value()) << line;
+        return l ? l->value_or(ScriptCommand{}) : ScriptCommand{};
     };
     ScriptCommand c = read(R"({"wait": 0.25})");
     EXPECT_EQ(c.kind, Kind::WAIT);
@@ -58,21 +58,22 @@ TEST(ScriptReader, BadLinesNameTheLineAndTheCommand) {
              Case{R"({"select": 1.5})", "script line 4 (select): takes a pair number"},
              Case{R"({"select": -1})", "script line 4 (select): takes a pair number"},
          }) {
-        ScriptLine l = ParseScriptLine(c.line, 4);
-        EXPECT_FALSE(l.command) << c.line;
-        EXPECT_EQ(l.error.rfind(c.message, 0), 0u) << c.line << " gave: " << l.error;
+        auto l = ParseScriptLine(c.line, 4);
+        EXPECT_FALSE(l) << c.line;
+        EXPECT_EQ(l.Error().rfind(c.message, 0), 0u) << c.line << " gave: " << l.Error();
     }
 }
 
 TEST(ScriptReader, AWholeScriptSkipsBlankLinesButCountsThem) {
-    ScriptText ok = ParseScript("{\"wait\": 1}\n\n  \r\n{\"swipe\": \"down\"}\n");
-    ASSERT_TRUE(ok.error.empty()) << ok.error;
-    ASSERT_EQ(ok.commands.size(), 2u);
-    EXPECT_EQ(ok.commands[1].line, 4);
-    EXPECT_EQ(ok.commands[1].Error("why"), "script line 4 (swipe): why");
+    auto ok = ParseScript("{\"wait\": 1}\n\n  \r\n{\"swipe\": \"down\"}\n");
+    ASSERT_TRUE(ok) << ok.Error();
+    ASSERT_EQ(ok->size(), 2u);
+    EXPECT_EQ((*ok)[1].line, 4);
+    EXPECT_EQ((*ok)[1].Error("why"), "script line 4 (swipe): why");
+    EXPECT_TRUE(ParseScriptLine("  \r", 2).Value() == std::nullopt) << "a blank line is no command";
 
-    ScriptText bad = ParseScript("{\"wait\": 1}\n\n{\"swipe\": \"north\"}\n{\"wait\": 1}");
-    EXPECT_TRUE(bad.commands.empty()) << "nothing of a bad script is played";
-    EXPECT_EQ(bad.error.rfind("script line 3 (swipe):", 0), 0u) << bad.error;
+    auto bad = ParseScript("{\"wait\": 1}\n\n{\"swipe\": \"north\"}\n{\"wait\": 1}");
+    EXPECT_FALSE(bad) << "nothing of a bad script is played";
+    EXPECT_EQ(bad.Error().rfind("script line 3 (swipe):", 0), 0u) << bad.Error();
 }
 } // namespace

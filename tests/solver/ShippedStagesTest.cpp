@@ -12,21 +12,21 @@ const std::string kShipped = std::string(GRIDGLOW_ASSET_DIR) + "/stages.json";
 
 TEST(ShippedStages, LoadWithoutErrorsOrWarnings) {
     LogCapture log;
-    StageListLoad load = LoadStageList(kShipped, 8);
-    ASSERT_TRUE(load.ok) << load.error;
-    EXPECT_TRUE(load.check.errors.empty()) << load.check.errors[0];
-    EXPECT_TRUE(load.check.warnings.empty()) << load.check.warnings[0];
-    EXPECT_TRUE(load.check.unplayable.empty());
+    auto load = LoadStageList(kShipped, 8);
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    EXPECT_TRUE(load->check.errors.empty()) << load->check.errors[0];
+    EXPECT_TRUE(load->check.warnings.empty()) << load->check.warnings[0];
+    EXPECT_TRUE(load->check.unplayable.empty());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-    ASSERT_GE(load.data.GetTotalStageCount(), 201);
-    for (int32_t p = 0; p < load.data.GetTotalStageCount(); ++p)
-        EXPECT_EQ(load.data.Stages()[static_cast<size_t>(p)]->stageNumber, p);
+    ASSERT_GE(load->data.GetTotalStageCount(), 201);
+    for (int32_t p = 0; p < load->data.GetTotalStageCount(); ++p)
+        EXPECT_EQ(load->data.Stages()[static_cast<size_t>(p)]->stageNumber, p);
 }
 
 TEST(ShippedStages, EveryPairIsSolvedInAFewSwipesAndTheSwipesReplay) {
-    StageListLoad load = LoadStageList(kShipped, 8);
-    ASSERT_TRUE(load.ok) << load.error;
-    for (const StagePtr& stage : load.data.Stages()) {
+    auto load = LoadStageList(kShipped, 8);
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    for (const StagePtr& stage : load->data.Stages()) {
         SCOPED_TRACE("stage " + std::to_string(stage->stageNumber));
         const StageSolution sol = SolveStage(*stage);
         const BoardGrid grid(*stage);

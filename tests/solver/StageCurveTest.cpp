@@ -18,8 +18,9 @@ const std::string kShipped = std::string(GRIDGLOW_ASSET_DIR) + "/stages.json";
 class StageCurve : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        load = new StageListLoad(LoadStageList(kShipped, 8));
-        ASSERT_TRUE(load->ok) << load->error;
+        auto loaded = LoadStageList(kShipped, 8);
+        EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+        load = new CheckedStageList(loaded ? std::move(loaded).Value() : CheckedStageList{});
     }
     static void TearDownTestSuite() {
         delete load;
@@ -42,9 +43,9 @@ class StageCurve : public ::testing::Test {
     static size_t Offset(const Stage& s, CellIndex c) {
         return static_cast<size_t>(c.y * s.mapSize.x + c.x);
     }
-    static StageListLoad* load;
+    static CheckedStageList* load;
 };
-StageListLoad* StageCurve::load = nullptr;
+CheckedStageList* StageCurve::load = nullptr;
 
 TEST_F(StageCurve, HoldsTwoHundredStagesEndingOnAKeyStage) {
     ASSERT_GE(Stages().size(), 201u);

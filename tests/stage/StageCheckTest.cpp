@@ -223,13 +223,13 @@ TEST(LoadStageList, LogsEveryProblemAndKeepsEveryRecord) {
     d.AddStageInfo(Sketch(9, {"A#..", "##..", "..a."}));
     const std::string path =
         (std::filesystem::temp_directory_path() / "gridglow_check_test.json").string();
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     LogCapture log;
-    StageListLoad load = LoadStageList(path, kColors);
+    auto load = LoadStageList(path, kColors);
     std::remove(path.c_str());
-    ASSERT_TRUE(load.ok);
-    EXPECT_EQ(load.data.GetTotalStageCount(), 32);
-    EXPECT_EQ(load.check.unplayable, (std::set<int32_t>{4}));
+    ASSERT_TRUE(load.Ok());
+    EXPECT_EQ(load->data.GetTotalStageCount(), 32);
+    EXPECT_EQ(load->check.unplayable, (std::set<int32_t>{4}));
     EXPECT_TRUE(
         log.ContainsError("Stage 4: mapSize 11 x 3 is outside 1 to 10 columns and 1 to 20 rows"));
     EXPECT_TRUE(log.ContainsError(
@@ -239,8 +239,8 @@ TEST(LoadStageList, LogsEveryProblemAndKeepsEveryRecord) {
 
 TEST(LoadStageList, RefusesAnUnreadableFile) {
     LogCapture log;
-    StageListLoad load = LoadStageList("/nonexistent/stages.json", kColors);
-    EXPECT_FALSE(load.ok);
+    auto load = LoadStageList("/nonexistent/stages.json", kColors);
+    EXPECT_FALSE(load.Ok());
     EXPECT_TRUE(log.ContainsError("Stage list refused: cannot read /nonexistent/stages.json"));
 }
 

@@ -39,10 +39,12 @@ std::vector<Refusal> Refusals() {
         {"Truncated", ListOf(kRecord).substr(0, 60), "not a JSON text"},
         {"NotAnObject", "[1, 2]", "expected an object"},
         {"OtherVersion", ListOf(kRecord, "2"), "version 2 is not supported"},
-        {"NoVersion", "{\"stages\": []}", "\"version\""},
-        {"VersionAsText", ListOf(kRecord, "\"1\""), "\"version\""},
-        {"NoStages", "{\"version\": 1}", "\"stages\""},
-        {"StagesNotAList", "{\"version\": 1, \"stages\": {}}", "\"stages\""},
+        {"NoVersion", "{\"stages\": []}", "missing field \"version\""},
+        {"VersionAsText", ListOf(kRecord, "\"1\""), "version: expected an integer"},
+        {"VersionBeyond64Bits", ListOf(kRecord, "18446744073709551615"),
+         "version: integer out of range"},
+        {"NoStages", "{\"version\": 1}", "missing field \"stages\""},
+        {"StagesNotAList", "{\"version\": 1, \"stages\": {}}", "stages: expected a list"},
         {"UnknownTopField", "{\"version\": 1, \"stages\": [], \"extra\": 0}", "\"extra\""},
         {"RecordNotAnObject", ListOf("3"), "stages[0]: expected a stage record object"},
         {"MissingField", ListOf(Spoil(", \"coinIndex\": [[1, 0]]", "")),
@@ -66,6 +68,8 @@ std::vector<Refusal> Refusals() {
          "stages[0].directionChangerIndex[0].direction"},
         {"TeleportWithoutExit", ListOf(Spoil(", \"exitIndex\": [3, 0]", "")),
          "stages[0].teleportIndex[0]: missing field \"exitIndex\""},
+        {"TeleportExitAsText", ListOf(Spoil("\"exitIndex\": [3, 0]", "\"exitIndex\": [3, \"0\"]")),
+         "stages[0].teleportIndex[0].exitIndex[1]: expected an integer"},
         {"FaultInALaterRecord", ListOf(kRecord + ", " + Spoil("[3, 4]", "[3, \"4\"]")),
          "stages[1].buildingIndex[0][1]: expected an integer"},
     };
@@ -74,28 +78,27 @@ std::vector<Refusal> Refusals() {
 TEST(StageFileRefuses, EachMalformedFileWithThePlaceOfTheFault) {
     for (const Refusal& r : Refusals()) {
         SCOPED_TRACE(r.name);
-        StageFileLoad load = ParseStageList(r.text);
-        EXPECT_FALSE(load.ok);
-        EXPECT_NE(load.error.find(r.error), std::string::npos) << load.error;
-        EXPECT_EQ(load.data.GetTotalStageCount(), 0);
+        auto load = ParseStageList(r.text);
+        EXPECT_FALSE(load.Ok());
+        EXPECT_NE(load.Error().find(r.error), std::string::npos) << load.Error();
     }
 }
 
 TEST(StageFileRefuses, AFileThatCannotBeRead) {
-    StageFileLoad load = LoadStageFile("/nonexistent/stages.json");
-    EXPECT_FALSE(load.ok);
-    EXPECT_NE(load.error.find("cannot read /nonexistent/stages.json"), std::string::npos);
+    auto load = LoadStageFile("/nonexistent/stages.json");
+    EXPECT_FALSE(load.Ok());
+    EXPECT_NE(load.Error().find("cannot read /nonexistent/stages.json"), std::string::npos);
 }
 
 TEST(StageFileReads, EveryFieldInFileOrder) {
     // Numbers out of order stay where the file puts them.
-    StageFileLoad load =
+    auto load =
         ParseStageList(ListOf(Spoil("\"stageNumber\": 0", "\"stageNumber\": 7") + ", " + kRecord));
-    ASSERT_TRUE(load.ok) << load.error;
-    ASSERT_EQ(load.data.GetTotalStageCount(), 2);
-    const Stage& s = *load.data.Stages()[0];
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    ASSERT_EQ(load->GetTotalStageCount(), 2);
+    const Stage& s = *load->Stages()[0];
     EXPECT_EQ(s.stageNumber, 7);
-    EXPECT_EQ(load.data.Stages()[1]->stageNumber, 0);
+    EXPECT_EQ(load->Stages()[1]->stageNumber, 0);
     EXPECT_EQ(s.mapSize, MapSize(4, 5));
     EXPECT_EQ(s.colorCount, 1);
     EXPECT_EQ(s.powersIndex, (std::vector<CellIndex>{{0, 0}}));
@@ -141,7 +144,7 @@ TEST(StageFileWrites, OneRecordToABlockWithCellListsOnOneLine) {
     EXPECT_NE(text.find("\"teleportIndex\": [{\"index\": [0, 3], \"exitIndex\": [3, 1]}],\n"),
               std::string::npos);
     EXPECT_NE(text.find("\"emptyIndex\": [],\n"), std::string::npos);
-    EXPECT_EQ(ParseStageList(text).ok, true);
+    EXPECT_EQ(ParseStageList(text).Ok(), true);
     EXPECT_EQ(FormatStageList(StageData{}), "{\n  \"version\": 1,\n  \"stages\": []\n}\n");
 }
 
@@ -149,36 +152,36 @@ TEST(StageFileWrites, SaveThenLoadGivesTheSameRecords) {
     const StageData list = SampleList();
     const std::string path =
         (std::filesystem::temp_directory_path() / "gridglow_stagefile_test.json").string();
-    ASSERT_TRUE(SaveStageFile(path, list).ok);
-    StageFileLoad load = LoadStageFile(path);
+    ASSERT_TRUE(SaveStageFile(path, list).Ok());
+    auto load = LoadStageFile(path);
     std::remove(path.c_str());
-    ASSERT_TRUE(load.ok) << load.error;
-    ExpectSameRecords(list, load.data);
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    ExpectSameRecords(list, load.Value());
 }
 
 TEST(StageFileWrites, RefusesAPathThatCannotBeWritten) {
-    StageFileSave save = SaveStageFile("/nonexistent/dir/stages.json", SampleList());
-    EXPECT_FALSE(save.ok);
-    EXPECT_FALSE(save.error.empty());
+    auto save = SaveStageFile("/nonexistent/dir/stages.json", SampleList());
+    EXPECT_FALSE(save.Ok());
+    EXPECT_FALSE(save.Error().empty());
 }
 
 TEST(ShippedStageList, SurvivesSaveAndLoadUnchanged) {
     const std::string shipped = std::string(GRIDGLOW_ASSET_DIR) + "/stages.json";
-    StageFileLoad original = LoadStageFile(shipped);
-    ASSERT_TRUE(original.ok) << original.error;
-    ASSERT_GT(original.data.GetTotalStageCount(), 40);
+    auto original = LoadStageFile(shipped);
+    ASSERT_TRUE(original.Ok()) << original.Error();
+    ASSERT_GT(original->GetTotalStageCount(), 40);
     const std::string path =
         (std::filesystem::temp_directory_path() / "gridglow_shipped_roundtrip.json").string();
-    ASSERT_TRUE(SaveStageFile(path, original.data).ok);
-    StageFileLoad again = LoadStageFile(path);
+    ASSERT_TRUE(SaveStageFile(path, original.Value()).Ok());
+    auto again = LoadStageFile(path);
     std::remove(path.c_str());
-    ASSERT_TRUE(again.ok) << again.error;
-    ExpectSameRecords(original.data, again.data);
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    ExpectSameRecords(original.Value(), again.Value());
     // The shipped file is written by the same formatter, so saving it changes no byte.
     std::ifstream in(shipped);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), FormatStageList(original.data));
+    EXPECT_EQ(text.str(), FormatStageList(original.Value()));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(StageTool, ValidatePrintsEachProblemAndExitsOne) {
     d.AddStageInfo(Sketch(0, {"a..A"}));
     d.AddStageInfo(Sketch(1, {"A#..", "##..", "..a."}));
     const std::string path = Temp("gridglow_tool_problems.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun r = Tool("validate " + path);
     std::remove(path.c_str());
     EXPECT_EQ(r.exit, 1);
@@ -74,7 +75,7 @@ TEST(StageTool, SolvesListsAndRendersOneRecord) {
     StageData d;
     d.AddStageInfo(Sketch(0, {"#.$A", "a>.."}));
     const std::string path = Temp("gridglow_tool_one.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun solve = Tool("solve " + path + " --stage 0");
     ToolRun list = Tool("list " + path);
     ToolRun render = Tool("render " + path + " --stage 0");
@@ -98,7 +99,7 @@ TEST(StageTool, ListAndSolveWriteJson) {
     d.AddStageInfo(Sketch(0, {"A..#", "#..a"}));
     d.AddStageInfo(Sketch(1, {"a#A"}));
     const std::string path = Temp("gridglow_tool_json.json");
-    ASSERT_TRUE(SaveStageFile(path, d).ok);
+    ASSERT_TRUE(SaveStageFile(path, d).Ok());
     ToolRun list = Tool("list " + path + " --json");
     ToolRun solve = Tool("solve " + path + " --json");
     std::remove(path.c_str());
@@ -142,16 +143,141 @@ TEST(StageTool, GenerateKeepsHandMadeRecordsAsWrittenInTheirPlaces) {
     hand.AddStageInfo(Sketch(7, {"a..", ".#.", "..A"}));
     const std::string keep = Temp("gridglow_tool_keep.json");
     const std::string out = Temp("gridglow_tool_kept.json");
-    ASSERT_TRUE(SaveStageFile(keep, hand).ok);
+    ASSERT_TRUE(SaveStageFile(keep, hand).Ok());
     Tool("generate --last 10 --keep " + keep + " --out " + out);
-    StageFileLoad load = LoadStageFile(out);
+    auto load = LoadStageFile(out);
     std::remove(keep.c_str());
     std::remove(out.c_str());
-    ASSERT_TRUE(load.ok) << load.error;
-    ASSERT_EQ(load.data.GetTotalStageCount(), 11);
+    ASSERT_TRUE(load.Ok()) << load.Error();
+    ASSERT_EQ(load->GetTotalStageCount(), 11);
     for (const StagePtr& h : hand.Stages())
-        EXPECT_EQ(*load.data.Stages()[static_cast<size_t>(h->stageNumber)], *h)
+        EXPECT_EQ(*load->Stages()[static_cast<size_t>(h->stageNumber)], *h)
             << "record " << h->stageNumber;
+}
+
+// A list of four one-pair stages and a second list holding the record the operations store.
+struct ListFiles {
+    // Named by process: CTest runs each case in a process of its own, side by side.
+    std::string list = Temp(("gridglow_tool_list_" + std::to_string(getpid()) + ".json").c_str());
+    std::string source =
+        Temp(("gridglow_tool_source_" + std::to_string(getpid()) + ".json").c_str());
+    ListFiles() {
+        StageData d;
+        for (int n = 0; n < 4; ++n)
+            d.AddStageInfo(Sketch(n, {std::string(size_t(n + 2), '.') + "a", "A."}));
+        EXPECT_TRUE(SaveStageFile(list, d).Ok());
+        StageData s;
+        s.AddStageInfo(Sketch(0, {"a.#", "..A"}));
+        s.AddStageInfo(Sketch(1, {"a$>", "_.A"}));
+        EXPECT_TRUE(SaveStageFile(source, s).Ok());
+    }
+    ~ListFiles() {
+        std::remove(list.c_str());
+        std::remove(source.c_str());
+    }
+    StageData Read() const {
+        auto l = LoadStageFile(list);
+        EXPECT_TRUE(l.Ok()) << l.Error();
+        return l.Ok() ? l.Value() : StageData{};
+    }
+    std::string Bytes() const {
+        FILE* f = std::fopen(list.c_str(), "rb");
+        std::string out;
+        char buf[4096];
+        size_t n;
+        while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        if (f) std::fclose(f);
+        return out;
+    }
+};
+
+std::vector<int> Numbers(const StageData& d) {
+    std::vector<int> out;
+    for (const StagePtr& s : d.Stages())
+        out.push_back(s->stageNumber);
+    return out;
+}
+
+TEST(StageTool, ListOperationsRunTheListsOperationsAndRewriteTheFile) {
+    struct Case {
+        std::string args; // after the list file; {src} is the source list
+        std::string line;
+        std::vector<int> numbers;
+        int changed;    // position whose record must now be the source record (or -1)
+        int fromRecord; // which source record
+    };
+    const std::vector<Case> cases = {
+        {"add --from {src}", "Stage4 Save Success !!", {0, 1, 2, 3, 4}, 4, 0},
+        {"add --from {src} --from-stage 1 --stage 2", "Stage2 Save Success !!", {0, 1, 2, 3}, 2, 1},
+        {"change --stage 3 --from {src} --from-stage 1",
+         "Stage 3 Info Change Success !!",
+         {0, 1, 2, 3},
+         3,
+         1},
+        {"swap --stage 1 --with 3", "Stage1 & Stage3 Swap Success !!", {0, 1, 2, 3}, -1, 0},
+        {"remove --stage 1", "Stage at position 1 removed; 3 records remain", {0, 2, 3}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ListFiles f;
+        const StageData before = f.Read();
+        std::string args = c.args;
+        if (auto at = args.find("{src}"); at != std::string::npos) args.replace(at, 5, f.source);
+        const std::string command = args.substr(0, args.find(' '));
+        ToolRun r = Tool(command + " " + f.list + args.substr(args.find(' ')));
+        EXPECT_EQ(r.exit, 0) << r.out;
+        EXPECT_NE(r.out.find(c.line + "\n"), std::string::npos) << r.out;
+        const StageData after = f.Read();
+        EXPECT_EQ(Numbers(after), c.numbers);
+        if (c.changed >= 0) {
+            Stage expected = *LoadStageFile(f.source).Value().Stages()[size_t(c.fromRecord)];
+            expected.stageNumber = c.changed;
+            EXPECT_EQ(*after.Stages()[size_t(c.changed)], expected);
+        }
+        if (command == "swap") {
+            EXPECT_EQ(after.Stages()[1]->mapSize, before.Stages()[3]->mapSize);
+            EXPECT_EQ(after.Stages()[3]->mapSize, before.Stages()[1]->mapSize);
+        }
+    }
+}
+
+TEST(StageTool, RefusedListOperationsLeaveTheFileAsItWas) {
+    struct Case {
+        std::string args;
+        int exit;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"change --stage 0 --from {src}", 1, "error: Stage Info Change Fail !!"},
+        {"change --stage 4 --from {src}", 1, "error: Stage Info Change Fail !!"},
+        {"swap --stage 1 --with 9", 1, "error: Stage Num Wrong !!"},
+        {"add --from {src} --stage -1", 1, "error: Stage Save Fail !!"},
+        {"remove --stage 4", 2, "gridglow-stages: no position 4"},
+        {"add", 2, "gridglow-stages: add needs --from LIST"},
+        {"swap --stage 1", 2, "gridglow-stages: swap needs --with M"},
+        {"change --from {src} --from-stage 7 --stage 1", 2, "no record numbered 7"},
+        {"remove", 2, "gridglow-stages: remove needs --stage N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ListFiles f;
+        const std::string bytes = f.Bytes();
+        std::string args = c.args;
+        if (auto at = args.find("{src}"); at != std::string::npos) args.replace(at, 5, f.source);
+        const size_t space = args.find(' ');
+        const std::string rest = space == std::string::npos ? "" : args.substr(space);
+        ToolRun r = Tool(args.substr(0, space) + " " + f.list + rest);
+        EXPECT_EQ(r.exit, c.exit) << r.out;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+        EXPECT_EQ(f.Bytes(), bytes);
+    }
+    // A number below the count that no record carries (after a remove) changes nothing either.
+    ListFiles f;
+    ASSERT_EQ(Tool("remove " + f.list + " --stage 1").exit, 0);
+    ToolRun r = Tool("change " + f.list + " --stage 1 --from " + f.source);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.out.find("error: no record numbered 1"), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -75,7 +75,7 @@ class GameFixture : public ::testing::Test {
     std::string WriteStages(const std::vector<StagePtr>& records) {
         std::string path = dir + "/stages.json";
         auto saved = SaveStageFile(path, StageData::FromRecords(records));
-        EXPECT_TRUE(saved.ok) << saved.error;
+        EXPECT_TRUE(saved.Ok()) << saved.Error();
         return path;
     }
 

@@ -38,10 +38,9 @@ class Clips : public UiFixture {
         hand = Node(lobby->gameObject, "Hand");
         group = lobby->gameObject->AddComponent<CanvasGroup>();
         anim = lobby->gameObject->AddComponent<Animation>();
-        std::vector<AnimationClipPtr> clips;
-        std::string error;
-        ASSERT_TRUE(ParseAnimationClipsText(kLobbyClips, clips, &error)) << error;
-        anim->AddClips(clips);
+        auto clips = ParseAnimationClipsText(kLobbyClips);
+        ASSERT_TRUE(clips) << clips.Error();
+        anim->AddClips(clips.Value());
     }
     RectNode *lobby, *panel, *title, *hand;
     Image* panelImage;
@@ -137,33 +136,36 @@ TEST_F(Clips, AnEndOfFrameWaitSeesTheClipEndInItsLastFrame) {
     EXPECT_EQ(doneFrame, start + 25) << "0.5 s of 0.02 s frames";
 }
 
-TEST(ClipFiles, RefusalsNameTheProblem) {
+TEST(ClipFiles, RefusalsNameTheFieldsPath) {
     struct Case {
         const char* json;
         const char* says;
     } cases[] = {
-        {"[", "not JSON"},
-        {R"({"clips": [{"curves": []}]})", "no name"},
-        {R"({"name": "a", "wrap": "bounce", "curves": []})", "wrap is"},
+        {"[", "clips: not a JSON text"},
+        {R"({"clips": [{"curves": []}]})", "clips[0]: missing field \"name\""},
+        {R"({"clips": [{"name": "a", "curves": []}, {"name": ""}]})",
+         "clips[1].name: a clip needs a name"},
+        {R"({"name": "a", "wrap": "bounce", "curves": []})",
+         "wrap: expected once, loop, pingpong or clampforever, not bounce"},
         {R"({"name": "a", "curves": [{"property": "colour", "keys": [[0, 1]]}]})",
-         "unknown property colour"},
-        {R"({"name": "a", "curves": [{"property": "alpha", "keys": []}]})", "no keys"},
-        {R"({"name": "a", "curves": [{"property": "alpha", "keys": [[0, 1, 2]]}]})", "a key is"},
+         "curves[0].property: unknown property colour"},
+        {R"({"name": "a", "curves": [{"property": "alpha", "keys": []}]})",
+         "curves[0].keys: a curve needs keys"},
+        {R"({"name": "a", "curves": [{"property": "alpha", "keys": [[0, 1, 2]]}]})",
+         "curves[0].keys[0]: expected [time, value] or [time, value, in, out]"},
         {R"({"name": "a", "curves": [{"property": "alpha", "keys": [[0.5, 1], [0.2, 0]]}]})",
-         "must rise"},
-        {R"({"name": "a", "length": -1, "curves": []})", "length"},
+         "curves[0].keys[1]: key times must rise from 0 or later"},
+        {R"({"name": "a", "curves": [{"property": "alpha", "keys": [[0, "1"]]}]})",
+         "curves[0].keys[0][1]: expected a number"},
+        {R"({"name": "a", "length": -1, "curves": []})", "length: expected a number of seconds"},
     };
     for (const Case& c : cases) {
-        std::vector<AnimationClipPtr> out;
-        std::string error;
-        EXPECT_FALSE(ParseAnimationClipsText(c.json, out, &error)) << c.json;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " -> " << error;
-        EXPECT_TRUE(out.empty());
+        auto clips = ParseAnimationClipsText(c.json);
+        EXPECT_FALSE(clips) << c.json;
+        EXPECT_EQ(clips.Error(), c.says) << c.json;
     }
-    std::vector<AnimationClipPtr> out;
-    std::string error;
-    EXPECT_FALSE(LoadAnimationClips("/nonexistent/clips.json", out, &error));
-    EXPECT_NE(error.find("/nonexistent/clips.json"), std::string::npos);
+    EXPECT_EQ(LoadAnimationClips("/nonexistent/clips.json").Error(),
+              "cannot read /nonexistent/clips.json");
 }
 
 TEST_F(UiFixture, InterfaceTweensMoveFadeFillAndResizeAndDieWithTheirObject) {

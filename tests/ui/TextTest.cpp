@@ -163,10 +163,9 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
         json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ASSERT_FALSE(json.empty());
-    FontAtlas ok;
-    std::string error;
-    ASSERT_TRUE(ok.LoadFromData(json, std::vector<uint8_t>(FontAtlas::Shared().pixels), &error))
-        << error;
+    auto ok = FontAtlas::FromData(json, std::vector<uint8_t>(FontAtlas::Shared().pixels));
+    ASSERT_TRUE(ok) << ok.Error();
+    EXPECT_TRUE(ok->Loaded());
 
     struct Case {
         const char* name;
@@ -174,25 +173,25 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
         size_t texels;
         const char* says;
     } cases[] = {
-        {"short_texels", json, 10, "texels"},
-        {"not_json", "{", ok.pixels.size(), "not JSON"},
+        {"short_texels", json, 10, "texels, not"},
+        {"not_json", "{", ok->pixels.size(), "not a JSON text"},
         {"no_fonts", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
                          "white": {"x": 0, "y": 0, "w": 1, "h": 1}})",
-         4, "no fonts"},
+         4, "missing field \"fonts\""},
+        {"white_outside", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
+                              "white": {"x": 1, "y": 0, "w": 2, "h": 1}, "fonts": {}})",
+         4, "white: lies outside the atlas"},
         {"glyph_outside", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
            "white": {"x": 0, "y": 0, "w": 1, "h": 1},
            "fonts": {"Book": {"ascent": 30, "descent": -8, "lineGap": 0, "em": 34,
                               "glyphs": [[65, 1, 1, 5, 5, 0, 0, 10]]}}})",
-         4, "outside"},
+         4, "fonts.Book.glyphs[0]: lies outside the atlas"},
     };
     for (const Case& c : cases) {
-        FontAtlas a;
-        error.clear();
-        EXPECT_FALSE(a.LoadFromData(c.json, std::vector<uint8_t>(c.texels), &error)) << c.name;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
-        EXPECT_FALSE(a.Loaded()) << c.name;
+        auto a = FontAtlas::FromData(c.json, std::vector<uint8_t>(c.texels));
+        EXPECT_FALSE(a) << c.name;
+        EXPECT_NE(a.Error().find(c.says), std::string::npos) << c.name << ": " << a.Error();
     }
-    FontAtlas missing;
-    EXPECT_FALSE(missing.LoadFromDirectory("/nonexistent-fonts", &error));
-    EXPECT_NE(error.find("/nonexistent-fonts"), std::string::npos);
+    auto missing = FontAtlas::FromDirectory("/nonexistent-fonts");
+    EXPECT_EQ(missing.Error(), "no ui_atlas.json and ui_atlas.r8 in /nonexistent-fonts");
 }

@@ -3,8 +3,12 @@
 // thread.
 #pragma once
 
+#include "base/Result.h"
+
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,3 +37,7 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 // application/x-www-form-urlencoded, fields in their order: letters, digits and "*-._" kept,
 // space as '+', every other byte of the UTF-8 text as %XX.
 std::string UrlEncodeForm(const FormFields& fields);
+
+// Decodes such a body, keeping the fields in their order. Refuses a bad percent escape, a
+// field without '=' or text that is not UTF-8.
+Result<FormFields> ParseUrlEncoded(std::string_view body);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
 namespace {
 constexpr std::pair<const char*, AnimProperty> kProperties[] = {
@@ -22,11 +21,6 @@ constexpr std::pair<const char*, AnimProperty> kProperties[] = {
     {"groupAlpha", AnimProperty::GroupAlpha},
     {"active", AnimProperty::Active},
 };
-
-bool Fail(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-    return false;
-}
 
 // Tangents for two-number keys: the slopes to the neighbours (linear), or their average with
 // flat ends (smooth).
@@ -50,80 +44,76 @@ void FillTangents(Curve& c, bool smooth) {
     }
 }
 
-bool ParseBinding(const nlohmann::json& j, AnimationBinding& b, const std::string& where,
-                  std::string* error) {
-    if (!j.is_object()) return Fail(error, where + ": a curve is not an object");
-    if (j.contains("path") && !j["path"].is_string())
-        return Fail(error, where + ": path is not text");
-    b.path = j.value("path", "");
-    if (!j.contains("property") || !j["property"].is_string())
-        return Fail(error, where + ": a curve has no property");
-    auto prop = AnimPropertyFromName(j["property"].get<std::string>());
-    if (!prop) return Fail(error, where + ": unknown property " + j["property"].get<std::string>());
-    b.property = *prop;
-    std::string interp = j.contains("interpolation") && j["interpolation"].is_string()
-                             ? j["interpolation"].get<std::string>()
-                             : "linear";
-    if (interp != "linear" && interp != "smooth")
-        return Fail(error, where + ": interpolation is linear or smooth, not " + interp);
-    if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
-        return Fail(error, where + ": a curve has no keys");
+bool ReadKeys(JsonField keys, Curve& curve, bool smooth) {
+    if (!keys.ExpectArray() || (keys.Size() == 0 && !keys.Fail("a curve needs keys"))) return false;
     bool allTwo = true;
     float last = -1;
-    for (const auto& k : j["keys"]) {
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4) ||
-            !std::all_of(k.begin(), k.end(), [](const auto& n) { return n.is_number(); }))
-            return Fail(error, where + ": a key is [time, value] or [time, value, in, out]");
-        CurveKey key;
-        key.time = k[0].get<float>();
-        key.value = k[1].get<float>();
-        if (key.time < 0 || key.time < last)
-            return Fail(error, where + ": key times must rise from 0 or later");
-        last = key.time;
-        if (k.size() == 4) {
-            key.inTangent = k[2].get<float>();
-            key.outTangent = k[3].get<float>();
-            allTwo = false;
+    for (size_t i = 0; i < keys.Size(); ++i) {
+        JsonField k = keys[i];
+        const char* shape = "expected [time, value] or [time, value, in, out]";
+        if (!k.ExpectArray(shape)) return false;
+        if (k.Size() != 2 && k.Size() != 4) return k.Fail(shape);
+        float n[4] = {0, 0, 0, 0};
+        for (size_t j = 0; j < k.Size(); ++j) {
+            auto v = k[j].Number();
+            if (!v) return false;
+            n[j] = *v;
         }
-        b.curve.keys.push_back(key);
+        CurveKey key{n[0], n[1], n[2], n[3]};
+        if (key.time < 0 || key.time < last) return k.Fail("key times must rise from 0 or later");
+        last = key.time;
+        allTwo = allTwo && k.Size() == 2;
+        curve.keys.push_back(key);
     }
-    if (allTwo) FillTangents(b.curve, interp == "smooth");
+    if (allTwo) FillTangents(curve, smooth);
     return true;
 }
 
-bool ParseClip(const nlohmann::json& j, AnimationClip& c, std::string* error) {
-    if (!j.is_object()) return Fail(error, "a clip is not an object");
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-        return Fail(error, "a clip has no name");
-    c.name = j["name"].get<std::string>();
-    std::string wrap =
-        j.contains("wrap") && j["wrap"].is_string() ? j["wrap"].get<std::string>() : "once";
-    if (wrap == "once")
-        c.wrapMode = WrapMode::Once;
-    else if (wrap == "loop")
-        c.wrapMode = WrapMode::Loop;
-    else if (wrap == "pingpong")
-        c.wrapMode = WrapMode::PingPong;
-    else if (wrap == "clampforever")
-        c.wrapMode = WrapMode::ClampForever;
-    else
-        return Fail(error, c.name + ": wrap is once, loop, pingpong or clampforever, not " + wrap);
-    if (!j.contains("curves") || !j["curves"].is_array())
-        return Fail(error, c.name + ": no curves");
+bool ReadBinding(JsonField j, AnimationBinding& b) {
+    if (!j.ExpectObject("expected a curve object") || !j["path"].Read(b.path)) return false;
+    auto name = j.Required("property").String();
+    if (!name) return false;
+    auto prop = AnimPropertyFromName(*name);
+    if (!prop) return j["property"].Fail("unknown property " + *name);
+    b.property = *prop;
+    std::string interp = "linear";
+    if (!j["interpolation"].Read(interp)) return false;
+    if (interp != "linear" && interp != "smooth")
+        return j["interpolation"].Fail("expected linear or smooth, not " + interp);
+    return ReadKeys(j.Required("keys"), b.curve, interp == "smooth");
+}
+
+bool ReadClip(JsonField j, AnimationClip& c) {
+    if (!j.ExpectObject("expected a clip object")) return false;
+    auto name = j.Required("name").String();
+    if (!name) return false;
+    if (name->empty()) return j["name"].Fail("a clip needs a name");
+    c.name = *name;
+    std::string wrap = "once";
+    if (!j["wrap"].Read(wrap)) return false;
+    constexpr std::pair<const char*, WrapMode> kWraps[] = {
+        {"once", WrapMode::Once},
+        {"loop", WrapMode::Loop},
+        {"pingpong", WrapMode::PingPong},
+        {"clampforever", WrapMode::ClampForever}};
+    auto mode = std::find_if(std::begin(kWraps), std::end(kWraps),
+                             [&](const auto& w) { return wrap == w.first; });
+    if (mode == std::end(kWraps))
+        return j["wrap"].Fail("expected once, loop, pingpong or clampforever, not " + wrap);
+    c.wrapMode = mode->second;
+    JsonField curves = j.Required("curves");
+    if (!curves.ExpectArray()) return false;
     float lastKey = 0;
-    for (const auto& cj : j["curves"]) {
+    for (size_t i = 0; i < curves.Size(); ++i) {
         AnimationBinding b;
-        if (!ParseBinding(cj, b, c.name, error)) return false;
+        if (!ReadBinding(curves[i], b)) return false;
         lastKey = std::max(lastKey, b.curve.keys.back().time);
         c.bindings.push_back(std::move(b));
     }
-    if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0)
-            return Fail(error, c.name + ": length is not a number of seconds");
-        c.length = j["length"].get<float>();
-    } else {
-        c.length = lastKey;
-    }
+    c.length = lastKey;
+    JsonField length = j["length"];
+    if (!length.Read(c.length)) return false;
+    if (c.length < 0) return length.Fail("expected a number of seconds");
     return true;
 }
 } // namespace
@@ -134,41 +124,37 @@ std::optional<AnimProperty> AnimPropertyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool ParseAnimationClips(const nlohmann::json& j, std::vector<AnimationClipPtr>& out,
-                         std::string* error) {
-    const nlohmann::json* list = &j;
-    nlohmann::json single;
-    if (j.is_object() && j.contains("clips"))
-        list = &j["clips"];
-    else if (j.is_object()) {
-        single = nlohmann::json::array({j});
-        list = &single;
-    }
-    if (!list->is_array()) return Fail(error, "clips is not a list");
-    std::vector<AnimationClipPtr> parsed;
-    for (const auto& cj : *list) {
+bool ReadAnimationClips(JsonField j, std::vector<AnimationClipPtr>& out) {
+    if (j.IsObject() && !j["clips"].Present()) {
+        // One clip on its own.
         auto clip = std::make_shared<AnimationClip>();
-        if (!ParseClip(cj, *clip, error)) return false;
+        if (!ReadClip(j, *clip)) return false;
+        out.push_back(std::move(clip));
+        return true;
+    }
+    JsonField list = j.IsObject() ? j["clips"] : j;
+    if (!list.ExpectArray("expected a list of clips")) return false;
+    std::vector<AnimationClipPtr> parsed;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        auto clip = std::make_shared<AnimationClip>();
+        if (!ReadClip(list[i], *clip)) return false;
         parsed.push_back(std::move(clip));
     }
     out.insert(out.end(), parsed.begin(), parsed.end());
     return true;
 }
 
-bool ParseAnimationClipsText(std::string_view text, std::vector<AnimationClipPtr>& out,
-                             std::string* error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Fail(error, "the clips are not JSON");
-    return ParseAnimationClips(j, out, error);
+Result<std::vector<AnimationClipPtr>> ParseAnimationClipsText(std::string_view text) {
+    auto doc = ParseJson(text);
+    if (!doc) return Failure("clips: " + doc.Error());
+    JsonReader reader(doc.Value());
+    std::vector<AnimationClipPtr> clips;
+    if (!ReadAnimationClips(reader.Root(), clips)) return Failure(reader.Error());
+    return clips;
 }
 
-bool LoadAnimationClips(const std::string& path, std::vector<AnimationClipPtr>& out,
-                        std::string* error) {
+Result<std::vector<AnimationClipPtr>> LoadAnimationClips(const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text)) return Fail(error, "cannot read " + path);
-    if (!ParseAnimationClipsText(text, out, error)) {
-        if (error) *error = path + ": " + *error;
-        return false;
-    }
-    return true;
+    if (!ReadTextFile(path, text)) return Failure("cannot read " + path);
+    return ParseAnimationClipsText(text).Within(path);
 }

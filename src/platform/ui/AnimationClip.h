@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "base/JsonReader.h"
+#include "base/Result.h"
 #include "platform/Ease.h"
 
 enum class AnimProperty {
@@ -55,11 +55,8 @@ using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
 
 std::optional<AnimProperty> AnimPropertyFromName(std::string_view name);
 
-// Reads {"clips": [...]}, a list of clips, or one clip. Errors name the clip and field; nothing
-// is added to out then.
-bool ParseAnimationClips(const nlohmann::json& j, std::vector<AnimationClipPtr>& out,
-                         std::string* error);
-bool ParseAnimationClipsText(std::string_view jsonText, std::vector<AnimationClipPtr>& out,
-                             std::string* error);
-bool LoadAnimationClips(const std::string& path, std::vector<AnimationClipPtr>& out,
-                        std::string* error);
+// Reads {"clips": [...]}, a list of clips, or one clip, appending them to out. A fault is kept
+// in the field's reader with its path ("clips[2].curves[0].keys[1]: ..."); nothing is added then.
+bool ReadAnimationClips(JsonField j, std::vector<AnimationClipPtr>& out);
+Result<std::vector<AnimationClipPtr>> ParseAnimationClipsText(std::string_view jsonText);
+Result<std::vector<AnimationClipPtr>> LoadAnimationClips(const std::string& path);

@@ -1,12 +1,11 @@
 // Loading the baked atlas and looking glyphs up.
 #include "platform/ui/Font.h"
 
+#include "base/JsonReader.h"
+#include "base/Log.h"
 #include "base/TextFile.h"
 
 #include <iterator>
-#include <nlohmann/json.hpp>
-
-#include "base/Log.h"
 
 #ifndef GRIDGLOW_FONT_DIR
 #define GRIDGLOW_FONT_DIR "fonts"
@@ -34,102 +33,129 @@ const FontFace* FontAtlas::Face(std::string_view style) const {
 }
 
 namespace {
-bool ReadRegion(const nlohmann::json& j, AtlasRegion& r, int w, int h) {
-    if (!j.is_object()) return false;
-    for (const char* k : {"x", "y", "w", "h"})
-        if (!j.contains(k) || !j[k].is_number_integer()) return false;
-    r = {j["x"].get<int>(), j["y"].get<int>(), j["w"].get<int>(), j["h"].get<int>()};
-    return r.x >= 0 && r.y >= 0 && r.w >= 0 && r.h >= 0 && r.x + r.w <= w && r.y + r.h <= h;
-}
-
-bool Fail(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-    return false;
-}
-
-bool ReadFace(const nlohmann::json& j, FontFace& face, int w, int h, std::string* error) {
-    for (const char* k : {"ascent", "descent", "lineGap", "em"})
-        if (!j.contains(k) || !j[k].is_number()) return Fail(error, face.style + ": no " + k);
-    face.ascent = j["ascent"].get<float>();
-    face.descent = j["descent"].get<float>();
-    face.lineGap = j["lineGap"].get<float>();
-    face.em = j["em"].get<float>();
-    if (face.em <= 0) return Fail(error, face.style + ": em is not positive");
-    if (!j.contains("glyphs") || !j["glyphs"].is_array())
-        return Fail(error, face.style + ": no glyph list");
-    for (const auto& g : j["glyphs"]) {
-        if (!g.is_array() || g.size() != 8)
-            return Fail(error, face.style + ": a glyph is not 8 numbers");
-        for (const auto& n : g)
-            if (!n.is_number()) return Fail(error, face.style + ": a glyph is not 8 numbers");
-        GlyphInfo info;
-        info.region = {g[1].get<int>(), g[2].get<int>(), g[3].get<int>(), g[4].get<int>()};
-        if (info.region.x < 0 || info.region.y < 0 || info.region.x + info.region.w > w ||
-            info.region.y + info.region.h > h)
-            return Fail(error, face.style + ": glyph " + g[0].dump() + " lies outside the atlas");
-        info.xoff = g[5].get<float>();
-        info.yoff = g[6].get<float>();
-        info.advance = g[7].get<float>();
-        face.AddGlyph(static_cast<char32_t>(g[0].get<uint32_t>()), info);
+std::optional<AtlasRegion> ReadRegion(JsonField j, int w, int h) {
+    if (!j.ExpectObject("expected {\"x\", \"y\", \"w\", \"h\"}")) return std::nullopt;
+    auto x = j.Required("x").Int(), y = j.Required("y").Int();
+    auto rw = j.Required("w").Int(), rh = j.Required("h").Int();
+    if (!x || !y || !rw || !rh) return std::nullopt;
+    AtlasRegion r{*x, *y, *rw, *rh};
+    if (r.x < 0 || r.y < 0 || r.w < 0 || r.h < 0 || r.x + r.w > w || r.y + r.h > h) {
+        j.Fail("lies outside the atlas");
+        return std::nullopt;
     }
-    if (j.contains("kerning") && j["kerning"].is_array())
-        for (const auto& k : j["kerning"])
-            if (k.is_array() && k.size() == 3 && k[0].is_number_integer() &&
-                k[1].is_number_integer() && k[2].is_number())
-                face.AddKerning(k[0].get<char32_t>(), k[1].get<char32_t>(), k[2].get<float>());
+    return r;
+}
+
+bool ReadGlyph(JsonField g, FontFace& face, int w, int h) {
+    const char* shape = "expected [code, x, y, w, h, xoff, yoff, advance]";
+    if (!g.ExpectArray(shape)) return false;
+    if (g.Size() != 8) return g.Fail(shape);
+    int32_t n[5];
+    for (size_t i = 0; i < 5; ++i) {
+        auto v = g[i].Int();
+        if (!v) return false;
+        n[i] = *v;
+    }
+    float f[3];
+    for (size_t i = 0; i < 3; ++i) {
+        auto v = g[5 + i].Number();
+        if (!v) return false;
+        f[i] = *v;
+    }
+    GlyphInfo info;
+    info.region = {n[1], n[2], n[3], n[4]};
+    if (n[0] < 0 || info.region.x < 0 || info.region.y < 0 || info.region.x + info.region.w > w ||
+        info.region.y + info.region.h > h)
+        return g.Fail("lies outside the atlas");
+    info.xoff = f[0];
+    info.yoff = f[1];
+    info.advance = f[2];
+    face.AddGlyph(static_cast<char32_t>(n[0]), info);
     return true;
+}
+
+bool ReadFace(JsonField j, FontFace& face, int w, int h) {
+    if (!j.ExpectObject("expected a font entry")) return false;
+    float* metrics[] = {&face.ascent, &face.descent, &face.lineGap, &face.em};
+    const char* names[] = {"ascent", "descent", "lineGap", "em"};
+    for (size_t i = 0; i < 4; ++i) {
+        auto v = j.Required(names[i]).Number();
+        if (!v) return false;
+        *metrics[i] = *v;
+    }
+    if (face.em <= 0) return j["em"].Fail("expected a positive number");
+    JsonField glyphs = j.Required("glyphs");
+    if (!glyphs.ExpectArray()) return false;
+    for (size_t i = 0; i < glyphs.Size(); ++i)
+        if (!ReadGlyph(glyphs[i], face, w, h)) return false;
+    JsonField kerning = j["kerning"];
+    if (!kerning.Present()) return true;
+    if (!kerning.ExpectArray()) return false;
+    for (size_t i = 0; i < kerning.Size(); ++i) {
+        JsonField k = kerning[i];
+        if (!k.ExpectArray("expected [left, right, amount]")) return false;
+        if (k.Size() != 3) return k.Fail("expected [left, right, amount]");
+        auto left = k[0].Int(), right = k[1].Int();
+        auto amount = k[2].Number();
+        if (!left || !right || !amount) return false;
+        face.AddKerning(static_cast<char32_t>(*left), static_cast<char32_t>(*right), *amount);
+    }
+    return true;
+}
+
+std::optional<int32_t> Positive(JsonField f) {
+    auto v = f.Int();
+    if (v && *v <= 0) {
+        f.Fail("expected a positive integer");
+        return std::nullopt;
+    }
+    return v;
 }
 } // namespace
 
-bool FontAtlas::LoadFromData(std::string_view text, std::vector<uint8_t> texels,
-                             std::string* error) {
-    *this = FontAtlas{};
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return Fail(error, "the metrics are not JSON");
-    for (const char* k : {"width", "height", "size", "spread"})
-        if (!j.contains(k) || !j[k].is_number_integer() || j[k].get<int>() <= 0)
-            return Fail(error, std::string("the metrics have no ") + k);
-    int w = j["width"].get<int>(), h = j["height"].get<int>();
-    if (texels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
-        return Fail(error, "the atlas has " + std::to_string(texels.size()) + " texels, not " +
-                               std::to_string(w) + " x " + std::to_string(h));
+Result<FontAtlas> FontAtlas::FromData(std::string_view text, std::vector<uint8_t> texels) {
+    auto doc = ParseJson(text);
+    if (!doc) return Failure(doc.Error());
+    JsonReader reader(doc.Value());
+    JsonField j = reader.Root();
+    if (!j.ExpectObject()) return Failure(reader.Error());
+    auto w = Positive(j.Required("width")), h = Positive(j.Required("height"));
+    auto size = Positive(j.Required("size")), spread = Positive(j.Required("spread"));
+    if (!w || !h || !size || !spread) return Failure(reader.Error());
+    if (texels.size() != static_cast<size_t>(*w) * static_cast<size_t>(*h))
+        return Failure("the atlas has " + std::to_string(texels.size()) + " texels, not " +
+                       std::to_string(*w) + " x " + std::to_string(*h));
     FontAtlas a;
-    a.width = w;
-    a.height = h;
-    a.spread = j["spread"].get<int>();
-    if (!j.contains("white") || !ReadRegion(j["white"], a.white, w, h) || a.white.Empty())
-        return Fail(error, "the metrics have no white block");
-    if (j.contains("shapes") && j["shapes"].is_object())
-        for (auto& [name, r] : j["shapes"].items()) {
-            AtlasRegion region;
-            if (!ReadRegion(r, region, w, h))
-                return Fail(error, "shape " + name + " is not a region");
-            a.shapes[name] = region;
-        }
-    if (!j.contains("fonts") || !j["fonts"].is_object() || j["fonts"].empty())
-        return Fail(error, "the metrics have no fonts");
-    for (auto& [style, f] : j["fonts"].items()) {
+    a.width = *w;
+    a.height = *h;
+    a.spread = *spread;
+    if (auto white = ReadRegion(j.Required("white"), *w, *h)) {
+        a.white = *white;
+        if (a.white.Empty()) j["white"].Fail("expected a region that is not empty");
+    }
+    if (JsonField shapes = j["shapes"]; shapes.Present() && shapes.ExpectObject())
+        for (const std::string& name : shapes.Keys())
+            if (auto region = ReadRegion(shapes[name], *w, *h)) a.shapes[name] = *region;
+    JsonField fonts = j.Required("fonts");
+    if (fonts.ExpectObject() && fonts.Size() == 0) fonts.Fail("expected at least one font");
+    if (!reader.Ok()) return Failure(reader.Error());
+    for (const std::string& style : fonts.Keys()) {
         FontFace face;
         face.style = style;
-        face.size = j["size"].get<float>();
-        if (!f.is_object() || !ReadFace(f, face, w, h, error)) {
-            if (error && error->empty()) *error = style + " is not a font entry";
-            return false;
-        }
+        face.size = static_cast<float>(*size);
+        if (!ReadFace(fonts[style], face, *w, *h)) return Failure(reader.Error());
         a.faces.emplace(style, std::move(face));
     }
     a.pixels = std::move(texels);
-    *this = std::move(a);
-    return true;
+    return a;
 }
 
-bool FontAtlas::LoadFromDirectory(const std::string& dir, std::string* error) {
-    *this = FontAtlas{};
+Result<FontAtlas> FontAtlas::FromDirectory(const std::string& dir) {
     std::string text, raw;
     if (!ReadTextFile(dir + "/ui_atlas.json", text) || !ReadTextFile(dir + "/ui_atlas.r8", raw))
-        return Fail(error, "no ui_atlas.json and ui_atlas.r8 in " + dir);
+        return Failure("no ui_atlas.json and ui_atlas.r8 in " + dir);
     std::vector<uint8_t> texels(raw.begin(), raw.end());
-    return LoadFromData(text, std::move(texels), error);
+    return FromData(text, std::move(texels)).Within(dir + "/ui_atlas.json");
 }
 
 namespace {
@@ -148,11 +174,9 @@ const std::string& FontAtlas::Directory() {
 
 const FontAtlas& FontAtlas::Shared() {
     static FontAtlas atlas = [] {
-        FontAtlas a;
-        std::string error;
-        if (!a.LoadFromDirectory(Directory(), &error))
-            Log::Error("Font atlas not loaded: " + error);
-        return a;
+        auto a = FromDirectory(Directory());
+        if (!a) Log::Error("Font atlas not loaded: " + a.Error());
+        return a ? std::move(a).Value() : FontAtlas{};
     }();
     return atlas;
 }

@@ -2,6 +2,8 @@
 // from the files gridglow-fontbake writes (ui_atlas.r8: 8-bit distance field; ui_atlas.json).
 #pragma once
 
+#include "base/Result.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -62,9 +64,10 @@ class FontAtlas {
     // The style asked for, else "Book", else any; nullptr when nothing is loaded.
     const FontFace* Face(std::string_view style) const;
 
-    // Errors describe what is wrong with the files; the atlas is left empty then.
-    bool LoadFromDirectory(const std::string& dir, std::string* error);
-    bool LoadFromData(std::string_view json, std::vector<uint8_t> texels, std::string* error);
+    // The baked atlas (metrics JSON and one byte per texel), or what is wrong with it, with the
+    // path of the faulty field ("fonts.Book.glyphs[3]: lies outside the atlas").
+    static Result<FontAtlas> FromDirectory(const std::string& dir);
+    static Result<FontAtlas> FromData(std::string_view json, std::vector<uint8_t> texels);
 
     // The atlas every Text draws with, loaded on first use from Directory(); when the files
     // cannot be read it logs one error and stays empty (texts then draw nothing).

@@ -76,7 +76,9 @@ void CurlHttpClient::Poll() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &result.responseCode);
         if (msg->data.result != CURLE_OK) {
             result.networkError = true;
-            result.error = t->errorText[0] ? t->errorText : curl_easy_strerror(msg->data.result);
+            // The library's short text: the detailed buffer carries timings, which would make
+            // the scenario runner's output differ from run to run.
+            result.error = curl_easy_strerror(msg->data.result);
         } else if (result.responseCode >= 400) {
             result.httpError = true;
             result.error = "HTTP status " + std::to_string(result.responseCode);

@@ -1,6 +1,8 @@
 // GLFW window, context, pointer events and the frame loop of the desktop program.
 #include "platform/app/native/NativeAppBackend.h"
 
+#include "platform/app/native/CurlHttpClient.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -41,11 +43,11 @@ void NativeAppBackend::WindowToPixels(double x, double y, int windowW, int windo
     py = static_cast<float>((windowH - y) * sy);
 }
 
-bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
+GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& error) {
     glfwSetErrorCallback([](int, const char*) {});
     if (!glfwInit()) {
         error = "GLFW could not start (is there a display? try xvfb-run)";
-        return false;
+        return nullptr;
     }
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -54,19 +56,25 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 0); // the renderer draws into its own targets
-    window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
-    if (!window) {
+    GLFWwindow* w =
+        glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    if (!w) {
         // Some drivers only offer ES contexts through EGL.
         glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        window =
-            glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+        w = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
     }
-    if (!window) {
+    if (!w) {
         error = "no OpenGL ES 3.0 context could be created";
-        return false;
+        return nullptr;
     }
-    glfwMakeContextCurrent(window);
+    glfwMakeContextCurrent(w);
     glfwSwapInterval(1);
+    return w;
+}
+
+bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
+    window = OpenWindow(config, error);
+    if (!window) return false;
     glfwSetWindowUserPointer(window, this);
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -135,4 +143,8 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
 
 std::unique_ptr<AppBackend> MakeAppBackend() {
     return std::make_unique<NativeAppBackend>();
+}
+
+std::unique_ptr<HttpClient> NativeAppBackend::MakeHttpClient() {
+    return std::make_unique<CurlHttpClient>();
 }

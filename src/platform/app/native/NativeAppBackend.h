@@ -23,6 +23,11 @@ class NativeAppBackend : public AppBackend {
     int FramebufferHeight() const override { return fbHeight; }
     bool IsHandheld() const override { return false; }
     void Mark(const char* name) override;
+    std::unique_ptr<HttpClient> MakeHttpClient() override;
+
+    // Starts GLFW and opens a window with a current OpenGL ES 3.0 context (shared with the
+    // tools' window); none, with the reason, when that cannot be had.
+    static GLFWwindow* OpenWindow(const AppConfig& config, std::string& error);
 
     // Window coordinates (origin top left, y down) to framebuffer pixels (origin bottom left).
     static void WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,

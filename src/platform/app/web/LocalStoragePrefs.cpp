@@ -48,10 +48,10 @@ PrefsData LocalStoragePrefs::Load() {
     std::string text(static_cast<size_t>(size), '\0');
     gg_storage_read(key.c_str(), text.data(), size);
     text.resize(static_cast<size_t>(size - 1));
-    std::string reason;
-    if (auto data = PrefsFormat::Decode(text, &reason)) return *data;
-    Log::Error("Prefs: the stored preferences are damaged (" + reason + "); kept aside as " + key +
-               ".damaged, starting empty");
+    auto data = PrefsFormat::Decode(text);
+    if (data) return std::move(data).Value();
+    Log::Error("Prefs: the stored preferences are damaged (" + data.Error() + "); kept aside as " +
+               key + ".damaged, starting empty");
     gg_storage_write((key + ".damaged").c_str(), text.c_str());
     return {};
 }

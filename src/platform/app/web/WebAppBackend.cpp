@@ -13,7 +13,9 @@
 #include "base/Log.h"
 #include "platform/BackgroundTask.h"
 #include "platform/Input.h"
+#include "platform/app/web/FetchHttpClient.h"
 #include "platform/app/web/LocalStoragePrefs.h"
+#include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Font.h"
@@ -210,7 +212,7 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
 
     handheld = gg_is_coarse_pointer() != 0;
     Device::isHandheld = handheld;
-    Device::platform = "WebGL";
+    Device::platform = WebPlatformName(); // a phone's browser counts as that phone
     Device::model = handheld ? "handheld browser" : "desktop browser";
     gg_install_pointer();
     gBackend = this;
@@ -226,6 +228,22 @@ void WebAppBackend::Mark(const char* name) {
 
 std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
     return std::make_unique<LocalStoragePrefs>();
+}
+
+std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
+    return std::make_unique<FetchHttpClient>();
+}
+
+std::function<std::string()> WebAppBackend::DeviceIdKeeper() {
+    return WebDeviceId;
+}
+
+std::function<std::string(int64_t)> WebAppBackend::ShortDate() {
+    return WebShortDate;
+}
+
+std::map<std::string, std::string> WebAppBackend::SettingOverrides() {
+    return WebSettingOverrides();
 }
 
 void WebAppBackend::FitCanvas() {
