@@ -453,6 +453,9 @@ void World::Clear() {
 
 double World::NextWakeIn() const {
     if (tweens->ActiveCount() > 0 || pendingScene >= 0 || !asyncLoads.empty()) return 0;
+    // A scene built at the end of this frame has not started yet: its start-ups are due now.
+    for (const Component* c : components)
+        if (c && c->awoken && !c->started && c->IsActiveAndEnabled()) return 0;
     double soonest = -1;
     auto consider = [&](double at) {
         double in = std::max(0.0, at - Time::time);

@@ -86,6 +86,7 @@ TEST_F(Splash, TheLogoFadesInHoldsAndFadesOutAndOnlyThenTheGameSceneTakesOver) {
     app->Step(); // the frame in which the fade-out ends
     EXPECT_EQ(W().ActiveSceneIndex(), kGameSceneIndex);
     EXPECT_EQ(W().Find("Logo"), nullptr);
+    EXPECT_EQ(W().NextWakeIn(), 0) << "a real-time loop must not sleep before the scene starts";
     app->AdvanceSeconds(0.5);
     ASSERT_NE(app->Board(), nullptr);
     EXPECT_NE(app->State(), nullptr);
