@@ -7,6 +7,7 @@
 
 #include "analytics/PlayEvents.h"
 #include "base/Log.h"
+#include "board/BoardFrame.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Prefs.h"
@@ -153,6 +154,11 @@ void GameController::TakeCells() {
         }
         ++i;
     }
+    // The board is framed once its cells are known: the camera table's placement is kept
+    // where it leaves the board clear of the interface's bands.
+    if (Camera::main)
+        if (auto* frame = Camera::main->gameObject->GetComponent<BoardFrame>())
+            frame->FrameGrid(tileList, maps);
 }
 
 Tile* GameController::TileAt(CellIndex idx) const {
