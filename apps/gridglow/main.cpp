@@ -117,6 +117,7 @@ int StartBackend(Program& p) {
     if (!p.backend->Init(config, error)) return Fail(error, 1);
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
+    p.opts.game.eventStore = [be] { return be->MakeEventStore(); };
     p.opts.game.handheld = be->IsHandheld();
     // A window plays in real time: the splash keeps animating until the game's data is in.
     p.opts.game.waitForLoad = !p.opts.screenshot.empty();

@@ -9,16 +9,31 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/services/Device.h"
+#include "platform/services/WallClock.h"
+#include "scenes/DonDestroyObj.h"
 #include "scenes/GameContentLoad.h"
+#include "scenes/ServiceComponents.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/UIController.h"
 
+namespace {
+// Where the event queue lives: the target's own store, else beside the preference file (in
+// memory when the preferences are).
+std::unique_ptr<EventStore> MakeEventStore(const GameOptions& o, const std::string& dataDir) {
+    if (auto own = o.eventStore ? o.eventStore() : nullptr) return own;
+    if (dataDir.empty()) return std::make_unique<MemoryEventStore>();
+    return std::make_unique<FileEventStore>(dataDir + "/events.jsonl");
+}
+} // namespace
+
 GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_unique<World>()) {
     // The new world is current and its engine state fresh: what follows configures it.
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
+    if (options.timeZone) WallClock::SetZone(*options.timeZone);
+    if (options.localClock) WallClock::SetLocal(*options.localClock);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
     const bool ownStore = own != nullptr;
@@ -43,6 +58,8 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     const std::string dataDir = !keepsFiles               ? std::string()
                                 : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
                                                           : options.dataDir;
+    // The reporting library reads the same wall clock as the play events.
+    if (!options.services.utcNow) options.services.utcNow = [] { return WallClock::UtcNow(); };
     services =
         std::make_unique<RunServices>(options.services, options.assetDir, dataDir, serviceError);
     if (!serviceError.empty()) {
@@ -52,9 +69,12 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
 
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
-    PlayEvents::instance = &events;
+    StartEventPipeline(dataDir);
     driver = std::make_unique<FrameDriver>(*world);
+    driver->services = [this] { return PollServices(); };
     world->waitForPreparation = options.waitForLoad;
+    // The play events' components sit on the splash's kept-alive "Services" object.
+    splash.services.push_back([](SceneObject& host) { AddServiceComponents(host); });
     world->RegisterScene(kSplashSceneIndex, kSplashSceneName,
                          [this](World& w) { BuildSplashScene(w, splash); });
     world->RegisterScene(
@@ -64,7 +84,6 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
         },
         [this] { return PrepareGameScene(); });
 }
-
 // One load per run: the game scene's reloads find its data ready.
 std::shared_ptr<ScenePreparation> GameApp::PrepareGameScene() {
     if (load) return load;
@@ -121,14 +140,41 @@ GameApp::~GameApp() {
     world.reset();
 }
 
+// The play events go through the durable queue to the collector the build names.
+void GameApp::StartEventPipeline(const std::string& dataDir) {
+    EventQueueSettings queue;
+    queue.collectorUrl = services->EventsUrl();
+    eventPipeline =
+        std::make_unique<EventPipeline>(MakeEventStore(options, dataDir), services->Http(), queue);
+    AppEventService::instance = &eventPipeline->Service();
+    AppEventService::AddListener([this](const AppEvent& e) { events.push_back(e); });
+}
+
+// The HTTP client is polled by the run's services each frame; the queue starts its next batch
+// after that, and the answer keeps frames coming while anything is under way.
+double GameApp::PollServices() {
+    HttpClient* http = services->Http();
+    double wake = eventPipeline->Poll(Time::realtimeSinceStartup);
+    // Transfers in flight are looked at every physics step's worth of time, not in a busy loop.
+    if (http && http->Pending() > 0 && (wake < 0 || wake > Time::kFixedDeltaTime))
+        wake = Time::kFixedDeltaTime;
+    return wake;
+}
+
+// The reporting library starts before the first scene; the play events' object is made once, in
+// the splash scene, and kept across loads.
 void GameApp::Start() {
     if (services) services->BeforeFirstScene(*world);
     world->LoadSceneNow(kSplashSceneIndex);
 }
 
-// The reporting library's hook runs before this first scene too.
+// Without the splash the same kept-alive services object is made here, before the game scene.
 void GameApp::StartGameScene() {
     if (services) services->BeforeFirstScene(*world);
+    SceneObject* host = world->CreateObject(kServicesObjectName);
+    host->AddComponent<DonDestroyObj>();
+    for (auto& add : splash.services)
+        add(*host);
     world->LoadSceneNow(kGameSceneIndex);
 }
 

@@ -24,6 +24,7 @@ struct ScriptCommand {
         SOLVE,
         DUMP,
         RESTART,
+        CLOCK,
         PAUSE,
         FOCUS
     };
@@ -35,7 +36,8 @@ struct ScriptCommand {
     std::vector<Vec2> points;                      // PRESS (one), DRAG, TAP at a point (one)
     std::string control;                           // TAP on a control, by name
     int pair = 0;                                  // SELECT
-    bool on = false;                               // PAUSE, FOCUS
+    std::string clock, zone; // CLOCK: the local wall clock and the zone to move to (either empty)
+    bool on = false;         // PAUSE, FOCUS
 
     // The command's name as a script writes it ("swipe").
     const char* Name() const;

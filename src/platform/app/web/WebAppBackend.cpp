@@ -14,6 +14,7 @@
 #include "platform/BackgroundTask.h"
 #include "platform/Input.h"
 #include "platform/app/web/FetchHttpClient.h"
+#include "platform/app/web/LocalStorageEventStore.h"
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
@@ -247,6 +248,10 @@ void WebAppBackend::Mark(const char* name) {
 
 std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
     return std::make_unique<LocalStoragePrefs>();
+}
+
+std::unique_ptr<EventStore> WebAppBackend::MakeEventStore() {
+    return std::make_unique<LocalStorageEventStore>();
 }
 
 std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
