@@ -221,7 +221,7 @@ TEST(Sim, SetsAndMovesTheWallClockAndZone) {
     std::filesystem::remove_all(data);
     std::string at = "--data-dir " + data.string() + " --tz Asia/Seoul --clock ";
     SimRun r =
-        Sim(at + "2026-12-24T23:59:30", "{\"wait\": 1}\n{\"clock\": \"2026-12-25T00:00:31\"}\n"
+        Sim(at + "2026-12-24T23:59:30", "{\"wait\": 4}\n{\"clock\": \"2026-12-25T00:00:31\"}\n"
                                         "{\"tz\": \"America/New_York\"}\n"
                                         "{\"restart\": true}\n{\"tz\": \"UTC\"}\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -237,7 +237,7 @@ TEST(Sim, SetsAndMovesTheWallClockAndZone) {
                                       {"2026-12-24T10:00:31", "America/New_York"},
                                       {"2026-12-24T15:00:31", "UTC"}}));
 
-    SimRun next = Sim(at + "2026-12-25T00:00:31", "{\"wait\": 1}\n");
+    SimRun next = Sim(at + "2026-12-25T00:00:31", "{\"wait\": 4}\n");
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_NE(next.raw.find("\"params\":{\"retention\":1,\"stage\":1}"), std::string::npos);
     std::filesystem::remove_all(data);
