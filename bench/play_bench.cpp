@@ -37,7 +37,7 @@ void BM_StepAndFrame(benchmark::State& state) {
     o.memoryPrefs = true;
     o.seed = 1;
     GameApp app(o);
-    app.Start();
+    app.StartGameScene();
     Restart(app);
     bool right = true;
     for (auto _ : state) {

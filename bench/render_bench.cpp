@@ -41,7 +41,7 @@ struct Fixture {
         Screen::width = kW;
         Screen::height = kH;
         app = std::make_unique<GameApp>(o);
-        app->Start();
+        app->StartGameScene();
         app->AdvanceSeconds(1.0);
         GameController::instance->SelectPower(0);
         app->AdvanceSeconds(0.7);

@@ -199,9 +199,15 @@ int Play(const SimOptions& o, std::istream& in) {
         }
         app.Start();
         std::string line;
-        while (!scenario.RestartRequested() && std::getline(in, line))
+        while (!scenario.RestartRequested() && std::getline(in, line)) {
             if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
-        if (!scenario.RestartRequested()) return 0;
+            if (!app.Ok()) return Fail(app.Error());
+        }
+        if (!scenario.RestartRequested()) {
+            // A run whose script ended before the splash handed over still reports a bad file.
+            if (!app.CheckContent()) return Fail(app.Error());
+            return 0;
+        }
         linesRead = scenario.LinesRead();
         // A set wall clock runs on through the restart rather than starting over.
         const ClockState& clock = CurrentState<ClockState>();

@@ -45,7 +45,7 @@ bool RenderThumbnail(const ThumbnailRequest& request, std::string& error) {
     if (!renderer.Init(error)) return false;
     Screen::width = request.width;
     Screen::height = request.height;
-    app.Start();
+    app.StartGameScene();
 
     SceneCollector collector;
     DrawList list;

@@ -94,6 +94,7 @@ struct Program {
     UiDrawList ui;
     std::unique_ptr<PlayScript> script;
     double elapsed = 0; // real seconds since the loop began (--quit-after)
+    int exitCode = 0;
 };
 
 int Fail(const std::string& message, int code) {
@@ -120,6 +121,8 @@ int StartBackend(Program& p) {
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
     p.opts.game.eventStore = [be] { return be->MakeEventStore(); };
     p.opts.game.handheld = be->IsHandheld();
+    // A window plays in real time: the splash keeps animating until the game's data is in.
+    p.opts.game.waitForLoad = !p.opts.screenshot.empty();
     ServiceOptions& services = p.opts.game.services;
     services.http = [be] { return be->MakeHttpClient(); };
     services.deviceId = be->DeviceIdKeeper();
@@ -157,6 +160,11 @@ int StartGame(Program& p) {
         Screen::width = f.width;
         Screen::height = f.height;
     }
+    GameApp* app = p.app.get();
+    p.backend->onPause = [app](bool paused) { app->SetPaused(paused); };
+    p.backend->onFocus = [app](bool focused) { app->SetFocus(focused); };
+    AppBackend* be = p.backend.get();
+    p.app->onContentReady = [be] { be->Mark("gridglow-game-ready"); };
     p.app->Start();
     return 0;
 }
@@ -175,6 +183,7 @@ int TakeScreenshot(Program& p) {
         driver.Step();
         p.collector.Collect(p.app->GetWorld(), frame.width, frame.height, p.list);
     }
+    if (!p.app->CheckContent()) return Fail(p.app->Error(), 2);
     GLuint target = p.renderer.CreateOffscreenTarget(w, h);
     if (!target) return Fail("no offscreen target", 1);
     p.ui.Build(p.app->GetWorld());
@@ -201,6 +210,10 @@ bool LoopFrame(Program& p, double dt) {
     if (quitAfter >= 0 && p.elapsed >= quitAfter) return false;
     FrameDriver& driver = p.app->Driver();
     if (driver.Frame(dt)) DrawFrame(p);
+    if (!p.app->Ok()) {
+        p.exitCode = Fail(p.app->Error(), 2); // the game scene's data could not be loaded
+        return false;
+    }
     // Outside the world, the renderer's effects and a running script keep frames coming, and
     // --quit-after ends any sleep in time.
     double other = p.collector.NextWakeIn() == 0 || (p.script && !p.script->Done()) ? 0 : -1;
@@ -232,7 +245,7 @@ int RunProgram(Program& p) {
     }
     RunLoop(p); // on the web this hands over to the browser and never returns
     ShutDown(p);
-    return 0;
+    return p.exitCode;
 }
 } // namespace
 

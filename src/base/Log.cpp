@@ -21,6 +21,7 @@ std::vector<Log::Sinks*>& Lists() {
     return lists;
 }
 Log::Sinks* gInstalled = nullptr;
+thread_local std::vector<LogLine>* tHeld = nullptr;
 } // namespace
 
 Log::Sinks::Sinks() {
@@ -40,7 +41,20 @@ void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
 }
 
+void Log::HoldOnThisThread(std::vector<LogLine>* held) {
+    tHeld = held;
+}
+
+void Log::Replay(const std::vector<LogLine>& lines) {
+    for (auto& l : lines)
+        Write(l.level, l.text);
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
+    if (tHeld) {
+        tHeld->push_back({level, std::string(text)});
+        return;
+    }
     auto& s = State();
     std::string line(text);
     if (s.echo)

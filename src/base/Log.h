@@ -41,6 +41,11 @@ class Log {
     };
     // Installs a list (the current world's); nullptr goes back to the process list alone.
     static void UseSinks(Sinks* sinks);
+
+    // While set on a thread, the lines that thread writes are kept here instead of reaching any
+    // sink: a background load keeps its lines and the main thread replays them with Replay.
+    static void HoldOnThisThread(std::vector<LogLine>* held);
+    static void Replay(const std::vector<LogLine>& lines);
 };
 
 // Collects every line written while it lives; tests read it.

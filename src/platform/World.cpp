@@ -291,25 +291,37 @@ void World::Frame(double dt) {
         if (c && c->awoken && c->IsActiveAndEnabled()) c->LateUpdate();
     }
 
-    for (auto& a : asyncLoads) {
-        if (a.framesLeft > 0) --a.framesLeft;
-        a.op->progress = a.framesLeft > 0 ? 0.9f * (1.0f - a.framesLeft / 10.0f) : 0.9f;
-    }
-    for (size_t i = 0; i < asyncLoads.size(); ++i) {
-        auto a = asyncLoads[i];
-        if (a.framesLeft == 0 && a.op->allowSceneActivation) {
-            asyncLoads.erase(asyncLoads.begin() + static_cast<long>(i));
-            DoSceneLoad(a.index);
-            a.op->progress = 1;
-            a.op->isDone = true;
-            break;
-        }
-    }
+    AdvanceAsyncLoads();
     if (pendingScene >= 0) {
         int index = std::exchange(pendingScene, -1);
         DoSceneLoad(index);
     }
     Compact();
+}
+
+void World::AdvanceAsyncLoads() {
+    // A load is in once its frames have passed and its preparation is ready; it is asked every
+    // frame, so its data is taken in as soon as it arrives, held activation or not.
+    std::vector<bool> loaded;
+    for (auto& a : asyncLoads) {
+        if (a.framesLeft > 0) --a.framesLeft;
+        const bool in = a.framesLeft == 0 && (!a.prep || a.prep->Ready());
+        a.op->progress = in ? 0.9f : 0.9f * static_cast<float>(10 - a.framesLeft) / 11.0f;
+        loaded.push_back(in);
+    }
+    for (size_t i = 0; i < asyncLoads.size(); ++i) {
+        auto a = asyncLoads[i];
+        if (a.framesLeft > 0 || !a.op->allowSceneActivation) continue;
+        if (!loaded[i]) {
+            if (!waitForPreparation) continue;
+            a.prep->Wait();
+        }
+        asyncLoads.erase(asyncLoads.begin() + static_cast<long>(i));
+        DoSceneLoad(a.index);
+        a.op->progress = 1;
+        a.op->isDone = true;
+        break;
+    }
 }
 
 void World::Compact() {
@@ -336,8 +348,21 @@ void World::SetFocus(bool focused) {
         if (c && c->awoken && !c->destroyed) c->OnApplicationFocus(focused);
 }
 
-void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build) {
-    scenes.push_back({buildIndex, std::move(name), std::move(build)});
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build,
+                          ScenePreparer prepare) {
+    scenes.push_back({buildIndex, std::move(name), std::move(build), std::move(prepare)});
+}
+
+const World::SceneEntry* World::Entry(int index) const {
+    for (auto& s : scenes)
+        if (s.index == index) return &s;
+    return nullptr;
+}
+
+int World::SceneIndexOf(std::string_view name) const {
+    for (auto& s : scenes)
+        if (s.name == name) return s.index;
+    return -1;
 }
 
 void World::LoadScene(int buildIndex) {
@@ -351,8 +376,14 @@ void World::LoadScene(std::string_view name) {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
-    asyncLoads.push_back({buildIndex, op, 10});
+    const SceneEntry* entry = Entry(buildIndex);
+    std::shared_ptr<ScenePreparation> prep = entry && entry->prepare ? entry->prepare() : nullptr;
+    asyncLoads.push_back({buildIndex, op, 10, std::move(prep)});
     return op;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name) {
+    return LoadSceneAsync(SceneIndexOf(name));
 }
 
 std::string World::ActiveSceneName() const {
@@ -378,10 +409,13 @@ void World::LoadSceneNow(int buildIndex) {
 }
 
 void World::DoSceneLoad(int index) {
-    const SceneEntry* entry = nullptr;
-    for (auto& s : scenes)
-        if (s.index == index) entry = &s;
+    const SceneEntry* entry = Entry(index);
     if (!entry) return;
+    // A scene loaded outright (not in the background) is prepared here, on the spot.
+    if (entry->prepare) {
+        auto prep = entry->prepare();
+        if (prep && !prep->Ready()) prep->Wait();
+    }
     // Everything that is not kept alive goes with the old scene.
     std::vector<SceneObject*> doomed;
     for (auto& r : roots)
@@ -419,6 +453,9 @@ void World::Clear() {
 
 double World::NextWakeIn() const {
     if (tweens->ActiveCount() > 0 || pendingScene >= 0 || !asyncLoads.empty()) return 0;
+    // A scene built at the end of this frame has not started yet: its start-ups are due now.
+    for (const Component* c : components)
+        if (c && c->awoken && !c->started && c->IsActiveAndEnabled()) return 0;
     double soonest = -1;
     auto consider = [&](double at) {
         double in = std::max(0.0, at - Time::time);

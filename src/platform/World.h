@@ -16,6 +16,17 @@ class Collider;
 class EngineContext;
 class TweenManager;
 
+// Work a scene needs before it can be built, such as reading and parsing its data. It starts
+// with the scene's background load; the main thread asks Ready() each frame and builds the
+// scene only once it answers true.
+class ScenePreparation {
+  public:
+    virtual ~ScenePreparation() = default;
+    virtual bool Ready() = 0;
+    // Blocks until Ready() would answer true.
+    virtual void Wait() = 0;
+};
+
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
@@ -62,10 +73,20 @@ class World {
 
     // Scenes, by build index; a load replaces every object not kept alive at the end of the frame.
     using SceneBuilder = std::function<void(World&)>;
-    void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
+    using ScenePreparer = std::function<std::shared_ptr<ScenePreparation>()>;
+    // prepare, when given, starts the scene's preparation each time a load of it begins.
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder build,
+                       ScenePreparer prepare = {});
     void LoadScene(int buildIndex);
     void LoadScene(std::string_view name);
+    // The load ends no sooner than a few frames after it starts and never before the scene's
+    // preparation is ready; while its activation is held, progress stays at 0.9 and isDone false.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    int SceneIndexOf(std::string_view name) const; // -1 when no scene has that name
+    // Virtual-clock runs: a frame that lets a load activate waits for its preparation, so the
+    // hand-over happens at the same game time on any machine. Real-time runs keep playing.
+    bool waitForPreparation = false;
     int ActiveSceneIndex() const { return activeScene; }
     std::string ActiveSceneName() const;
     int AddSceneLoaded(std::function<void(int index, const std::string& name)> listener);
@@ -109,7 +130,9 @@ class World {
         int index;
         std::string name;
         SceneBuilder build;
+        ScenePreparer prepare;
     };
+    const SceneEntry* Entry(int index) const;
     struct RoutineEntry {
         Component* owner;
         Routine routine;
@@ -142,7 +165,9 @@ class World {
         int index;
         std::shared_ptr<AsyncOperation> op;
         int framesLeft;
+        std::shared_ptr<ScenePreparation> prep;
     };
+    void AdvanceAsyncLoads();
     std::vector<AsyncLoad> asyncLoads;
     int constructionDepth = 0;
     double fixedAccumulator = 0;

@@ -10,8 +10,9 @@
 #include "platform/Time.h"
 #include "platform/services/Device.h"
 #include "platform/services/WallClock.h"
+#include "scenes/DonDestroyObj.h"
+#include "scenes/GameContentLoad.h"
 #include "scenes/ServiceComponents.h"
-#include "stage/StageCheck.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
 #include "ui/InterfaceBuilder.h"
@@ -67,53 +68,74 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
         return;
     }
 
-    std::string settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
-                                                            : options.settingsPath;
-    auto settings = LoadGameSceneSettings(settingsPath);
-    if (!settings) {
-        error = settings.Error();
+    AdRequests::instance = &ads;
+    InterstitialGate::instance = &ads;
+    StartEventPipeline(dataDir);
+    driver = std::make_unique<FrameDriver>(*world);
+    driver->services = [this] { return PollServices(); };
+    world->waitForPreparation = options.waitForLoad;
+    // The play events' components sit on the splash's kept-alive "Services" object.
+    splash.services.push_back([](SceneObject& host) { AddServiceComponents(host); });
+    world->RegisterScene(kSplashSceneIndex, kSplashSceneName,
+                         [this](World& w) { BuildSplashScene(w, splash); });
+    world->RegisterScene(
+        kGameSceneIndex, kGameSceneName,
+        [this](World& w) {
+            if (Ok()) BuildGameScene(w, content);
+        },
+        [this] { return PrepareGameScene(); });
+}
+// One load per run: the game scene's reloads find its data ready.
+std::shared_ptr<ScenePreparation> GameApp::PrepareGameScene() {
+    if (load) return load;
+    GameContentFiles files;
+    files.settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
+                                                      : options.settingsPath;
+    files.stagesPath =
+        options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
+    files.layoutPath = options.assetDir + "/scenes/interface.json";
+    files.linksPath = options.assetDir + "/settings/links.json";
+    files.withInterface = !options.recordingInterface;
+    load = std::make_shared<GameContentLoad>(std::move(files), options.holdLoad,
+                                             [this](GameContentRead& read) { TakeContent(read); });
+    return load;
+}
+
+void GameApp::TakeContent(GameContentRead& read) {
+    if (!read.error.empty()) {
+        error = read.error;
+        Log::Error("Game scene not loaded: " + error);
         return;
     }
-    content.settings = std::move(settings).Value();
+    content.settings = std::move(read.settings);
     if (options.paint) content.settings.gameManager.lineRedererMode = !*options.paint;
     if (options.videoRecord) content.settings.gameManager.videoRecordMode = true;
     if (options.callStageNum != 0) content.settings.gameManager.callStageNum = options.callStageNum;
-
-    std::string stagesPath =
-        options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
-    auto stages = LoadStageList(stagesPath, static_cast<int>(content.settings.colors.size()));
-    if (!stages) {
-        error = stages.Error();
-        return;
-    }
-    content.stages = std::make_shared<StageData>(std::move(stages->data));
-    content.unplayable = stages->check.unplayable;
+    content.stages = std::move(read.stages);
+    content.unplayable = std::move(read.unplayable);
     if (options.recordingInterface) {
         content.buildInterface = [](World& w) {
             w.CreateObject("UI")->AddComponent<RecordingGameUI>();
         };
     } else {
-        auto layout = LoadInterfaceLayout(options.assetDir + "/scenes/interface.json",
-                                          options.assetDir + "/settings/links.json");
-        if (!layout) {
-            error = layout.Error();
-            return;
-        }
-        std::shared_ptr<InterfaceLayout> l = layout.Value();
+        std::shared_ptr<InterfaceLayout> l = read.layout;
         auto project = options.worldToScreen;
         content.buildInterface = [l, project](World& w) {
             UIController* ui = BuildInterface(w, *l);
             if (ui && ui->swipeHint) ui->swipeHint->worldToScreen = project;
         };
     }
+    if (onContentReady) onContentReady();
+}
 
-    AdRequests::instance = &ads;
-    InterstitialGate::instance = &ads;
-    StartEventPipeline(dataDir);
-    driver = std::make_unique<FrameDriver>(*world);
-    driver->services = [this] { return PollServices(); };
-    GameSceneContent* c = &content;
-    world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
+const GameSceneContent& GameApp::Content() {
+    PrepareGameScene()->Wait();
+    return content;
+}
+
+bool GameApp::CheckContent() {
+    PrepareGameScene()->Wait();
+    return Ok();
 }
 
 // The world goes first: its objects may still report to the stand-in services, and the single
@@ -144,14 +166,40 @@ double GameApp::PollServices() {
     return wake;
 }
 
-// The reporting library starts before the first scene; the play events' object is made once and
-// kept across loads.
+// The reporting library starts before the first scene; the play events' object is made once, in
+// the splash scene, and kept across loads.
 void GameApp::Start() {
     if (services) services->BeforeFirstScene(*world);
-    SceneObject* host = world->CreateObject("Services");
-    world->DontDestroyOnLoad(host);
-    AddServiceComponents(*host);
+    world->LoadSceneNow(kSplashSceneIndex);
+}
+
+// Without the splash the same kept-alive services object is made here, before the game scene.
+void GameApp::StartGameScene() {
+    if (services) services->BeforeFirstScene(*world);
+    SceneObject* host = world->CreateObject(kServicesObjectName);
+    host->AddComponent<DonDestroyObj>();
+    for (auto& add : splash.services)
+        add(*host);
     world->LoadSceneNow(kGameSceneIndex);
+}
+
+// The lifecycle hears a pause before the clock stops and a resume after it runs again, so a
+// component that reacts schedules its work on a running clock.
+void GameApp::SetPaused(bool paused) {
+    if (!driver || paused == driver->Paused()) return;
+    world->MakeCurrent();
+    if (paused) {
+        world->SetPaused(true);
+        driver->Pause();
+    } else {
+        driver->Resume();
+        world->SetPaused(false);
+    }
+}
+
+void GameApp::SetFocus(bool focused) {
+    world->MakeCurrent();
+    world->SetFocus(focused);
 }
 
 void GameApp::Frame(double dt) {

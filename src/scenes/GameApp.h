@@ -1,6 +1,6 @@
-// Start-up shared by every program: the preference store, the stage list, the scene settings,
-// the stand-in services and the game scene. The driver (window, browser or virtual clock)
-// then advances frames.
+// Start-up shared by every program: the preference store, the stand-in services, the splash
+// scene (build index 0) and the game scene (1), whose data loads in the background while the
+// splash shows. The driver (window, browser or virtual clock) then advances frames.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "platform/services/EventPipeline.h"
 #include "scenes/GameScene.h"
 #include "scenes/RunServices.h"
+#include "scenes/SplashScene.h"
 
 class GameController;
 class GameManager;
@@ -44,12 +45,22 @@ struct GameOptions {
     std::optional<int64_t> localClock;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
     bool recordingInterface = false;
+    // Runs on the loading side once the game scene's files are read, before the load counts as
+    // finished: tests slow the load with it.
+    std::function<void()> holdLoad;
+    // Virtual-clock runs wait for the game scene's data when the splash hands over, so the
+    // hand-over comes at the same game time on any machine; real-time runs keep the splash
+    // animating until the data is in.
+    bool waitForLoad = true;
     // The network, the device's identity and the reporting library's view of the device.
     ServiceOptions services;
     // How the program that draws the board puts a world point on screen (pixels, origin bottom
     // left); the swipe hint's hand starts on the runner with it.
     std::function<Vec2(Vec3)> worldToScreen;
 };
+
+class GameContentLoad;
+struct GameContentRead;
 
 class GameApp {
   public:
@@ -58,13 +69,23 @@ class GameApp {
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
+    // False once the game scene's data failed to load (programs stop then).
     bool Ok() const { return error.empty(); }
     const std::string& Error() const { return error; }
+    // Finishes the game scene's data load (starting it if no load has), then answers Ok().
+    bool CheckContent();
 
-    // Loads the game scene.
+    // Starts the run in the splash scene, as every program does.
     void Start();
+    // Tools and tests about the game alone: the game scene at once, its data read here.
+    void StartGameScene();
+    // The application loses or regains the screen (window minimised, page hidden) or focus.
+    // While paused nothing is drawn and the game's clock stands still.
+    void SetPaused(bool paused);
+    void SetFocus(bool focused);
     World& GetWorld() { return *world; }
-    const GameSceneContent& Content() const { return content; }
+    // The game scene's data; asked before the splash has loaded it, it is loaded now.
+    const GameSceneContent& Content();
 
     // The frame driver that advances the game's world, in real or virtual time.
     FrameDriver& Driver() { return *driver; }
@@ -86,12 +107,19 @@ class GameApp {
 
     std::vector<AppEvent> events; // every app event logged in this run, in order
     NoAds ads;
+    // Runs on the main thread once the game scene's data is in (start-up figures).
+    std::function<void()> onContentReady;
+    // What sits on the splash's kept-alive "Services" object (see SplashScene.h).
+    SplashSceneContent splash;
 
   private:
+    std::shared_ptr<ScenePreparation> PrepareGameScene();
+    void TakeContent(GameContentRead& read);
     void StartEventPipeline(const std::string& dataDir);
     double PollServices();
 
     GameOptions options;
+    std::shared_ptr<GameContentLoad> load;
     std::string error;
     GameSceneContent content;
     std::unique_ptr<RunServices> services;        // outlives the world, whose objects may post

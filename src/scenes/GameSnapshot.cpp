@@ -10,6 +10,7 @@
 #include "pieces/Tile.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "state/GameManager.h"
 
 using json = nlohmann::ordered_json;
@@ -111,6 +112,7 @@ json GameSnapshot::Take(const SnapshotView* view) {
     }
     json ui = Interface(view);
     if (!ui.empty()) d["interface"] = ui;
+    if (World::HasCurrent()) d["scene"] = World::Current().ActiveSceneName();
     if (view) {
         d["handheld"] = view->handheld;
         d["screen"] = json::array({Screen::width.Get(), Screen::height.Get()});

@@ -125,7 +125,8 @@ Scenario::Play Scenario::Handler(ScriptCommand::Kind kind) {
         {K::RELEASE, &Scenario::PlayPointer}, {K::TAP, &Scenario::PlayTap},
         {K::SELECT, &Scenario::PlaySelect},   {K::SOLVE, &Scenario::PlaySolve},
         {K::DUMP, &Scenario::PlayDump},       {K::RESTART, &Scenario::PlayRestart},
-        {K::CLOCK, &Scenario::PlayClock},
+        {K::CLOCK, &Scenario::PlayClock},     {K::PAUSE, &Scenario::PlayAppEvent},
+        {K::FOCUS, &Scenario::PlayAppEvent},
     };
     for (auto& [k, play] : table)
         if (k == kind) return play;
@@ -173,6 +174,16 @@ Result<void> Scenario::PlaySelect(const ScriptCommand& c) {
 // The run ends here; the program starts the application again on the same data folder.
 Result<void> Scenario::PlayRestart(const ScriptCommand&) {
     restartRequested = true;
+    return {};
+}
+
+// The window minimised or the page hidden, and back; focus lost and gained. While paused a
+// wait passes no game time.
+Result<void> Scenario::PlayAppEvent(const ScriptCommand& c) {
+    if (c.kind == ScriptCommand::Kind::PAUSE)
+        app.SetPaused(c.on);
+    else
+        app.SetFocus(c.on);
     return {};
 }
 

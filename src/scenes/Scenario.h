@@ -49,6 +49,7 @@ class Scenario {
     Result<void> PlayDump(const ScriptCommand& c);
     Result<void> PlayClock(const ScriptCommand& c);
     Result<void> PlayRestart(const ScriptCommand& c);
+    Result<void> PlayAppEvent(const ScriptCommand& c);
 
     void RunPointer();
     void EmitPost(const std::string& url, const std::string& type, const std::string& body);

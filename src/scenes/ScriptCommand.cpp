@@ -18,7 +18,8 @@ constexpr Word kWords[] = {
     {"wait", Kind::WAIT},       {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
     {"drag", Kind::DRAG},       {"release", Kind::RELEASE}, {"tap", Kind::TAP},
     {"select", Kind::SELECT},   {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
-    {"restart", Kind::RESTART}, {"clock", Kind::CLOCK},
+    {"restart", Kind::RESTART}, {"clock", Kind::CLOCK},     {"pause", Kind::PAUSE},
+    {"focus", Kind::FOCUS},
 };
 
 bool ReadPoint(const json& j, Vec2& out) {
@@ -85,6 +86,11 @@ std::string ReadValue(ScriptCommand& c, const json& v) {
         return ""; // the value is not read ({"release": true} by custom)
     case Kind::RESTART:
         if (!v.is_boolean() || !v.get<bool>()) return "takes true";
+        return "";
+    case Kind::PAUSE:
+    case Kind::FOCUS:
+        if (!v.is_boolean()) return "takes true or false";
+        c.on = v.get<bool>();
         return "";
     case Kind::CLOCK:
         return ""; // read from the whole line, below

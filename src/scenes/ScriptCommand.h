@@ -13,7 +13,21 @@
 class PointerScript;
 
 struct ScriptCommand {
-    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP, RESTART, CLOCK };
+    enum class Kind {
+        WAIT,
+        SWIPE,
+        PRESS,
+        DRAG,
+        RELEASE,
+        TAP,
+        SELECT,
+        SOLVE,
+        DUMP,
+        RESTART,
+        CLOCK,
+        PAUSE,
+        FOCUS
+    };
     Kind kind = Kind::WAIT;
     int line = 0; // the script line it came from, counting from 1
 
@@ -23,6 +37,7 @@ struct ScriptCommand {
     std::string control;                           // TAP on a control, by name
     int pair = 0;                                  // SELECT
     std::string clock, zone; // CLOCK: the local wall clock and the zone to move to (either empty)
+    bool on = false;         // PAUSE, FOCUS
 
     // The command's name as a script writes it ("swipe").
     const char* Name() const;

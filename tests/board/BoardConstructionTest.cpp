@@ -21,7 +21,7 @@ TEST_F(BoardConstruction, FirstBoardWithDefaultPreferencesIsRecordOneAndHandsOve
     auto list = SimpleList(32);
     list[1] = Record(1, {4, 5}, {{0, 0}, {3, 0}}, {{0, 4}, {3, 4}});
     Make(list);
-    app->Start();
+    app->StartGameScene();
     app->Step(); // the board is built when the scene starts, on its first frame
 
     EXPECT_EQ(Board().stageNum, 1);
@@ -231,7 +231,7 @@ TEST_F(BoardConstruction, TheCameraTableFramesTheMapUnlessItHasNoEntryForTheColu
     Make(list);
     const_cast<GameSceneContent&>(app->Content()).settings.cameraSetting.resize(10);
     Prefs::SetInt("CurrentStageNum", 2);
-    app->Start();
+    app->StartGameScene();
     ASSERT_NE(Camera::main, nullptr);
     Vec3 before = Camera::main->gameObject->Position();
     float sizeBefore = Camera::main->orthographicSize;
@@ -252,7 +252,7 @@ TEST_F(BoardConstruction, AMissingOrRefusedRecordBuildsNothingAndNeverInitialise
         Make(list);
         Prefs::SetInt("CurrentStageNum", c.stage);
         const_cast<GameSceneContent&>(app->Content()).settings.gameManager.callStageNum = 0;
-        app->Start();
+        app->StartGameScene();
         app->AdvanceSeconds(1);
         EXPECT_TRUE(log.ContainsError("#### Can't find Stage" + std::to_string(c.stage) + " ####"))
             << c.name;

@@ -25,7 +25,7 @@ TEST(TwoGames, EachWorldPlaysItsOwnStageAndReportsToItsOwnEvents) {
     ASSERT_TRUE(first.Ok()) << first.Error();
     Prefs::SetInt("CurrentStageNum", 3);
     Prefs::SetInt("StageNum", 3);
-    first.Start();
+    first.StartGameScene();
     first.AdvanceSeconds(1.0);
     GameController* firstBoard = GameController::instance;
 
@@ -33,7 +33,7 @@ TEST(TwoGames, EachWorldPlaysItsOwnStageAndReportsToItsOwnEvents) {
     ASSERT_TRUE(second.Ok()) << second.Error();
     EXPECT_EQ(GameController::instance, nullptr) << "the new world has no board yet";
     EXPECT_FALSE(Prefs::HasKey("StageNum"));
-    second.Start();
+    second.StartGameScene();
     second.AdvanceSeconds(1.0);
     GameController* secondBoard = GameController::instance;
     ASSERT_NE(secondBoard, nullptr);

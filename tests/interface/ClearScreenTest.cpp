@@ -182,7 +182,7 @@ TEST_F(ClearScreen, TheKeyCounterStartsAtTheBankedKeysAndAddsThisStagesKeys) {
     Prefs::SetInt("Key", 2); // banked in an earlier run
     Prefs::SetInt("NewHouseIndex", 2);
     scenario = std::make_unique<Scenario>(*app, out);
-    app->Start();
+    app->StartGameScene();
     app->AdvanceSeconds(1.0);
     EXPECT_EQ(Ui().keyCount, 2);
     EXPECT_EQ(Ui().keyCountText->text, "2 / 6");
@@ -207,7 +207,7 @@ TEST_F(ClearScreen, ThreeKeyStagesInARowOpenTheSecondAndThirdGifts) {
     Prefs::SetInt("StageNum", 10);
     Prefs::SetInt("NewHouseIndex", 1); // the first gift is open
     scenario = std::make_unique<Scenario>(*app, out);
-    app->Start();
+    app->StartGameScene();
     app->AdvanceSeconds(1.0);
     struct Seen {
         int stage;

@@ -36,7 +36,7 @@ class InterfaceFixture : public GameFixture {
         Prefs::SetInt("CurrentStageNum", stage);
         Prefs::SetInt("StageNum", stage);
         scenario = std::make_unique<Scenario>(*app, out);
-        app->Start();
+        app->StartGameScene();
         app->AdvanceSeconds(1.0);
     }
     void OpenRecord(StagePtr record, GameOptions o = {}) {

@@ -12,7 +12,7 @@ TEST_F(Journey, StagesOneToTwelveThroughTheInterface) {
     o.seed = 11;
     MakeShipped(o);
     scenario = std::make_unique<Scenario>(*app, out);
-    app->Start();
+    app->StartGameScene();
     app->AdvanceSeconds(1.0);
     int coins = 0;
     for (int stage = 1; stage <= 12; ++stage) {

@@ -55,7 +55,7 @@ TEST(LayoutFile, AFaultAtTheTopOrInTheClipsRefusesTheGameWithItsPath) {
         options.memoryPrefs = true;
         options.recordingInterface = false;
         GameApp app(options);
-        EXPECT_FALSE(app.Ok());
+        EXPECT_FALSE(app.CheckContent()) << "the game scene's data is read during the splash";
         EXPECT_EQ(app.Error(), error);
         std::filesystem::remove_all(dir);
     }

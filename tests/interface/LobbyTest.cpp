@@ -122,7 +122,7 @@ TEST_F(Lobby, RecordingModeShowsTheStageJumpsAndNeverSlidesTheSkipIn) {
     scenario = std::make_unique<Scenario>(*app, out);
     Prefs::SetInt("CurrentStageNum", 2);
     Prefs::SetInt("StageNum", 2);
-    app->Start();
+    app->StartGameScene();
     app->AdvanceSeconds(1.0);
     EXPECT_TRUE(Ui().stageSkipNext->ActiveSelf());
     EXPECT_TRUE(Ui().stageSkipPrev->ActiveSelf());

@@ -184,7 +184,7 @@ TEST_F(Navigation, TheSwitchesToggleAreStoredAndHapticsFollowTheirs) {
 TEST_F(Navigation, TheSwitchesStartByShowingTheStoredValues) {
     Make(SimpleList(41));
     Prefs::SetInt("SoundValue", 0);
-    app->Start();
+    app->StartGameScene();
     app->AdvanceSeconds(0.5);
     EXPECT_FALSE(Ui().soundOnOffImage->ActiveSelf()) << "sound was stored off";
     EXPECT_TRUE(Ui().hapticOnOffImage->ActiveSelf());

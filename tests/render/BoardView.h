@@ -41,7 +41,7 @@ inline RenderView GameBoardView(const std::string& stagesFile, int stage, int wi
         GameApp game(o);
         Prefs::SetInt("CurrentStageNum", stage);
         Prefs::SetInt("StageNum", stage);
-        game.Start();
+        game.StartGameScene();
         game.AdvanceSeconds(1.0);
         view = MakeRenderView(Camera::main, width, height);
     }

@@ -94,7 +94,7 @@ TEST(ReadableBoard, PowersAndBuildingsShowTheirColourAndThePointerStaysOverItsBu
         ASSERT_TRUE(RunGameProgram(
             "--size 390x844 --seed 7 --data-dir " + (dir / "prefs").string() + " --stages " +
                 kTestDir + "/readable-stages.json --stage " + std::to_string(stage) + " --script " +
-                kTestDir + "/readable-script.jsonl --screenshot " + png + " --after 4.5",
+                kTestDir + "/readable-script.jsonl --screenshot " + png + " --after 7.5",
             (dir / "log.txt").string()))
             << "gridglow failed; see " << (dir / "log.txt");
         ShotImage img;

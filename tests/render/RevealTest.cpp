@@ -39,7 +39,7 @@ TEST(Reveal, NewHouseStandsLitOnAnOpaqueFullScreenBackdrop) {
     ASSERT_TRUE(RunGameProgram("--size 390x844 --seed 7 --data-dir " + (dir / "prefs").string() +
                                    " --stages " + test +
                                    "/reveal-stages.json --stage 10 --script " + test +
-                                   "/reveal-script.jsonl --screenshot " + png + " --after 14",
+                                   "/reveal-script.jsonl --screenshot " + png + " --after 17",
                                (dir / "log.txt").string()))
         << "gridglow failed; see " << (dir / "log.txt");
     ShotImage img;

@@ -55,7 +55,7 @@ TEST(ScreenShape, BoardUsesTheWidthAndLandscapeIsFramed) {
         ASSERT_TRUE(
             RunGameProgram("--size " + size + " --seed 7 --data-dir " + (dir / "prefs").string() +
                                " --stages " + test + "/readable-stages.json --stage 2 --script " +
-                               test + "/readable-script.jsonl --screenshot " + png + " --after 4.5",
+                               test + "/readable-script.jsonl --screenshot " + png + " --after 7.5",
                            (dir / "log.txt").string()))
             << "gridglow failed; see " << (dir / "log.txt");
         ShotImage img;

@@ -28,7 +28,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
     ASSERT_TRUE(RunGameProgram("--size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
                                    " --stages " + test + "/shot-stages.json --script " + test +
-                                   "/shot-script.jsonl --screenshot " + png + " --after 5.0",
+                                   "/shot-script.jsonl --screenshot " + png + " --after 8.0",
                                (dir / "log.txt").string()))
         << "gridglow failed; see " << (dir / "log.txt");
 

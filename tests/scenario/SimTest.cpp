@@ -57,7 +57,7 @@ TEST_P(SimReplay, SolvesEveryShippedStageThroughTheGame) {
                            " --pref CurrentStageNum=" + std::to_string(n) +
                            " --pref StageNum=" + std::to_string(n);
         SimRun r =
-            Sim(args, "{\"wait\": 1}\n{\"select\": 0}\n{\"solve\": true}\n{\"dump\": true}\n");
+            Sim(args, "{\"wait\": 4}\n{\"select\": 0}\n{\"solve\": true}\n{\"dump\": true}\n");
         ASSERT_EQ(r.status, 0) << "stage " << n << "\n" << r.raw.substr(0, 2000);
         ASSERT_FALSE(r.lines.empty());
         const auto& dump = r.lines.back()["dump"];
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SimReplay, ::testing::Range(0, kReplayParts));
 
 TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
     SimRun r =
-        Sim("--seed 3 --pref Coin=4", "{\"wait\": 1}\n{\"select\": 0}\n{\"wait\": 1}\n{\"swipe\": "
+        Sim("--seed 3 --pref Coin=4", "{\"wait\": 4}\n{\"select\": 0}\n{\"wait\": 1}\n{\"swipe\": "
                                       "\"left\"}\n{\"wait\": 0.5}\n{\"dump\": true}\n");
     ASSERT_EQ(r.status, 0);
     bool sawScene = false, sawTry = false, sawLog = false, sawHaptic = false, sawPref = false;
@@ -102,6 +102,22 @@ TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
     EXPECT_EQ(d["coin"]["total"], 4);
 }
 
+TEST(Sim, ARunStartsInTheSplashAndAPauseHoldsTheGameClock) {
+    SimRun r = Sim("--seed 2", "{\"wait\": 4}\n{\"pause\": true}\n{\"wait\": 2}\n{\"dump\": "
+                               "true}\n{\"pause\": false}\n{\"focus\": false}\n{\"wait\": "
+                               "1}\n{\"dump\": true}\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::pair<double, std::string>> scenes;
+    std::vector<double> dumps;
+    for (auto& l : r.lines) {
+        if (l.contains("scene")) scenes.emplace_back(l["t"], l["scene"]);
+        if (l.contains("dump")) dumps.push_back(l["t"]);
+    }
+    EXPECT_EQ(scenes,
+              (std::vector<std::pair<double, std::string>>{{0.0, "Splash"}, {3.0, "Game"}}));
+    EXPECT_EQ(dumps, (std::vector<double>{4.0, 5.0})) << "the paused wait passed no game time";
+}
+
 TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
     struct Case {
         const char* args;
@@ -112,7 +128,8 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
           Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
           Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
           Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}, Case{"--safe-area 1,2", ""},
-          Case{"--safe-area -1,0,0,0", ""}, Case{"--safe-area 1,2,3,4x", ""}}) {
+          Case{"--safe-area -1,0,0,0", ""}, Case{"--safe-area 1,2,3,4x", ""},
+          Case{"", "{\"pause\": 1}\n"}, Case{"", "{\"focus\": \"yes\"}\n"}}) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }
@@ -155,7 +172,7 @@ TEST(Sim, ScriptErrorsNameTheLineAndTheCommand) {
 // Plays one single-pair shipped stage to its clear; the last dump.
 nlohmann::json SolvedDump(const std::string& extra) {
     SimRun r = Sim("--seed 7 --stage 3 " + extra,
-                   "{\"wait\": 1}\n{\"tap\": \"lobby\"}\n{\"wait\": 1}\n{\"solve\": "
+                   "{\"wait\": 4}\n{\"tap\": \"lobby\"}\n{\"wait\": 1}\n{\"solve\": "
                    "true}\n{\"dump\": true}\n");
     EXPECT_EQ(r.status, 0) << r.err;
     auto dumps = r.Dumps();
@@ -182,7 +199,7 @@ TEST(Sim, PaintModeColoursTheCrossedCellsInTheRunnersColourAndDrawsNoLine) {
 }
 
 TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
-    const char* script = "{\"wait\": 1}\n{\"tap\": \"lobby\"}\n{\"wait\": 6}\n{\"dump\": true}\n"
+    const char* script = "{\"wait\": 4}\n{\"tap\": \"lobby\"}\n{\"wait\": 6}\n{\"dump\": true}\n"
                          "{\"tap\": \"stageSkipNext\"}\n{\"wait\": 1}\n{\"dump\": true}\n"
                          "{\"tap\": \"stageSkipPrev\"}\n{\"wait\": 1}\n{\"dump\": true}\n";
     auto list = LoadStageFile(std::string(GRIDGLOW_ASSET_DIR) + "/stages.json");
@@ -208,7 +225,7 @@ TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
     EXPECT_EQ(clears, 0) << "a jump sends no clear event";
 
     // Outside recording mode the jumps are not there to tap.
-    SimRun plain = Sim("--seed 7 --stage 40", "{\"wait\": 1}\n{\"tap\": \"stageSkipNext\"}\n");
+    SimRun plain = Sim("--seed 7 --stage 40", "{\"wait\": 4}\n{\"tap\": \"stageSkipNext\"}\n");
     ASSERT_EQ(plain.status, 0) << plain.err;
     ASSERT_FALSE(plain.lines.empty());
     EXPECT_EQ(plain.lines.back()["ignored"], "hidden");
@@ -222,7 +239,7 @@ TEST(Sim, SetsAndMovesTheWallClockAndZone) {
     std::filesystem::remove_all(data);
     std::string at = "--data-dir " + data.string() + " --tz Asia/Seoul --clock ";
     SimRun r =
-        Sim(at + "2026-12-24T23:59:30", "{\"wait\": 1}\n{\"clock\": \"2026-12-25T00:00:31\"}\n"
+        Sim(at + "2026-12-24T23:59:30", "{\"wait\": 4}\n{\"clock\": \"2026-12-25T00:00:31\"}\n"
                                         "{\"tz\": \"America/New_York\"}\n"
                                         "{\"restart\": true}\n{\"tz\": \"UTC\"}\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -238,7 +255,7 @@ TEST(Sim, SetsAndMovesTheWallClockAndZone) {
                                       {"2026-12-24T10:00:31", "America/New_York"},
                                       {"2026-12-24T15:00:31", "UTC"}}));
 
-    SimRun next = Sim(at + "2026-12-25T00:00:31", "{\"wait\": 1}\n");
+    SimRun next = Sim(at + "2026-12-25T00:00:31", "{\"wait\": 4}\n");
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_NE(next.raw.find("\"params\":{\"retention\":1,\"stage\":1}"), std::string::npos);
     std::filesystem::remove_all(data);

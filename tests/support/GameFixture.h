@@ -108,8 +108,9 @@ class GameFixture : public ::testing::Test {
         Launch();
     }
 
+    // Tests of the game alone start in the game scene; the splash has its own tests.
     void Launch(double seconds = 1.0) {
-        app->Start();
+        app->StartGameScene();
         app->AdvanceSeconds(seconds);
     }
 

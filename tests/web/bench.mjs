@@ -39,7 +39,7 @@ console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 350 KB 
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const firstFrame = [], ready = [];
+  const firstFrame = [], ready = [], gameReady = [];
   let heap = null;
   for (let i = 0; i < RUNS; ++i) {
     // A fresh context each time: a first visit, nothing cached, no service worker yet.
@@ -49,6 +49,7 @@ try {
       .map((m) => performance.getEntriesByName(m)[0].startTime));
     ready.push(r);
     firstFrame.push(f);
+    gameReady.push(await page.evaluate(() => performance.getEntriesByName('gridglow-game-ready')[0].startTime));
     if (i === 0) {
       await frames(page, 30);
       heap = await page.evaluate(() => ({
@@ -63,12 +64,16 @@ try {
   // The first load of a fresh browser also waits for its GPU process to start.
   const fresh = firstFrame.shift();
   ready.shift();
+  gameReady.shift();
   console.log('first drawn frame after navigation (first visits, loopback, headless SwiftShader)');
   console.log(`  fresh browser: ${ms(fresh)}`);
   console.log(`  running browser, ${firstFrame.length} loads: median ${ms(median(firstFrame))}, ` +
               `min ${ms(Math.min(...firstFrame))}, max ${ms(Math.max(...firstFrame))} (goal <= 150 ms)`);
   console.log(`  of which: program and data loaded and compiled at ${ms(median(ready))}, then ` +
               `${ms(median(firstFrame.map((v, k) => v - ready[k])))} of start-up and first frame`);
+  console.log(`  the splash is that first frame; the game scene's data is in at ` +
+              `${ms(median(gameReady))} (median), ${ms(median(gameReady.map((v, k) => v - firstFrame[k])))} ` +
+              'after it: well inside the 3 s fade');
   console.log('wasm heap with stage 1 built');
   console.log(`  malloc in use ${kb(heap.inUse)}; static data + stack + heap ${kb(heap.top)}; ` +
               `wasm memory ${kb(heap.memory)} (goal <= 32 MB)`);

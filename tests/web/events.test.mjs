@@ -4,7 +4,9 @@
 // are delivered afterwards (to the tests' report-server, where the harness points every page).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { frames, newPhoneContext, openGame, serveGameForTests } from './harness.mjs';
+import {
+  frames, newPhoneContext, openGame, serveGameForTests, waitForFirstFrame, waitForScene,
+} from './harness.mjs';
 
 let server, browser, reports;
 serveGameForTests((started) => ({ server, browser, reports } = started));
@@ -56,6 +58,8 @@ test('events are queued in storage, survive a reload while the collector is down
     assert.equal(seoulClock.toISOString().slice(0, 10), today);
 
     await page.reload();
+    await waitForFirstFrame(page);
+    await waitForScene(page, 'Game'); // the second run's try comes after its splash
     await frames(page, 30);
     const kept = (await queued(page)).filter((e) => e.name === 'try').length;
     assert.ok(kept >= 2, `both runs' try events are kept, found ${kept}`);

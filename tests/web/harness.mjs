@@ -87,9 +87,10 @@ export async function newPhoneContext(browser, { touch = true, timezoneId } = {}
   });
 }
 
-// Opens the game and waits for its first frame. Every console error and uncaught exception is
+// Opens the game and waits for its first frame and, unless the test looks at the splash itself,
+// for the game scene to take over from the splash. Every console error and uncaught exception is
 // collected in page.problems.
-export async function openGame(context, url, { query = reportQuery } = {}) {
+export async function openGame(context, url, { query = reportQuery, splash = false } = {}) {
   const page = await context.newPage();
   page.problems = [];
   page.on('console', (msg) => {
@@ -101,7 +102,23 @@ export async function openGame(context, url, { query = reportQuery } = {}) {
   page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));
   await page.goto(url + query);
   await waitForFirstFrame(page);
+  if (!splash) await waitForScene(page, 'Game');
   return page;
+}
+
+// Waits until the named scene is the active one (the splash lasts three seconds) and its first
+// frames have run the start-ups of its objects (the board is built in its first frame).
+export async function waitForScene(page, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await snapshot(page);
+    if (s.scene === name) {
+      await frames(page, 3);
+      return snapshot(page);
+    }
+    if (Date.now() > end) throw new Error(`scene stayed ${s.scene}, expected ${name}`);
+    await frames(page, 5);
+  }
 }
 
 export async function waitForFirstFrame(page, timeout = 30000) {

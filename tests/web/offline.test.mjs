@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  SITE, launchBrowser, newPhoneContext, openGame, snapshot, startServer, waitForFirstFrame,
+  SITE, launchBrowser, newPhoneContext, openGame, snapshot, startServer, waitForFirstFrame, waitForScene,
 } from './harness.mjs';
 
 const WEB_SRC = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
@@ -71,6 +71,7 @@ test('the service worker caches this build and the game starts again offline', a
     await context.setOffline(true);
     await page.reload();
     await waitForFirstFrame(page);
+    await waitForScene(page, 'Game');
     const s = await snapshot(page);
     assert.equal(s.mapSize.length, 2, 'the board was built from the cached data');
     assert.deepEqual(page.problems, []);

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  frames, openGame, serveGameForTests, snapshot, swipe, waitForFirstFrame,
+  frames, openGame, serveGameForTests, snapshot, swipe, waitForFirstFrame, waitForScene,
 } from './harness.mjs';
 
 let server, browser;
@@ -125,6 +125,7 @@ test('a lost GPU context brings the game back when it returns', async () => {
   }));
   await reloaded;
   await waitForFirstFrame(page);
+  await waitForScene(page, 'Game');
   assert.equal(await page.evaluate(() => window.beforeLoss), undefined, 'the page started again');
   await frames(page, 5);
   assert.ok((await snapshot(page)).state);

@@ -108,6 +108,10 @@ test('a swipe moves the runner the way it was dragged and draws its line', async
     // The line's height above the floor, along the way the runner will go.
     const lineY = start.linePx[0][1] - start.px[1];
     const beforeCanvas = await readCanvas(page);
+    // The swipe hint's white hand and line lie along the runner's first way until the first
+    // swipe; a pale pair's line cannot be told from them there, so only a coloured pair's way
+    // is checked for an earlier glow.
+    const pale = hsv(colour)[1] < 0.2;
 
     const from = [s.screen[0] / 2, s.screen[1] / 2];
     await swipe(page, from, [from[0] + dx, from[1] + dy], { touch: c.touch });
@@ -135,7 +139,7 @@ test('a swipe moves the runner the way it was dragged and draws its line', async
       const x = start.px[0] + moved[0] * t, y = start.px[1] + lineY + moved[1] * t;
       const where = `${c.input}: across ${Math.round(x)},${Math.round(y)} on the way`;
       const was = profile(beforeCanvas, x, y), now = profile(canvas, x, y);
-      assert.ok(!was.some((p) => glowsAs(p, colour)), `${where} glowed already: ${was.join(' ')}`);
+      if (!pale) assert.ok(!was.some((p) => glowsAs(p, colour)), `${where} glowed already: ${was.join(' ')}`);
       assert.ok(now.some((p) => glowsAs(p, colour)), `${where} shows no line in ${colour}: ${now.join(' ')}`);
       assert.ok(hsv(canvas.rgba(x, y))[2] > 0.85, `${where}: the line's core is bright`);
     }

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   frames, newPhoneContext, openGame, serveGameForTests, snapshot, solveStage, swipe, swipeVector,
-  tap, waitForRest, waitForState,
+  tap, waitForFirstFrame, waitForRest, waitForState, waitForScene,
 } from './harness.mjs';
 
 let server, browser;
@@ -55,7 +55,8 @@ test('a cleared stage survives a reload and a closed tab', async () => {
   assert.equal((await storedInts(page)).CurrentStageNum, 2, 'the clear was written at once');
 
   await page.reload();
-  await frames(page, 10);
+  await waitForFirstFrame(page);
+  await waitForScene(page, 'Game');
   s = await snapshot(page);
   assert.equal(s.currentStageNum, 2);
   assert.deepEqual(powerCell(s), solveStage(2).power, 'the board of stage 2 was built');
@@ -75,7 +76,8 @@ test('a damaged store is kept aside and the game starts from the defaults', asyn
   const page = await openGame(context, server.url);
   await page.evaluate(() => localStorage.setItem('gridglow.prefs', '{"version":1,"ints":'));
   await page.reload();
-  await frames(page, 10);
+  await waitForFirstFrame(page);
+  await waitForScene(page, 'Game');
   const s = await snapshot(page);
   assert.equal(s.currentStageNum, 1);
   assert.equal(await page.evaluate(() => localStorage.getItem('gridglow.prefs.damaged')),

@@ -61,6 +61,15 @@ class AppBackend {
     // Whether this device is a phone or tablet (touch-first).
     virtual bool IsHandheld() const = 0;
 
+    // Application events, on the main thread between frames: the window minimised or the page
+    // hidden (true) and back (false); focus gained (true) or lost (false).
+    std::function<void(bool paused)> onPause;
+    std::function<void(bool focused)> onFocus;
+
+    // A start-up milestone for the benchmarks: a performance mark on the web; natively a line
+    // on standard error with the monotonic clock's seconds, when GRIDGLOW_MARKS is set.
+    virtual void Mark(const char* /*name*/) {}
+
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }

@@ -7,6 +7,10 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/Input.h"
 #include "platform/Math.h"
 
@@ -83,6 +87,14 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     glfwSetCursorPosCallback(
         window, [](GLFWwindow* w, double, double) { Pointer(w, &Input::PointerMove); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { Self(w)->UpdateSizes(); });
+    // A minimised window pauses the game: the frame driver then asks to sleep until the next
+    // window event, so the program waits in glfwWaitEvents and uses no CPU.
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        if (auto& f = Self(w)->onPause) f(iconified == GLFW_TRUE);
+    });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+        if (auto& f = Self(w)->onFocus) f(focused == GLFW_TRUE);
+    });
     UpdateSizes();
     return true;
 }
@@ -95,6 +107,14 @@ void NativeAppBackend::UpdateSizes() {
         Screen::width = f.width;
         Screen::height = f.height;
     }
+}
+
+void NativeAppBackend::Mark(const char* name) {
+    static const bool on = std::getenv("GRIDGLOW_MARKS") != nullptr;
+    if (!on) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "mark %s %.6f\n", name, ts.tv_sec + ts.tv_nsec * 1e-9);
 }
 
 void NativeAppBackend::WaitForWork(double timeoutSeconds) {
@@ -112,6 +132,10 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
         last = now;
         if (!frame(dt)) break;
         glfwSwapBuffers(window);
+        if (!firstFrameShown) {
+            firstFrameShown = true;
+            Mark("gridglow-first-frame");
+        }
         if (waitRequested) {
             waitRequested = false;
             if (waitTimeout < 0)

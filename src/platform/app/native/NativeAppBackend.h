@@ -23,6 +23,7 @@ class NativeAppBackend : public AppBackend {
     int FramebufferHeight() const override { return fbHeight; }
     PortraitFrame Frame() const override { return FitPortrait(fbWidth, fbHeight); }
     bool IsHandheld() const override { return false; }
+    void Mark(const char* name) override;
     std::unique_ptr<HttpClient> MakeHttpClient() override;
     std::unique_ptr<EventStore> MakeEventStore() override;
 
@@ -40,5 +41,6 @@ class NativeAppBackend : public AppBackend {
     GLFWwindow* window = nullptr;
     int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
     bool waitRequested = false;
+    bool firstFrameShown = false;
     double waitTimeout = 0;
 };

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/Log.h"
+#include "platform/BackgroundTask.h"
 #include "platform/Input.h"
 #include "platform/app/web/FetchHttpClient.h"
 #include "platform/app/web/LocalStorageEventStore.h"
@@ -145,7 +146,54 @@ namespace {
 void FrameCallback(void* self) {
     static_cast<WebAppBackend*>(self)->Tick();
 }
+
+WebAppBackend* gBackend = nullptr; // the page's one backend, for the page's event listeners
+
+// The browser gives the program no threads: background work runs in a task of its own between
+// two frames (the page keeps painting the frame before it).
+void RunLater(std::function<void()> run) {
+    auto* held = new std::function<void()>(std::move(run));
+    emscripten_async_call(
+        [](void* arg) {
+            auto* fn = static_cast<std::function<void()>*>(arg);
+            (*fn)();
+            delete fn;
+        },
+        held, 0);
+}
 } // namespace
+
+// The page's lifecycle, from its listeners: kind 0 pause (hidden, pagehide) or resume (visible,
+// pageshow), kind 1 focus gained or lost.
+extern "C" EMSCRIPTEN_KEEPALIVE void gg_web_app_event(int kind, int on) {
+    if (!gBackend) return;
+    auto& handler = kind == 0 ? gBackend->onPause : gBackend->onFocus;
+    if (handler) handler(on != 0);
+}
+
+// A hidden page gets no animation frames; the game is paused as well, so that it draws nothing
+// and its clock stands still until the page shows again. pagehide covers a page put into the
+// back-forward cache, pageshow its return.
+// clang-format off
+EM_JS(void, gg_install_lifecycle, (), {
+    var paused = false;
+    function pause(on) {
+        if (on === paused) return;
+        paused = on;
+        _gg_web_app_event(0, on ? 1 : 0);
+    }
+    document.addEventListener('visibilitychange', function() {
+        pause(document.visibilityState === 'hidden');
+    });
+    window.addEventListener('pagehide', function() { pause(true); });
+    window.addEventListener('pageshow', function() {
+        pause(document.visibilityState === 'hidden');
+    });
+    window.addEventListener('focus', function() { _gg_web_app_event(1, 1); });
+    window.addEventListener('blur', function() { _gg_web_app_event(1, 0); });
+    if (document.visibilityState === 'hidden') pause(true);
+});
+// clang-format on
 
 WebAppBackend::WebAppBackend() = default;
 
@@ -187,8 +235,15 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
     Device::platform = WebPlatformName(); // a phone's browser counts as that phone
     Device::model = handheld ? "handheld browser" : "desktop browser";
     gg_install_pointer();
+    gBackend = this;
+    gg_install_lifecycle();
+    BackgroundTask::SetRunner(RunLater);
     InstallWebServices();
     return true;
+}
+
+void WebAppBackend::Mark(const char* name) {
+    gg_mark(name);
 }
 
 std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
