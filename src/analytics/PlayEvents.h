@@ -22,6 +22,8 @@ class PlayEvents {
     static inline InstanceSlot<PlayEvents> instance;
     virtual void TryStage(int stageNum) = 0;
     virtual void ClearStage(int stageNum) = 0;
+    virtual void Ads_IS(int stageNum, int IS_totalCount) = 0;
+    virtual void Ads_RV(int stageNum, int RV_totalCount) = 0;
 
     static int AddListener(std::function<void(const AppEvent&)> fn);
     static void RemoveListener(int handle);
@@ -35,6 +37,12 @@ class RecordedPlayEvents : public PlayEvents {
     std::vector<AppEvent> events;
     void TryStage(int stageNum) override { Record({"try", 1.0, {{"stage", stageNum}}}); }
     void ClearStage(int stageNum) override { Record({"clear", 1.0, {{"stage", stageNum}}}); }
+    void Ads_IS(int stageNum, int total) override {
+        Record({"Ads_IS", 1.0, {{"stage", stageNum}, {"IS_totalCount", total}}});
+    }
+    void Ads_RV(int stageNum, int total) override {
+        Record({"Ads_RV", 1.0, {{"stage", stageNum}, {"RV_totalCount", total}}});
+    }
 
   private:
     void Record(AppEvent e) {

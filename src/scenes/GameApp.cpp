@@ -1,6 +1,8 @@
 // Program start-up and the virtual clock.
 #include "scenes/GameApp.h"
 
+#include "ads/AdsManager.h"
+#include "ads/TimeInterstitialShower.h"
 #include "base/Log.h"
 #include "board/GameController.h"
 #include "platform/FilePrefsBackend.h"
@@ -79,8 +81,21 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
         content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
     }
 
-    AdRequests::instance = &ads;
-    InterstitialGate::instance = &ads;
+    auto ads = LoadAdSettings(options.assetDir + "/settings/ads.json");
+    if (!ads) {
+        error = ads.Error();
+        return;
+    }
+    adSettings = std::move(ads).Value();
+    if (options.adNetwork) options.adNetwork(adSettings.testNetwork);
+    if (options.interstitialInterval)
+        adSettings.interstitialInterval = *options.interstitialInterval;
+    adNetwork = std::make_unique<TestAdNetwork>(adSettings.testNetwork);
+    attribution = std::make_unique<QueuedAttribution>(
+        nullptr, std::map<std::string, std::string>{{adSettings.interstitialEventToken, "is"},
+                                                    {adSettings.rewardedEventToken, "rv"}});
+    MediationService::instance = adNetwork.get();
+    AttributionService::instance = attribution.get();
     PlayEvents::instance = &events;
     driver = std::make_unique<FrameDriver>(*world);
     GameSceneContent* c = &content;
@@ -96,6 +111,16 @@ GameApp::~GameApp() {
 
 void GameApp::Start() {
     if (services) services->BeforeFirstScene(*world);
+    if (adNetwork) {
+        // The ad manager must exist before the game state, which asks it for an interstitial.
+        adNetwork->Attach(*world);
+        SceneObject* keep = world->CreateObject("Services");
+        world->DontDestroyOnLoad(keep);
+        world->BeginConstruction();
+        keep->AddComponent<AdsManager>()->Construct(adSettings);
+        keep->AddComponent<TimeInterstitialShower>()->interval = adSettings.interstitialInterval;
+        world->EndConstruction();
+    }
     world->LoadSceneNow(kGameSceneIndex);
 }
 

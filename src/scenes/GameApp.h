@@ -9,11 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "ads/AdRequests.h"
+#include "ads/AdSettings.h"
 #include "analytics/PlayEvents.h"
 #include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
+#include "platform/services/Attribution.h"
+#include "platform/services/TestAdNetwork.h"
 #include "scenes/GameScene.h"
 #include "scenes/RunServices.h"
 
@@ -38,6 +40,9 @@ struct GameOptions {
     bool recordingInterface = false;
     // The network, the device's identity and the reporting library's view of the device.
     ServiceOptions services;
+    // Changes to the test ad network's build settings (the runner's --ads, tests).
+    std::function<void(TestAdNetworkSettings&)> adNetwork;
+    std::optional<float> interstitialInterval; // overrides the build setting
 };
 
 class GameApp {
@@ -71,13 +76,19 @@ class GameApp {
     GameManager* State() const;
 
     RecordedPlayEvents events;
-    NoAds ads;
+    // The run's ad network and attribution backend; the ad manager and the interstitial gate
+    // live on the kept-alive "Services" object, so the interval spans stages.
+    TestAdNetwork& AdNetwork() { return *adNetwork; }
+    QueuedAttribution& Attribution() { return *attribution; }
 
   private:
     GameOptions options;
     std::string error;
     GameSceneContent content;
     std::unique_ptr<RunServices> services; // outlives the world, whose objects may post
+    AdSettings adSettings;
+    std::unique_ptr<TestAdNetwork> adNetwork; // outlive the world, whose objects call them
+    std::unique_ptr<QueuedAttribution> attribution;
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };
