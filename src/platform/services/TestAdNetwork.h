@@ -59,7 +59,8 @@ class TestAdNetwork : public MediationService {
     void ShowBanner(const std::string& placement) override;
     void HideBanner(const std::string& placement) override;
 
-    // What tests ask of it.
+    // What tests ask of it (and change while it runs).
+    TestAdNetworkSettings& Settings() { return settings; }
     const std::string& UserId() const { return userId; }
     bool HasConsent() const { return hasConsent; }
     bool Initialized() const { return initialized; }
