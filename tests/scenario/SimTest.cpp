@@ -146,6 +146,47 @@ TEST(Sim, EveryLineCarriesTheVirtualTimeAndTheDocumentedKeys) {
     EXPECT_EQ(d["coin"]["total"], 4);
 }
 
+// The ad lines of a run, as "what placement" in order (tracks as "track name").
+std::vector<std::string> AdLines(const SimRun& r) {
+    std::vector<std::string> out;
+    for (auto& l : r.lines)
+        if (l.contains("ad"))
+            out.push_back(l["ad"].get<std::string>() + " " + l["placement"].get<std::string>());
+        else if (l.contains("track"))
+            out.push_back("track " + l["track"].get<std::string>());
+    return out;
+}
+
+TEST(Sim, TheAdsOptionSetsTheTestNetworkAndEveryCallAndEventIsALine) {
+    const std::string skip = "{\"wait\": 1.5}\n{\"tap\": \"lobby\"}\n{\"wait\": 7}\n"
+                             "{\"tap\": \"skipButton\"}\n{\"wait\": 5.2}\n{\"tap\": \"adClose\"}\n";
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* args;
+        V want;
+    };
+    for (const Case& c : {
+             Case{"--ads fill",
+                  {"load interstitial", "loaded interstitial", "load rewarded", "loaded rewarded",
+                   "show rewarded", "shown rewarded", "reward rewarded", "track rv",
+                   "closed rewarded", "load rewarded"}},
+             Case{"--ads nofill --ads slow=0.5",
+                  {"load interstitial", "load-failed interstitial", "load rewarded",
+                   "load-failed rewarded", "load interstitial", "load-failed interstitial",
+                   "load rewarded", "load-failed rewarded"}},
+             Case{"--ads display-fail",
+                  {"load interstitial", "loaded interstitial", "load rewarded", "loaded rewarded",
+                   "show rewarded", "display-failed rewarded", "load rewarded", "loaded rewarded"}},
+         }) {
+        SimRun r = Sim(std::string("--seed 3 ") + c.args, skip);
+        ASSERT_EQ(r.status, 0) << r.err;
+        V got = AdLines(r);
+        if (got.size() > c.want.size()) got.resize(c.want.size());
+        EXPECT_EQ(got, c.want) << c.args;
+        EXPECT_EQ(r.raw, Sim(std::string("--seed 3 ") + c.args, skip).raw) << "repeatable";
+    }
+}
+
 TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
     struct Case {
         const char* args;
@@ -155,7 +196,8 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
          {Case{"", "{\"fly\": 1}\n"}, Case{"", "not json\n"}, Case{"", "{\"wait\": \"x\"}\n"},
           Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
           Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
-          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}}) {
+          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}, Case{"--ads maybe", ""},
+          Case{"--ads fail-first=x", ""}, Case{"--ads slow=-1", ""}}) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }
