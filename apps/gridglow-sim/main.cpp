@@ -187,18 +187,26 @@ int Play(const SimOptions& o, std::istream& in) {
         const std::string id = Md5::Hex("gridglow-sim device " + std::to_string(*game.seed));
         game.services.deviceId = [id] { return id; };
     }
-    GameApp app(game);
-    if (!app.Ok()) return Fail(app.Error());
-    Scenario scenario(app, std::cout);
-    for (auto& [k, val] : o.intPrefs)
-        Prefs::SetInt(k, val);
-    for (auto& [k, val] : o.textPrefs)
-        Prefs::SetString(k, val);
-    app.Start();
-    std::string line;
-    while (std::getline(in, line))
-        if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
-    return 0;
+    // A {"restart": true} ends the run's world; the application starts again on the same data
+    // folder (the --pref values are stored only before the first start).
+    int linesRead = 0;
+    for (bool first = true;; first = false) {
+        GameApp app(game);
+        if (!app.Ok()) return Fail(app.Error());
+        Scenario scenario(app, std::cout, linesRead);
+        if (first) {
+            for (auto& [k, val] : o.intPrefs)
+                Prefs::SetInt(k, val);
+            for (auto& [k, val] : o.textPrefs)
+                Prefs::SetString(k, val);
+        }
+        app.Start();
+        std::string line;
+        while (!scenario.RestartRequested() && std::getline(in, line))
+            if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
+        if (!scenario.RestartRequested()) return 0;
+        linesRead = scenario.LinesRead();
+    }
 }
 } // namespace
 

@@ -109,6 +109,12 @@ int StartBackend(Program& p) {
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
     p.opts.game.handheld = be->IsHandheld();
+    ServiceOptions& services = p.opts.game.services;
+    services.http = [be] { return be->MakeHttpClient(); };
+    services.deviceId = be->DeviceIdKeeper();
+    services.shortDate = be->ShortDate();
+    for (auto& [key, value] : be->SettingOverrides())
+        services.settings[key] = value;
     return 0;
 }
 

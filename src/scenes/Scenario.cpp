@@ -25,7 +25,8 @@ double Now() {
 }
 } // namespace
 
-Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetWorld()) {
+Scenario::Scenario(GameApp& a, std::ostream& o, int linesBefore)
+    : app(a), out(o), pointer(a.GetWorld()), lineNumber(linesBefore) {
     logSink = Log::AddSink([this](LogLevel level, const std::string& text) {
         Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
     });
@@ -123,7 +124,7 @@ Scenario::Play Scenario::Handler(ScriptCommand::Kind kind) {
         {K::PRESS, &Scenario::PlayPointer},   {K::DRAG, &Scenario::PlayPointer},
         {K::RELEASE, &Scenario::PlayPointer}, {K::TAP, &Scenario::PlayTap},
         {K::SELECT, &Scenario::PlaySelect},   {K::SOLVE, &Scenario::PlaySolve},
-        {K::DUMP, &Scenario::PlayDump},
+        {K::DUMP, &Scenario::PlayDump},       {K::RESTART, &Scenario::PlayRestart},
     };
     for (auto& [k, play] : table)
         if (k == kind) return play;
@@ -165,6 +166,12 @@ Result<void> Scenario::PlaySelect(const ScriptCommand& c) {
         return Failure("this board has no pair " + std::to_string(c.pair));
     }
     gc->SelectPower(c.pair);
+    return {};
+}
+
+// The run ends here; the program starts the application again on the same data folder.
+Result<void> Scenario::PlayRestart(const ScriptCommand&) {
+    restartRequested = true;
     return {};
 }
 

@@ -17,7 +17,8 @@
 
 class Scenario {
   public:
-    Scenario(GameApp& app, std::ostream& out);
+    // linesBefore: script lines already read by an earlier run of the same script.
+    Scenario(GameApp& app, std::ostream& out, int linesBefore = 0);
     ~Scenario();
 
     // Reads and plays the next script line (lines are counted from 1 across calls); refused with
@@ -25,6 +26,10 @@ class Scenario {
     Result<void> RunLine(const std::string& line);
     // Plays one command, or says why it cannot be played.
     Result<void> Run(const ScriptCommand& c);
+    // A {"restart": true} was played: the program ends this run's world and starts the
+    // application again with the same data folder.
+    bool RestartRequested() const { return restartRequested; }
+    int LinesRead() const { return lineNumber; }
     // Prints a line with the current virtual time.
     void Emit(nlohmann::ordered_json obj);
 
@@ -38,6 +43,7 @@ class Scenario {
     Result<void> PlaySelect(const ScriptCommand& c);
     Result<void> PlaySolve(const ScriptCommand& c);
     Result<void> PlayDump(const ScriptCommand& c);
+    Result<void> PlayRestart(const ScriptCommand& c);
 
     void RunPointer();
     void EmitPost(const std::string& url, const std::string& type, const std::string& body);
@@ -47,5 +53,6 @@ class Scenario {
     std::ostream& out;
     PointerScript pointer;
     int lineNumber = 0;
+    bool restartRequested = false;
     int logSink = 0, prefsListener = 0, eventListener = 0, hapticListener = 0, sceneListener = 0;
 };

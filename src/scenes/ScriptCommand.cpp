@@ -14,9 +14,10 @@ struct Word {
     Kind kind;
 };
 constexpr Word kWords[] = {
-    {"wait", Kind::WAIT},     {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
-    {"drag", Kind::DRAG},     {"release", Kind::RELEASE}, {"tap", Kind::TAP},
-    {"select", Kind::SELECT}, {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
+    {"wait", Kind::WAIT},       {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
+    {"drag", Kind::DRAG},       {"release", Kind::RELEASE}, {"tap", Kind::TAP},
+    {"select", Kind::SELECT},   {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
+    {"restart", Kind::RESTART},
 };
 
 bool ReadPoint(const json& j, Vec2& out) {
@@ -76,6 +77,9 @@ std::string ReadValue(ScriptCommand& c, const json& v) {
     case Kind::SOLVE:
     case Kind::DUMP:
         return ""; // the value is not read ({"release": true} by custom)
+    case Kind::RESTART:
+        if (!v.is_boolean() || !v.get<bool>()) return "takes true";
+        return "";
     }
     return "";
 }

@@ -3,10 +3,13 @@
 // on every target and talks only to this interface.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+class HttpClient;
 class PrefsBackend;
 
 struct AppConfig {
@@ -46,6 +49,17 @@ class AppBackend {
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
+
+    // This target's HTTP client.
+    virtual std::unique_ptr<HttpClient> MakeHttpClient() = 0;
+    // Where this target keeps the device's identifier (the browser's storage), or null for the
+    // default: a file in the data folder.
+    virtual std::function<std::string()> DeviceIdKeeper() { return nullptr; }
+    // The short date of a UTC day (100-ns ticks) in this target's culture, or null for the C
+    // library's under LC_TIME.
+    virtual std::function<std::string(int64_t)> ShortDate() { return nullptr; }
+    // Build settings this run overrides (the browser tests point the page at their own server).
+    virtual std::map<std::string, std::string> SettingOverrides() { return {}; }
 };
 
 // Implemented by the target's backend (native/ or web/).

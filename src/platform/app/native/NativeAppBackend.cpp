@@ -1,6 +1,8 @@
 // GLFW window, context, pointer events and the frame loop of the desktop program.
 #include "platform/app/native/NativeAppBackend.h"
 
+#include "platform/app/native/CurlHttpClient.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -117,4 +119,8 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
 
 std::unique_ptr<AppBackend> MakeAppBackend() {
     return std::make_unique<NativeAppBackend>();
+}
+
+std::unique_ptr<HttpClient> NativeAppBackend::MakeHttpClient() {
+    return std::make_unique<CurlHttpClient>();
 }
