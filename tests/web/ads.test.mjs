@@ -1,0 +1,79 @@
+// The test ad network in the browser, by touch: the in-game skip paid by a rewarded card watched
+// to its end, and the clear screen's doubled coins paid the same way.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  frames, newPhoneContext, openGame, serveGameForTests, snapshot, solveStage, swipe, swipeVector,
+  tap, waitForRest, waitForState,
+} from './harness.mjs';
+
+let server, browser;
+serveGameForTests((started) => ({ server, browser } = started));
+
+async function waitFor(page, what, check, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await snapshot(page);
+    if (check(s)) return s;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await frames(page, 5);
+  }
+}
+
+async function tapControl(page, name, timeout) {
+  const s = await waitFor(page, name + ' to be tappable',
+    (v) => v.interface?.controls?.[name]?.tappable, timeout);
+  await tap(page, s.interface.controls[name].px, { touch: true });
+}
+
+// Watches the card to the end of its 5 s countdown, then closes it.
+async function watchToTheEnd(page) {
+  await waitFor(page, 'the card', (v) => v.interface?.controls?.adClose?.shown);
+  const s = await snapshot(page);
+  assert.equal(s.interface.controls.skipButton?.tappable ?? false, false, 'the card covers the game');
+  await page.waitForTimeout(5600);
+  await tapControl(page, 'adClose');
+}
+
+test('a skip watched to its end clears the stage', async () => {
+  const context = await newPhoneContext(browser);
+  const page = await openGame(context, server.url);
+  await tapControl(page, 'lobby');
+  await waitForState(page, 'PLAY');
+  await tapControl(page, 'skipButton', 15000); // it slides in 5 s after the start of play
+  await watchToTheEnd(page);
+  const s = await waitForState(page, 'CLEAR');
+  assert.equal(s.stageNum, 2, 'the skipped stage counts as cleared');
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('gridglow.prefs')).ints);
+  assert.equal(stored.TotalRVCount, 1);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the clear screen doubles the coins for a rewarded card watched to its end', async () => {
+  const context = await newPhoneContext(browser);
+  await context.addInitScript(() => {
+    if (!localStorage.getItem('gridglow.prefs'))
+      localStorage.setItem('gridglow.prefs',
+        JSON.stringify({ version: 1, ints: { CurrentStageNum: 11, StageNum: 11 } }));
+  });
+  const page = await openGame(context, server.url);
+  await tapControl(page, 'lobby');
+  await waitForState(page, 'PLAY');
+  for (const dir of solveStage(11).swipes) {
+    const s = await waitForRest(page);
+    if (s.state !== 'PLAY') break;
+    const from = [s.screen[0] / 2, s.screen[1] / 2];
+    const d = swipeVector(dir, s.screen[1] * 0.12);
+    await swipe(page, from, [from[0] + d[0], from[1] + d[1]], { touch: true });
+  }
+  let s = await waitForState(page, 'CLEAR');
+  const { total, current } = s.coin;
+  assert.ok(current > 0, 'the solution crosses coins');
+  await tapControl(page, 'coinClaimButton');
+  await watchToTheEnd(page);
+  s = await waitFor(page, 'the next button', (v) => v.interface?.controls?.nextButton?.tappable);
+  assert.equal(s.coin.total, total + current, 'the stage\'s coins are credited again');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
