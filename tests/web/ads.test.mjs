@@ -30,7 +30,10 @@ async function tapControl(page, name, timeout) {
 async function watchToTheEnd(page) {
   await waitFor(page, 'the card', (v) => v.interface?.controls?.adClose?.shown);
   const s = await snapshot(page);
-  assert.equal(s.interface.controls.skipButton?.tappable ?? false, false, 'the card covers the game');
+  const onScreen = ([x, y]) => x >= 0 && y >= 0 && x < s.screen[0] && y < s.screen[1];
+  const open = Object.entries(s.interface.controls)
+    .filter(([n, c]) => c.tappable && onScreen(c.px) && n !== 'adClose');
+  assert.deepEqual(open, [], 'the card covers the game');
   await page.waitForTimeout(5600);
   await tapControl(page, 'adClose');
 }
@@ -40,7 +43,8 @@ test('a skip watched to its end clears the stage', async () => {
   const page = await openGame(context, server.url);
   await tapControl(page, 'lobby');
   await waitForState(page, 'PLAY');
-  await tapControl(page, 'skipButton', 15000); // it slides in 5 s after the start of play
+  await page.waitForTimeout(6500); // the skip button slides in 5 s after the start of play
+  await tapControl(page, 'skipButton');
   await watchToTheEnd(page);
   const s = await waitForState(page, 'CLEAR');
   assert.equal(s.stageNum, 2, 'the skipped stage counts as cleared');
@@ -55,9 +59,10 @@ test('the clear screen doubles the coins for a rewarded card watched to its end'
   await context.addInitScript(() => {
     if (!localStorage.getItem('gridglow.prefs'))
       localStorage.setItem('gridglow.prefs',
-        JSON.stringify({ version: 1, ints: { CurrentStageNum: 11, StageNum: 11 } }));
+        JSON.stringify({ version: 1, ints: { CurrentStageNum: 11, StageNum: 11 }, texts: {} }));
   });
   const page = await openGame(context, server.url);
+  assert.equal((await snapshot(page)).boardStage, 11);
   await tapControl(page, 'lobby');
   await waitForState(page, 'PLAY');
   for (const dir of solveStage(11).swipes) {
