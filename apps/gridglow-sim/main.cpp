@@ -1,5 +1,7 @@
 // gridglow-sim: the headless scenario runner. See docs/sim.md.
 // main() runs four phases: read the options, make the data folder, open the script, play it.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/Log.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/app/native/CurlHttpClient.h"
@@ -21,7 +24,7 @@ namespace {
 const char* kUsage =
     "usage: gridglow-sim [--stages FILE] [--data-dir DIR] [--seed N] [--script FILE]\n"
     "                    [--handheld] [--paint] [--video-record] [--screen WxH] [--stage N]\n"
-    "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
+    "                    [--safe-area T,R,B,L] [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
     "                    [--platform android|ios|desktop|web] [--locale NAME]\n"
     "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n"
     "                    [--ads fill|nofill|fail-first=N|display-fail|slow=SECONDS]...\n";
@@ -32,6 +35,7 @@ struct SimOptions {
     std::vector<std::pair<std::string, int>> intPrefs;
     std::vector<std::pair<std::string, std::string>> textPrefs;
     int width = 1080, height = 1920;
+    ScreenInsets safeArea; // pixels: top, right, bottom, left
     bool help = false;
 };
 
@@ -40,10 +44,12 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// A whole number that fits the game's 32-bit values; nothing is cut silently.
 bool ParseInt(const std::string& s, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && errno == 0 && out >= INT32_MIN && out <= INT32_MAX;
 }
 
 // One --ads choice, added to those before it; the empty string when it was good.
@@ -88,17 +94,24 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
     } else if (a == "--data-dir") {
         o.game.dataDir = v;
     } else if (a == "--seed") {
-        if (!ParseInt(v, n) || n < 0) return "--seed takes a whole number";
+        if (!ParseInt(v, n) || n < 0) return "--seed takes 0 to 2147483647";
         o.game.seed = static_cast<uint64_t>(n);
     } else if (a == "--script") {
         o.script = v;
     } else if (a == "--stage") {
-        if (!ParseInt(v, n)) return "--stage takes a stage number";
+        if (!ParseInt(v, n)) return "--stage takes a stage number from -2147483648 to 2147483647";
         o.game.callStageNum = static_cast<int>(n);
     } else if (a == "--screen") {
         if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
             o.height <= 0)
             return "--screen takes WxH, e.g. 1080x1920";
+    } else if (a == "--safe-area") {
+        ScreenInsets& in = o.safeArea;
+        char end = 0;
+        if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &in.top, &in.right, &in.bottom, &in.left,
+                        &end) != 4 ||
+            in.top < 0 || in.right < 0 || in.bottom < 0 || in.left < 0)
+            return "--safe-area takes T,R,B,L in pixels, e.g. 141,0,102,0";
     } else if (a == "--platform") {
         if (v != "android" && v != "ios" && v != "desktop" && v != "web")
             return "--platform takes android, ios, desktop or web";
@@ -121,7 +134,8 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (a == "--pref-text") {
             o.textPrefs.emplace_back(key, val);
         } else {
-            if (!ParseInt(val, n)) return "--pref " + key + " takes a whole number";
+            if (!ParseInt(val, n))
+                return "--pref " + key + " takes a whole number from -2147483648 to 2147483647";
             o.intPrefs.emplace_back(key, static_cast<int>(n));
         }
     } else {
@@ -179,6 +193,7 @@ class TempDataDir {
 int Play(const SimOptions& o, std::istream& in) {
     Screen::width = o.width;
     Screen::height = o.height;
+    Screen::safeArea = o.safeArea;
     GameOptions game = o.game;
     game.services.http = [] { return std::make_unique<CurlHttpClient>(); };
     game.services.settleEachFrame = true; // answers land on a frame of the virtual clock
@@ -191,9 +206,18 @@ int Play(const SimOptions& o, std::istream& in) {
     // folder (the --pref values are stored only before the first start).
     int linesRead = 0;
     for (bool first = true;; first = false) {
+        // The game logs while it starts (the load check, preference recovery): those lines
+        // are kept and printed first, once the runner listens.
+        std::vector<LogLine> early;
+        int earlySink = Log::AddSink([&early](LogLevel level, const std::string& text) {
+            early.push_back({level, text});
+        });
         GameApp app(game);
+        Log::RemoveSink(earlySink);
         if (!app.Ok()) return Fail(app.Error());
         Scenario scenario(app, std::cout, linesRead);
+        for (const LogLine& l : early)
+            scenario.EmitLog(l.level, l.text);
         if (first) {
             for (auto& [k, val] : o.intPrefs)
                 Prefs::SetInt(k, val);

@@ -7,6 +7,7 @@
 
 #include "analytics/PlayEvents.h"
 #include "base/Log.h"
+#include "board/BoardFrame.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Prefs.h"
@@ -100,6 +101,13 @@ void GameController::ChooseStageNumber(GameManager* gm) {
     } else {
         currentStageNum = stageNum;
     }
+    // A stored number below the list (a damaged or hand-edited store) would find no record on
+    // every start; it is brought back to the first stage. Record 0, reached by stepping back
+    // from stage 1, is played when the list has it.
+    if (stageNum < 1 && !(stageData && stageData->GetStageInfo(stageNum))) {
+        stageNum = 1;
+        currentStageNum = 1;
+    }
     DevLog("Stage Num : " + std::to_string(stageNum));
 }
 
@@ -146,6 +154,11 @@ void GameController::TakeCells() {
         }
         ++i;
     }
+    // The board is framed once its cells are known: the camera table's placement is kept
+    // where it leaves the board clear of the interface's bands.
+    if (Camera::main)
+        if (auto* frame = Camera::main->gameObject->GetComponent<BoardFrame>())
+            frame->FrameGrid(tileList, maps);
 }
 
 Tile* GameController::TileAt(CellIndex idx) const {

@@ -27,10 +27,14 @@ double Now() {
 
 Scenario::Scenario(GameApp& a, std::ostream& o, int linesBefore)
     : app(a), out(o), pointer(a.GetWorld()), lineNumber(linesBefore) {
-    logSink = Log::AddSink([this](LogLevel level, const std::string& text) {
-        Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
-    });
+    logSink =
+        Log::AddSink([this](LogLevel level, const std::string& text) { EmitLog(level, text); });
+    // A write is reported as done only once the store holds it.
     prefsListener = Prefs::AddListener([this](const PrefsChange& c) {
+        if (!c.saved) {
+            EmitLog(LogLevel::Error, "Prefs: " + c.key + " was not saved");
+            return;
+        }
         json line = json::parse(c.ToJsonLine(), nullptr, false);
         if (!line.is_discarded()) Emit(line);
     });
@@ -93,6 +97,10 @@ Scenario::~Scenario() {
     PlayEvents::RemoveListener(eventListener);
     Haptics::RemoveListener(hapticListener);
     app.GetWorld().RemoveSceneLoaded(sceneListener);
+}
+
+void Scenario::EmitLog(LogLevel level, const std::string& text) {
+    Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
 }
 
 void Scenario::Emit(json obj) {

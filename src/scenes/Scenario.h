@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Log.h"
 #include "platform/app/headless/PointerScript.h"
 #include "scenes/GameApp.h"
 #include "scenes/ScriptCommand.h"
@@ -32,6 +33,9 @@ class Scenario {
     int LinesRead() const { return lineNumber; }
     // Prints a line with the current virtual time.
     void Emit(nlohmann::ordered_json obj);
+    // Prints a log line; the runner also replays through it the lines of the game's start-up,
+    // written before this runner listened.
+    void EmitLog(LogLevel level, const std::string& text);
 
   private:
     using Play = Result<void> (Scenario::*)(const ScriptCommand&);

@@ -26,11 +26,16 @@ bool ReadPoint(const json& j, Vec2& out) {
     return true;
 }
 
+constexpr double kLongestWaitSeconds = 3600;
+
 // Fills the command's value; the empty string when it is good, else why not.
 std::string ReadValue(ScriptCommand& c, const json& v) {
     switch (c.kind) {
     case Kind::WAIT:
-        if (!v.is_number() || v.get<double>() < 0) return "takes a number of seconds";
+        // Beyond an hour the virtual clock would step for days, or not at all once the number
+        // of steps overflows.
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kLongestWaitSeconds))
+            return "takes a number of seconds from 0 to 3600";
         c.seconds = v.get<double>();
         return "";
     case Kind::SWIPE: {

@@ -2,7 +2,7 @@
 // reckoning: GNU date for seconds and offsets, and hand-worked bit patterns.
 #include <gtest/gtest.h>
 
-#include "support/Shell.h"
+#include "ShellLine.h"
 
 #include <cstdio>
 #include <string>

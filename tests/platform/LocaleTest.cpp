@@ -2,7 +2,7 @@
 // for the test with localedef, each against GNU date.
 #include <gtest/gtest.h>
 
-#include "support/Shell.h"
+#include "ShellLine.h"
 #include <unistd.h>
 
 #include <cstdio>

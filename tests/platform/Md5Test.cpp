@@ -2,7 +2,7 @@
 // against the system's md5sum.
 #include <gtest/gtest.h>
 
-#include "support/Shell.h"
+#include "ShellLine.h"
 
 #include <cstdio>
 #include <string>

@@ -159,8 +159,9 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
          {Case{"", "{\"fly\": 1}\n"}, Case{"", "not json\n"}, Case{"", "{\"wait\": \"x\"}\n"},
           Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
           Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
-          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}, Case{"--ads maybe", ""},
-          Case{"--ads fail-first=x", ""}, Case{"--ads slow=-1", ""}}) {
+          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}, Case{"--safe-area 1,2", ""},
+          Case{"--safe-area -1,0,0,0", ""}, Case{"--safe-area 1,2,3,4x", ""},
+          Case{"--ads maybe", ""}, Case{"--ads fail-first=x", ""}, Case{"--ads slow=-1", ""}}) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }
