@@ -3,22 +3,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  frames, newPhoneContext, openGame, serveGameForTests, snapshot, solveStage, swipe, swipeVector,
-  tap, waitForRest, waitForState,
+  newPhoneContext, openGame, playToClear, serveGameForTests, snapshot, tap, waitFor, waitForState,
 } from './harness.mjs';
 
 let server, browser;
 serveGameForTests((started) => ({ server, browser } = started));
-
-async function waitFor(page, what, check, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const s = await snapshot(page);
-    if (check(s)) return s;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await frames(page, 5);
-  }
-}
 
 async function tapControl(page, name, timeout) {
   const s = await waitFor(page, name + ' to be tappable',
@@ -64,15 +53,8 @@ test('the clear screen doubles the coins for a rewarded card watched to its end'
   const page = await openGame(context, server.url);
   assert.equal((await snapshot(page)).boardStage, 11);
   await tapControl(page, 'lobby');
-  await waitForState(page, 'PLAY');
-  for (const dir of solveStage(11).swipes) {
-    const s = await waitForRest(page);
-    if (s.state !== 'PLAY') break;
-    const from = [s.screen[0] / 2, s.screen[1] / 2];
-    const d = swipeVector(dir, s.screen[1] * 0.12);
-    await swipe(page, from, [from[0] + d[0], from[1] + d[1]], { touch: true });
-  }
-  let s = await waitForState(page, 'CLEAR');
+  await playToClear(page, 11);
+  let s = await snapshot(page);
   const { total, current } = s.coin;
   assert.ok(current > 0, 'the solution crosses coins');
   await tapControl(page, 'coinClaimButton');
