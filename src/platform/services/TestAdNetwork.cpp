@@ -56,10 +56,6 @@ const char* TestAdNetwork::Name(Kind kind) {
     return "";
 }
 
-TestAdNetwork::~TestAdNetwork() {
-    if (world && World::HasCurrent()) Input::overlayCapture = false;
-}
-
 void TestAdNetwork::Attach(World& w) {
     world = &w;
     host = w.CreateObject("AdNetwork");
@@ -89,7 +85,9 @@ void TestAdNetwork::Attach(World& w) {
          {1080, settings.bannerHeight});
     auto* strip = banner->AddComponent<Image>();
     strip->color = Color{0.2f, 0.22f, 0.3f, 1};
-    strip->raycastTarget = true;
+    // The test banner answers no taps, so it never takes one meant for a control; the
+    // interface's layout leaves it its own strip.
+    strip->raycastTarget = false;
     Label(banner, "adBannerLabel", "Test banner", {0, 0}, 40);
     banner->SetActive(false);
 }

@@ -32,7 +32,6 @@ class TestAdNetwork : public MediationService {
     static const char* Name(Kind kind);
 
     explicit TestAdNetwork(TestAdNetworkSettings settings) : settings(settings) {}
-    ~TestAdNetwork() override;
 
     // Makes the kept-alive object that carries the cards and moves the network on each frame.
     void Attach(World& world);
