@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/app/native/CurlHttpClient.h"
+#include "platform/services/CivilTime.h"
 #include "platform/services/Md5.h"
+#include "platform/services/WallClock.h"
 #include "scenes/Scenario.h"
 
 namespace {
@@ -27,6 +30,7 @@ const char* kUsage =
     "                    [--safe-area T,R,B,L] [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
     "                    [--platform android|ios|desktop|web] [--locale NAME]\n"
     "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n"
+    "                    [--clock YYYY-MM-DDTHH:MM:SS] [--tz ZONE]\n"
     "                    [--ads fill|nofill|fail-first=N|display-fail|slow=SECONDS]...\n";
 
 struct SimOptions {
@@ -105,6 +109,13 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
             o.height <= 0)
             return "--screen takes WxH, e.g. 1080x1920";
+    } else if (a == "--clock") {
+        int64_t local = 0;
+        if (!CivilTime::ParseDateTime(v, local)) return "--clock takes YYYY-MM-DDTHH:MM:SS";
+        o.game.localClock = local;
+    } else if (a == "--tz") {
+        if (!CivilTime::IsKnownZone(v)) return "--tz: unknown time zone " + v;
+        o.game.timeZone = v;
     } else if (a == "--safe-area") {
         ScreenInsets& in = o.safeArea;
         char end = 0;
@@ -230,6 +241,10 @@ int Play(const SimOptions& o, std::istream& in) {
             if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
         if (!scenario.RestartRequested()) return 0;
         linesRead = scenario.LinesRead();
+        // A set wall clock runs on through the restart rather than starting over.
+        const ClockState& clock = CurrentState<ClockState>();
+        if (clock.zone) game.timeZone = *clock.zone;
+        if (clock.setUtc) game.localClock = WallClock::LocalNow();
     }
 }
 } // namespace

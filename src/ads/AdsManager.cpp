@@ -5,7 +5,7 @@
 
 #include "ads/AdSettings.h"
 #include "ads/TimeInterstitialShower.h"
-#include "analytics/PlayEvents.h"
+#include "analytics/FacebookManager.h"
 #include "board/GameController.h"
 #include "platform/Prefs.h"
 #include "platform/services/Mediation.h"
@@ -156,7 +156,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, int) {
 void AdsManager::OnInterstitialDismissedEvent(const std::string&) {
     totalISCount++;
     Prefs::SetInt("TotalISCount", totalISCount);
-    if (PlayEvents* e = PlayEvents::instance)
+    if (FacebookManager* e = FacebookManager::instance)
         e->Ads_IS(GameManager::instance ? GameManager::instance->stageNum : 1, totalISCount);
     if (TimeInterstitialShower* t = TimeInterstitialShower::instance) t->ResetTime();
     LoadInterstitial();
@@ -183,7 +183,7 @@ void AdsManager::OnRewardedAdDismissedEvent(const std::string&) {
     LoadRewardedAd();
     totalRVCount++;
     Prefs::SetInt("TotalRVCount", totalRVCount);
-    if (PlayEvents* e = PlayEvents::instance)
+    if (FacebookManager* e = FacebookManager::instance)
         e->Ads_RV(GameManager::instance ? GameManager::instance->stageNum : 1, totalRVCount);
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analytics/PlayEvents.h"
+#include "analytics/FacebookManager.h"
 #include "base/Log.h"
 #include "board/BoardFrame.h"
 #include "pieces/Player.h"
@@ -90,7 +90,7 @@ void GameController::InitStage() {
 
 void GameController::ChooseStageNumber(GameManager* gm) {
     stageNum = gm ? gm->stageNum : 1;
-    if (PlayEvents::instance) PlayEvents::instance->TryStage(stageNum);
+    if (FacebookManager::instance) FacebookManager::instance->TryStage(stageNum);
 
     if (lastStageNum < currentStageNum) {
         int wrap = gm && gm->videoRecordMode ? 1 : kWrapStageNumber;

@@ -110,7 +110,7 @@ TEST_F(AdsManagerTest, TheFirstInterstitialCloseStoresOneAndReportsIt) {
     EXPECT_EQ(Prefs::GetInt("TotalISCount"), 1);
     auto sent = Events("Ads_IS");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["params"], (json{{"stage", 4}, {"IS_totalCount", 1}}));
+    EXPECT_EQ(sent[0]["params"], (json{{"retention", 0}, {"stage", 4}, {"IS_totalCount", 1}}));
     EXPECT_EQ(Matching({{"track", "is"}}).size(), 1u);
     EXPECT_EQ(Times("load", "interstitial").size(), 2u) << "the next one is asked at once";
     EXPECT_EQ(out.str().find(Ads().isEvent.token), std::string::npos) << "never the token";

@@ -75,13 +75,15 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args, env });
 }
 
-// A fresh browser context shaped like a phone; `touch` makes it touch-first.
-export async function newPhoneContext(browser, { touch = true } = {}) {
+// A fresh browser context shaped like a phone; `touch` makes it touch-first, `timezoneId` sets
+// the browser's zone.
+export async function newPhoneContext(browser, { touch = true, timezoneId } = {}) {
   return browser.newContext({
     viewport: { width: PHONE.width, height: PHONE.height },
     deviceScaleFactor: PHONE.scale,
     hasTouch: touch,
     isMobile: touch,
+    ...(timezoneId ? { timezoneId } : {}),
   });
 }
 

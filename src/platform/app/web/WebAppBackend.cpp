@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "platform/Input.h"
 #include "platform/app/web/FetchHttpClient.h"
+#include "platform/app/web/LocalStorageEventStore.h"
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
@@ -192,6 +193,10 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
 
 std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
     return std::make_unique<LocalStoragePrefs>();
+}
+
+std::unique_ptr<EventStore> WebAppBackend::MakeEventStore() {
+    return std::make_unique<LocalStorageEventStore>();
 }
 
 std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
