@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -13,6 +12,7 @@
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/Component.h"
+#include "platform/DurableFile.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -83,13 +83,9 @@ std::string StoredDeviceId(const std::string& dataDir) {
     std::string id = NewDeviceId();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << "\n";
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) Log::Error("Device id: cannot keep " + path + ": " + ec.message());
+    std::string error;
+    if (!WriteFileAtomic(dataDir, path, id + "\n", error))
+        Log::Error("Device id: cannot keep it: " + error);
     return id;
 }
 
