@@ -13,6 +13,9 @@ class AdRequests {
     virtual void LoadBannerAtFirst() = 0;
     virtual void ShowBanner() = 0;
     virtual void ShowRewardedVideo() = 0;
+    // Whether ShowRewardedVideo would play an advertisement now; the interface offers the
+    // rewarded buttons as available only while it does.
+    virtual bool IsRewardedVideoReady() const = 0;
 };
 
 class InterstitialGate {

@@ -133,6 +133,11 @@ void AdsManager::ShowRewardedVideo() {
     if (m && m->IsRewardedAdReady(rewardedAdUnitId)) m->ShowRewardedAd(rewardedAdUnitId);
 }
 
+bool AdsManager::IsRewardedVideoReady() const {
+    MediationService* m = Service();
+    return m && m->IsRewardedAdReady(rewardedAdUnitId);
+}
+
 void AdsManager::LoadInterstitial() {
     if (MediationService* m = Service()) m->LoadInterstitial(interstitialAdUnitId);
 }

@@ -40,6 +40,7 @@ class AdsManager : public Component, public AdRequests {
     void DestroyBanner();
     void ShowInterstitial();
     void ShowRewardedVideo() override;
+    bool IsRewardedVideoReady() const override;
 
     void OnInterstitialLoadedEvent(const std::string& adUnitId);
     void OnInterstitialFailedEvent(const std::string& adUnitId, int errorCode);

@@ -51,6 +51,9 @@ struct GameOptions {
     // Changes to the test ad network's build settings (the runner's --ads, tests).
     std::function<void(TestAdNetworkSettings&)> adNetwork;
     std::optional<float> interstitialInterval; // overrides the build setting
+    // How the program that draws the board puts a world point on screen (pixels, origin bottom
+    // left); the swipe hint's hand starts on the runner with it.
+    std::function<Vec2(Vec3)> worldToScreen;
 };
 
 class GameApp {

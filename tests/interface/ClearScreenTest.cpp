@@ -89,15 +89,15 @@ TEST_F(ClearScreen, TheDoubledRewardCountsTheCoinsUpAndCreditsThemAgain) {
     EXPECT_EQ(Prefs::GetInt("TotalRVCount"), 1);
 }
 
-TEST_F(ClearScreen, AClaimWithNoRewardStillLeadsOnUnpaid) {
-    GameOptions o;
-    o.adNetwork = [](TestAdNetworkSettings& n) { n.fill = false; };
-    OpenRecord(Lane(2, 6, {{2, 0}}), o);
+TEST_F(ClearScreen, AClaimWhoseVideoPaysNoRewardStillLeadsOnUnpaid) {
+    OpenRecord(Lane(2, 6, {{2, 0}}));
     TouchLobby();
     Solve();
     app->AdvanceSeconds(2.1);
-    Tap("coinClaimButton");                              // no advertisement is ready
-    app->AdvanceSeconds(Ui().noRewardWaitSeconds - 0.2); // past 3.5 s: no-thanks stays away
+    Tap("coinClaimButton"); // it plays, but is closed before its reward
+    app->AdvanceSeconds(1);
+    Tap("adClose");
+    app->AdvanceSeconds(Ui().noRewardWaitSeconds - 1.2); // 3.5 s after the tap: still away
     EXPECT_FALSE(Shown(Ui().nextButton));
     EXPECT_FALSE(Shown(Ui().noThanksButton));
     app->AdvanceSeconds(0.8);
