@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ const char* kUsage =
     "                    [--safe-area T,R,B,L] [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
     "                    [--platform android|ios|desktop|web] [--locale NAME]\n"
     "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n"
-    "                    [--clock YYYY-MM-DDTHH:MM:SS] [--tz ZONE]\n";
+    "                    [--clock YYYY-MM-DDTHH:MM:SS] [--tz ZONE]\n"
+    "                    [--ads fill|nofill|fail-first=N|display-fail|slow=SECONDS]...\n";
 
 struct SimOptions {
     GameOptions game;
@@ -52,6 +54,40 @@ bool ParseInt(const std::string& s, long long& out) {
     errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
     return !s.empty() && end && *end == '\0' && errno == 0 && out >= INT32_MIN && out <= INT32_MAX;
+}
+
+// One --ads choice, added to those before it; the empty string when it was good.
+std::string ReadAds(const std::string& v, SimOptions& o) {
+    const std::string failFirst = "fail-first=", slow = "slow=";
+    std::function<void(TestAdNetworkSettings&)> change;
+    long long n = 0;
+    if (v == "fill") {
+        change = [](TestAdNetworkSettings& s) { s.fill = true; };
+    } else if (v == "nofill") {
+        change = [](TestAdNetworkSettings& s) { s.fill = false; };
+    } else if (v == "display-fail") {
+        change = [](TestAdNetworkSettings& s) { s.displayFail = true; };
+    } else if (v.rfind(failFirst, 0) == 0 && ParseInt(v.substr(failFirst.size()), n) && n >= 0 &&
+               n < 1'000'000) {
+        change = [n](TestAdNetworkSettings& s) { s.failFirst = static_cast<int>(n); };
+    } else if (v.rfind(slow, 0) == 0) {
+        char* end = nullptr;
+        const std::string num = v.substr(slow.size());
+        double seconds = std::strtod(num.c_str(), &end);
+        if (num.empty() || *end != '\0' || !(seconds >= 0) || seconds > 86400)
+            return "--ads slow= takes seconds from 0 to 86400";
+        change = [seconds](TestAdNetworkSettings& s) {
+            s.loadSeconds = static_cast<float>(seconds);
+        };
+    } else {
+        return "--ads takes fill, nofill, fail-first=N, display-fail or slow=SECONDS";
+    }
+    auto before = o.game.adNetwork;
+    o.game.adNetwork = [before, change](TestAdNetworkSettings& s) {
+        if (before) before(s);
+        change(s);
+    };
+    return "";
 }
 
 // An option that takes a value; the empty string when it was good, else the message.
@@ -96,6 +132,8 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
     } else if (a == "--ad-id") {
         if (v.empty()) return "--ad-id takes refuse, silent or an identifier";
         o.game.services.adId = v;
+    } else if (a == "--ads") {
+        return ReadAds(v, o);
     } else if (a == "--setting") {
         auto eq = v.find('=');
         if (eq == std::string::npos || eq == 0) return "--setting takes KEY=VALUE";

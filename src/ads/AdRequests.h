@@ -1,10 +1,6 @@
-// What the game asks of the ad manager and the timed-interstitial gate. The ad manager
-// implements these; until it exists, NoAds stands in: it counts every request and never has an
-// advertisement ready, so nothing is shown and nothing is paid.
+// What the interface and the game state ask of the ad manager and the timed-interstitial gate,
+// so that those layers need not know the manager's handlers and fields.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "platform/ContextSlot.h"
 
@@ -27,27 +23,4 @@ class InterstitialGate {
     virtual ~InterstitialGate() = default;
     static inline InstanceSlot<InterstitialGate> instance;
     virtual void CheckTimeAndShowInterstitial() = 0;
-};
-
-class NoAds : public AdRequests, public InterstitialGate {
-  public:
-    int interstitialRequests = 0;
-    std::vector<std::string> calls; // every request, in order
-
-    void LoadInterstitialAtFirst() override {
-        ++interstitialRequests;
-        calls.push_back("LoadInterstitialAtFirst");
-    }
-    void LoadRewardedAdAtFirst() override { calls.push_back("LoadRewardedAdAtFirst"); }
-    void LoadBannerAtFirst() override { calls.push_back("LoadBannerAtFirst"); }
-    void ShowBanner() override { calls.push_back("ShowBanner"); }
-    // False: the stand-in has no advertisement. Tests set it to play the interface's side of a
-    // ready one (the reward itself they hand over as the ad manager would).
-    bool rewardedReady = false;
-
-    void ShowRewardedVideo() override { calls.push_back("ShowRewardedVideo"); }
-    bool IsRewardedVideoReady() const override { return rewardedReady; }
-    void CheckTimeAndShowInterstitial() override {
-        calls.push_back("CheckTimeAndShowInterstitial");
-    }
 };

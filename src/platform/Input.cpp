@@ -8,13 +8,19 @@ InputState& P() {
 } // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && P().down;
+    return button == 0 && P().down && !P().overlayCapture;
 }
 bool Input::GetMouseButton(int button) {
-    return button == 0 && P().held;
+    return button == 0 && P().held && !P().overlayCapture;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && P().up;
+    return button == 0 && P().up && !P().overlayCapture;
+}
+bool Input::LatchedDown() {
+    return P().down;
+}
+bool Input::LatchedUp() {
+    return P().up;
 }
 Vec3 Input::mousePosition() {
     return {P().pos.x, P().pos.y, 0};

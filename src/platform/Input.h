@@ -15,6 +15,8 @@ struct InputState {
     bool down = false, held = false, up = false;
     Vec2 pos{0, 0};
     bool multiTouchEnabled = true;
+    // An overlay (a full-screen advertisement) holds the pointer: game code polls nothing.
+    bool overlayCapture = false;
 };
 
 class Input {
@@ -25,6 +27,11 @@ class Input {
     static bool GetMouseButtonUp(int button = 0);   // went up since the previous step
     static Vec3 mousePosition();
     static inline ContextField<&InputState::multiTouchEnabled> multiTouchEnabled;
+    // While set, the polls above see no press, hold or release; only buttons, which find the
+    // topmost control under the finger themselves, still read the pointer (LatchedDown/Up).
+    static inline ContextField<&InputState::overlayCapture> overlayCapture;
+    static bool LatchedDown();
+    static bool LatchedUp();
 
     // Fed by the backends.
     static void PointerDown(Vec2 pos);

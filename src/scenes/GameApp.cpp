@@ -68,14 +68,30 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
         return;
     }
 
-    AdRequests::instance = &ads;
-    InterstitialGate::instance = &ads;
     StartEventPipeline(dataDir);
+    auto ads = LoadAdSettings(options.assetDir + "/settings/ads.json");
+    if (!ads) {
+        error = ads.Error();
+        return;
+    }
+    adSettings = std::move(ads).Value();
+    if (options.adNetwork) options.adNetwork(adSettings.testNetwork);
+    if (options.interstitialInterval)
+        adSettings.interstitialInterval = *options.interstitialInterval;
+    adNetwork = std::make_unique<TestAdNetwork>(adSettings.testNetwork);
+    attribution = std::make_unique<QueuedAttribution>(
+        &eventPipeline->Queue(),
+        std::map<std::string, std::string>{{adSettings.interstitialEventToken, "is"},
+                                           {adSettings.rewardedEventToken, "rv"}});
+    MediationService::instance = adNetwork.get();
+    AttributionService::instance = attribution.get();
     driver = std::make_unique<FrameDriver>(*world);
     driver->services = [this] { return PollServices(); };
     world->waitForPreparation = options.waitForLoad;
-    // The play events' components sit on the splash's kept-alive "Services" object.
-    splash.services.push_back([](SceneObject& host) { AddServiceComponents(host); });
+    // The play events, the ad manager and the interstitial gate sit on the splash's kept-alive
+    // "Services" object, made once per run.
+    splash.services.push_back(
+        [this](SceneObject& host) { AddServiceComponents(host, adSettings); });
     world->RegisterScene(kSplashSceneIndex, kSplashSceneName,
                          [this](World& w) { BuildSplashScene(w, splash); });
     world->RegisterScene(
@@ -170,12 +186,16 @@ double GameApp::PollServices() {
 // the splash scene, and kept across loads.
 void GameApp::Start() {
     if (services) services->BeforeFirstScene(*world);
+    // The ad network's cards, kept alive above every scene; the ad manager itself sits on the
+    // splash's services object, before the game state asks it for an interstitial.
+    if (adNetwork) adNetwork->Attach(*world);
     world->LoadSceneNow(kSplashSceneIndex);
 }
 
 // Without the splash the same kept-alive services object is made here, before the game scene.
 void GameApp::StartGameScene() {
     if (services) services->BeforeFirstScene(*world);
+    if (adNetwork) adNetwork->Attach(*world);
     SceneObject* host = world->CreateObject(kServicesObjectName);
     host->AddComponent<DonDestroyObj>();
     for (auto& add : splash.services)

@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "ads/AdRequests.h"
+#include "ads/AdSettings.h"
 #include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
 #include "platform/services/AppEvents.h"
+#include "platform/services/Attribution.h"
 #include "platform/services/EventPipeline.h"
+#include "platform/services/TestAdNetwork.h"
 #include "scenes/GameScene.h"
 #include "scenes/RunServices.h"
 #include "scenes/SplashScene.h"
@@ -54,6 +56,9 @@ struct GameOptions {
     bool waitForLoad = true;
     // The network, the device's identity and the reporting library's view of the device.
     ServiceOptions services;
+    // Changes to the test ad network's build settings (the runner's --ads, tests).
+    std::function<void(TestAdNetworkSettings&)> adNetwork;
+    std::optional<float> interstitialInterval; // overrides the build setting
     // How the program that draws the board puts a world point on screen (pixels, origin bottom
     // left); the swipe hint's hand starts on the runner with it.
     std::function<Vec2(Vec3)> worldToScreen;
@@ -106,11 +111,14 @@ class GameApp {
     EventPipeline& Events() { return *eventPipeline; }
 
     std::vector<AppEvent> events; // every app event logged in this run, in order
-    NoAds ads;
     // Runs on the main thread once the game scene's data is in (start-up figures).
     std::function<void()> onContentReady;
     // What sits on the splash's kept-alive "Services" object (see SplashScene.h).
     SplashSceneContent splash;
+    // The run's ad network and attribution backend; the ad manager and the interstitial gate
+    // live on the kept-alive "Services" object, so the interval spans stages.
+    TestAdNetwork& AdNetwork() { return *adNetwork; }
+    QueuedAttribution& Attribution() { return *attribution; }
 
   private:
     std::shared_ptr<ScenePreparation> PrepareGameScene();
@@ -124,6 +132,9 @@ class GameApp {
     GameSceneContent content;
     std::unique_ptr<RunServices> services;        // outlives the world, whose objects may post
     std::unique_ptr<EventPipeline> eventPipeline; // likewise; its queue posts through services
+    AdSettings adSettings;
+    std::unique_ptr<TestAdNetwork> adNetwork; // outlive the world, whose objects call them
+    std::unique_ptr<QueuedAttribution> attribution;
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };

@@ -29,7 +29,7 @@ std::string TextOf(const Text* t) {
 // Where a finger would tap each control a script names, and whether the tap would reach it.
 json Controls() {
     json controls = json::object();
-    std::vector<std::string> names{"lobby"};
+    std::vector<std::string> names{"lobby", "adClose"};
     names.insert(names.end(), InterfaceControl::Names().begin(), InterfaceControl::Names().end());
     for (const std::string& name : names) {
         InterfaceControl c = InterfaceControl::Find(name);

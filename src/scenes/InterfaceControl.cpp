@@ -2,6 +2,7 @@
 #include "scenes/InterfaceControl.h"
 
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectNode.h"
 #include "ui/UIController.h"
@@ -12,6 +13,10 @@ InterfaceControl InterfaceControl::Find(const std::string& name) {
     if (!ui) return c;
     // Controls are found by the name of their node, which is the controller's field name.
     c.object = ui->gameObject->Find(name == "lobby" ? "lobbyTouch" : name);
+    // The ad network's cards sit on their own canvas above the interface.
+    if (!c.object)
+        if (SceneObject* ads = ui->gameObject->GetWorld()->Find("AdNetwork"))
+            c.object = ads->Find(name);
     if (!c.object) return c;
     c.button = c.object->GetComponent<Button>();
     c.rect = c.object->GetComponent<RectNode>();

@@ -21,8 +21,9 @@ struct InterfaceControl {
     bool interactable = false;
     Rect box; // on screen, in pixels (origin bottom left)
 
-    // The control a script names: an interface field's name, or "lobby" for the lobby's
-    // touch-to-start area. Nothing is found without a live interface.
+    // The control a script names: an interface field's name, "lobby" for the lobby's
+    // touch-to-start area, or a control of the ad network's card ("adClose"). Nothing is found
+    // without a live interface.
     static InterfaceControl Find(const std::string& name);
     // The names a script may tap, in the order the snapshot lists them.
     static const std::vector<std::string>& Names();

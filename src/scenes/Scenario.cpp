@@ -52,6 +52,12 @@ Scenario::Scenario(GameApp& a, std::ostream& o, int linesBefore)
     sceneListener = app.GetWorld().AddSceneLoaded([this](int index, const std::string& name) {
         Emit({{"scene", name}, {"index", index}});
     });
+    if (app.Ok()) {
+        app.AdNetwork().onReport = [this](const std::string& what, const std::string& placement) {
+            Emit({{"ad", what}, {"placement", placement}});
+        };
+        app.Attribution().onTrack = [this](const std::string& name) { Emit({{"track", name}}); };
+    }
     if (RunServices* services = app.Services()) {
         services->onPost = [this](const std::string& url, const std::string& type,
                                   const std::string& body) { EmitPost(url, type, body); };
@@ -80,6 +86,10 @@ void Scenario::EmitPost(const std::string& url, const std::string& type, const s
 }
 
 Scenario::~Scenario() {
+    if (app.Ok()) {
+        app.AdNetwork().onReport = nullptr;
+        app.Attribution().onTrack = nullptr;
+    }
     if (RunServices* services = app.Services()) {
         services->onPost = nullptr;
         services->onDone = nullptr;

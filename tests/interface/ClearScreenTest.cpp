@@ -68,12 +68,12 @@ TEST_F(ClearScreen, TheDoubledRewardCountsTheCoinsUpAndCreditsThemAgain) {
     Solve();
     EXPECT_EQ(Prefs::GetInt("Coin"), 4);
     app->AdvanceSeconds(2.1);
-    app->ads.rewardedReady = true;
-    Tap("coinClaimButton");
-    EXPECT_EQ(Count("ShowRewardedVideo"), 1);
+    Tap("coinClaimButton"); // the rewarded advertisement loaded at the start of play
+    EXPECT_EQ(Ad("show", "rewarded"), 1);
     EXPECT_FALSE(Ui().coinClaimButton->gameObject->GetComponent<Button>()->interactable);
-    // The reward arrives while the clear screen is up, as the ad manager hands it over.
-    Ui().Claimx2Reward();
+    // Watched to the end of its countdown, the card grants the reward while the clear screen is
+    // up beneath it; the count-up runs under the card.
+    ASSERT_TRUE(Until([this] { return Ad("reward", "rewarded") == 1; }, 6.0));
     std::vector<std::string> shown{Ui().coinText->text};
     for (int i = 0; i < 4; ++i) {
         app->AdvanceSeconds(0.25);
@@ -81,7 +81,12 @@ TEST_F(ClearScreen, TheDoubledRewardCountsTheCoinsUpAndCreditsThemAgain) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "6", "7", "8", "8"}));
     EXPECT_EQ(Prefs::GetInt("Coin"), 8);
+    Tap("nextButton");
+    EXPECT_TRUE(TapIgnored()) << "the card still covers the clear screen";
+    Tap("adClose");
+    EXPECT_EQ(Ad("closed", "rewarded"), 1);
     EXPECT_TRUE(Shown(Ui().nextButton));
+    EXPECT_EQ(Prefs::GetInt("TotalRVCount"), 1);
 }
 
 TEST_F(ClearScreen, AClaimWhoseVideoPaysNoRewardStillLeadsOnUnpaid) {
@@ -89,9 +94,10 @@ TEST_F(ClearScreen, AClaimWhoseVideoPaysNoRewardStillLeadsOnUnpaid) {
     TouchLobby();
     Solve();
     app->AdvanceSeconds(2.1);
-    app->ads.rewardedReady = true; // it plays, but is closed before its reward
-    Tap("coinClaimButton");
-    app->AdvanceSeconds(Ui().noRewardWaitSeconds - 0.2); // past 3.5 s: no-thanks stays away
+    Tap("coinClaimButton"); // it plays, but is closed before its reward
+    app->AdvanceSeconds(1);
+    Tap("adClose");
+    app->AdvanceSeconds(Ui().noRewardWaitSeconds - 1.2); // 3.5 s after the tap: still away
     EXPECT_FALSE(Shown(Ui().nextButton));
     EXPECT_FALSE(Shown(Ui().noThanksButton));
     app->AdvanceSeconds(0.8);
@@ -109,7 +115,6 @@ TEST_F(ClearScreen, ACoinStageWithNoCoinTakenStillOffersTheClaimAndCreditsNothin
     Solve();
     app->AdvanceSeconds(2.1);
     EXPECT_TRUE(Shown(Ui().coinClaimButton));
-    app->ads.rewardedReady = true;
     Tap("coinClaimButton");
     std::string before = Ui().coinText->text;
     Ui().Claimx2Reward();

@@ -69,12 +69,17 @@ class InterfaceFixture : public GameFixture {
     static bool Shown(const SceneObject* o) { return InterfaceControl::Shown(o); }
     bool Shown(RectNode* r) { return r && Shown(r->gameObject); }
     Animation* LobbyAnim() { return Ui().lobbyObject->GetComponent<Animation>(); }
-    std::vector<std::string>& AdCalls() { return app->ads.calls; }
-    int Count(const std::string& call) {
+    // Lines of the runner's output that hold this text.
+    int Lines(const std::string& text) const {
+        std::istringstream in(out.str());
         int n = 0;
-        for (auto& c : AdCalls())
-            n += c == call;
+        for (std::string line; std::getline(in, line);)
+            n += line.find(text) != std::string::npos;
         return n;
+    }
+    // The ad network's reports of one kind ("load", "show", "closed", ...) for one placement.
+    int Ad(const std::string& what, const std::string& placement) const {
+        return Lines("\"ad\":\"" + what + "\",\"placement\":\"" + placement + "\"");
     }
     // Waits for the scene to be built again (a new board controller) and its board to settle
     // into play, or into the lobby when the board opens it.

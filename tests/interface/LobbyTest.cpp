@@ -7,15 +7,18 @@ using namespace testing_support;
 class Lobby : public InterfaceFixture {};
 
 TEST_F(Lobby, FirstLaunchShowsTheLobbyAndTheBoardLeavesItUp) {
-    Open(SimpleList(41), 1);
+    GameOptions o;
+    o.interstitialInterval = 0; // every check passes the gate, and says so
+    o.adNetwork = [](TestAdNetworkSettings& n) { n.fill = false; };
+    Open(SimpleList(41), 1, o);
     EXPECT_EQ(State().state, State::LOBBY);
     EXPECT_TRUE(Shown(Ui().lobbyObject));
     EXPECT_FALSE(Shown(Ui().inGameObject));
     EXPECT_FALSE(Node("touchArea")->ActiveSelf());
     EXPECT_EQ(Ui().stageText->text, "Stage 1");
     EXPECT_EQ(Board().player, nullptr) << "nothing is selected before the touch";
-    EXPECT_EQ(Count("CheckTimeAndShowInterstitial"), 1);
-    EXPECT_EQ(Count("LoadRewardedAdAtFirst"), 0);
+    EXPECT_EQ(Lines("====Interval  "), 1) << "the stage set-up asked the interstitial gate";
+    EXPECT_EQ(Ad("load", "rewarded"), 0);
     // The touch-to-start prompt pulses.
     float a0 = Ui().touchtoStartText->color.a;
     app->AdvanceSeconds(0.25);
@@ -102,17 +105,17 @@ TEST_F(Lobby, TheHintStopsOnlyOnceItPlaysAndThenAtAPress) {
 TEST_F(Lobby, TheRewardedAdIsAskedAtTheFirstStartAndTheBannerShownFromTheSecond) {
     Open(SimpleList(41), 2);
     TouchLobby();
-    EXPECT_EQ(Count("LoadRewardedAdAtFirst"), 1);
-    EXPECT_EQ(Count("ShowBanner"), 0);
+    EXPECT_EQ(Ad("load", "rewarded"), 1);
+    EXPECT_EQ(Ad("show", "banner"), 0);
     Tap("restartButton"); // stage 2 starts again at once: the second start of play
     ASSERT_TRUE(NextBoard()) << out.str().substr(out.str().size() > 3000 ? out.str().size() - 3000
                                                                          : 0);
-    EXPECT_EQ(Count("LoadBannerAtFirst"), 1);
-    EXPECT_EQ(Count("ShowBanner"), 1);
+    EXPECT_EQ(Ad("load", "banner"), 1);
+    EXPECT_EQ(Ad("show", "banner"), 1);
     Tap("restartButton");
     ASSERT_TRUE(NextBoard());
-    EXPECT_EQ(Count("ShowBanner"), 1);
-    EXPECT_EQ(Count("LoadRewardedAdAtFirst"), 1);
+    EXPECT_EQ(Ad("show", "banner"), 1);
+    EXPECT_EQ(Ad("load", "rewarded"), 1);
     EXPECT_EQ(Ui().playCount, 3);
 }
 

@@ -118,6 +118,54 @@ TEST(Sim, ARunStartsInTheSplashAndAPauseHoldsTheGameClock) {
     EXPECT_EQ(dumps, (std::vector<double>{4.0, 5.0})) << "the paused wait passed no game time";
 }
 
+// The ad lines of a run, as "what placement" in order (tracks as "track name").
+std::vector<std::string> AdLines(const SimRun& r) {
+    std::vector<std::string> out;
+    for (auto& l : r.lines)
+        if (l.contains("ad"))
+            out.push_back(l["ad"].get<std::string>() + " " + l["placement"].get<std::string>());
+        else if (l.contains("track"))
+            out.push_back("track " + l["track"].get<std::string>());
+    return out;
+}
+
+TEST(Sim, TheAdsOptionSetsTheTestNetworkAndEveryCallAndEventIsALine) {
+    const std::string skip = "{\"wait\": 4.5}\n{\"tap\": \"lobby\"}\n{\"wait\": 7}\n"
+                             "{\"tap\": \"skipButton\"}\n{\"wait\": 5.2}\n{\"tap\": \"adClose\"}\n";
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* args;
+        V want;
+    };
+    for (const Case& c : {
+             Case{"--ads fill",
+                  {"load interstitial", "loaded interstitial", "load rewarded", "loaded rewarded",
+                   "show rewarded", "shown rewarded", "reward rewarded", "track rv",
+                   "closed rewarded", "load rewarded"}},
+             Case{"--ads nofill --ads slow=0.5",
+                  {"load interstitial", "load-failed interstitial", "load rewarded",
+                   "load-failed rewarded", "load interstitial", "load-failed interstitial",
+                   "load rewarded", "load-failed rewarded"}},
+             Case{"--ads display-fail",
+                  {"load interstitial", "loaded interstitial", "load rewarded", "loaded rewarded",
+                   "show rewarded", "display-failed rewarded", "load rewarded", "loaded rewarded"}},
+         }) {
+        SimRun r = Sim(std::string("--seed 3 ") + c.args, skip);
+        ASSERT_EQ(r.status, 0) << r.err;
+        V got = AdLines(r);
+        if (got.size() > c.want.size()) got.resize(c.want.size());
+        EXPECT_EQ(got, c.want) << c.args;
+        // The ad lines repeat to the frame (the reporting library's own id is drawn anew).
+        auto timed = [](const SimRun& run) {
+            V out;
+            for (auto& l : run.lines)
+                if (l.contains("ad") || l.contains("track")) out.push_back(l.dump());
+            return out;
+        };
+        EXPECT_EQ(timed(r), timed(Sim(std::string("--seed 3 ") + c.args, skip))) << "repeatable";
+    }
+}
+
 TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
     struct Case {
         const char* args;
@@ -129,7 +177,8 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
           Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
           Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}, Case{"--safe-area 1,2", ""},
           Case{"--safe-area -1,0,0,0", ""}, Case{"--safe-area 1,2,3,4x", ""},
-          Case{"", "{\"pause\": 1}\n"}, Case{"", "{\"focus\": \"yes\"}\n"}}) {
+          Case{"", "{\"pause\": 1}\n"}, Case{"", "{\"focus\": \"yes\"}\n"}, Case{"--ads maybe", ""},
+          Case{"--ads fail-first=x", ""}, Case{"--ads slow=-1", ""}}) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }
@@ -185,8 +234,8 @@ TEST(Sim, PaintModeColoursTheCrossedCellsInTheRunnersColourAndDrawsNoLine) {
     ASSERT_EQ(paint["state"], "CLEAR");
     EXPECT_EQ(line["lines"].size(), 1u);
     EXPECT_TRUE(paint["lines"].empty()) << "paint mode draws no line";
-    // In line mode the crossed cells turn white; in paint mode the same cells take one colour,
-    // the runner's, which no cell left uncrossed has.
+    // In line mode the crossed cells turn white; in paint mode the same cells take one
+    // colour, the runner's, which no cell left uncrossed has.
     ASSERT_EQ(line["cells"].size(), paint["cells"].size());
     std::set<std::string> crossed, untouched;
     for (size_t i = 0; i < line["cells"].size(); ++i) {
@@ -231,8 +280,8 @@ TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
     EXPECT_EQ(plain.lines.back()["ignored"], "hidden");
 }
 
-// The wall clock and zone given at start and moved by the script; the data folder carries the
-// retention stamp into the next run.
+// The wall clock and zone given at start and moved by the script; the data folder carries
+// the retention stamp into the next run.
 TEST(Sim, SetsAndMovesTheWallClockAndZone) {
     auto data = std::filesystem::temp_directory_path() /
                 ("gridglow-simclock-" + std::to_string(::getpid()));

@@ -5,10 +5,21 @@
 
 using namespace testing_support;
 
-class GameState : public GameFixture {};
+class GameState : public GameFixture {
+  protected:
+    // Counts the interstitial load requests the network receives from now on.
+    int& CountInterstitialLoads() {
+        app->AdNetwork().onReport = [this](const std::string& what, const std::string& p) {
+            loads += what == "load" && p == "interstitial";
+        };
+        return loads;
+    }
+    int loads = 0;
+};
 
 TEST_F(GameState, AFirstStartOnAFreshDevice) {
     Make(SimpleList(32));
+    const int& asked = CountInterstitialLoads();
     Launch();
     EXPECT_EQ(State().totalCoin, 0);
     EXPECT_EQ(State().totalKey, 0);
@@ -16,7 +27,7 @@ TEST_F(GameState, AFirstStartOnAFreshDevice) {
     EXPECT_EQ(State().state, State::LOBBY);
     EXPECT_EQ(Application::targetFrameRate, 60);
     EXPECT_FALSE(Input::multiTouchEnabled);
-    EXPECT_EQ(app->ads.interstitialRequests, 1);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(GameState, TheDesignersStageOverrideWorksOnlyOffThePhone) {
@@ -39,6 +50,7 @@ TEST_F(GameState, TheDesignersStageOverrideWorksOnlyOffThePhone) {
 
 TEST_F(GameState, ALaterCopyIsDestroyedButStillRunsItsCreationSteps) {
     Make(SimpleList(32));
+    const int& asked = CountInterstitialLoads();
     Launch();
     GameManager* original = &State();
     State().state = State::PLAY;
@@ -54,7 +66,7 @@ TEST_F(GameState, ALaterCopyIsDestroyedButStillRunsItsCreationSteps) {
     EXPECT_EQ(copies, 1) << "the scene's new copy removed its own object";
     EXPECT_EQ(Application::targetFrameRate, 60);
     EXPECT_FALSE(Input::multiTouchEnabled);
-    EXPECT_EQ(app->ads.interstitialRequests, 2) << "the copy asks again: its own flag was clear";
+    EXPECT_EQ(asked, 2) << "the copy asks again: its own flag was clear";
     EXPECT_EQ(State().state, State::PLAY) << "the copy's state is its own";
     EXPECT_EQ(State().currentCoin, 0) << "the new board clears the stage counters";
 }

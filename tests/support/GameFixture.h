@@ -90,6 +90,8 @@ class GameFixture : public ::testing::Test {
         options.recordingInterface = recordingInterface;
         if (options.dataDir.empty()) options.memoryPrefs = true;
         if (!options.seed) options.seed = 7;
+        // Interstitials would cover the screens other areas test: they come only when asked.
+        if (!options.interstitialInterval) options.interstitialInterval = 1e9f;
         app.reset();
         prefsListener = 0; // it went with the old game's store
         app = std::make_unique<GameApp>(options);

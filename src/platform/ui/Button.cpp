@@ -75,11 +75,11 @@ Button* Button::ButtonAt(Vec2 p) {
 
 void Button::FixedUpdate() {
     // A press and its release may both fall in one step; the press counts first.
-    if (Input::GetMouseButtonDown()) {
+    if (Input::LatchedDown()) {
         Vec3 at = Input::mousePosition();
         pressed = ButtonAt(WorldOf(*this), {at.x, at.y}) == this;
     }
-    if (Input::GetMouseButtonUp()) {
+    if (Input::LatchedUp()) {
         bool was = pressed;
         pressed = false;
         Vec3 at = Input::mousePosition();

@@ -1,0 +1,60 @@
+// The ad-mediation service: initialisation with an SDK key, a user id and consent; load,
+// readiness and show of interstitial and rewarded advertisements by placement; a banner at a
+// screen position; and the events a placement reports. Answers arrive on the main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ContextSlot.h"
+
+enum class BannerPosition { BottomCenter, TopCenter };
+
+// What an interstitial placement reports; failures carry an error code.
+struct InterstitialHandlers {
+    std::function<void(const std::string& placement)> loaded;
+    std::function<void(const std::string& placement, int error)> loadFailed;
+    std::function<void(const std::string& placement, int error)> displayFailed;
+    std::function<void(const std::string& placement)> hidden;
+};
+
+// What a rewarded placement reports; the reward carries its label and amount.
+struct RewardedHandlers {
+    std::function<void(const std::string& placement)> loaded;
+    std::function<void(const std::string& placement, int error)> loadFailed;
+    std::function<void(const std::string& placement, int error)> displayFailed;
+    std::function<void(const std::string& placement)> displayed;
+    std::function<void(const std::string& placement)> clicked;
+    std::function<void(const std::string& placement)> hidden;
+    std::function<void(const std::string& placement, const std::string& label, int amount)>
+        rewardReceived;
+};
+
+class MediationService {
+  public:
+    virtual ~MediationService() = default;
+    // The service the current world's game reaches.
+    static inline InstanceSlot<MediationService> instance;
+
+    // Subscriptions answer a handle for Unsubscribe; a subscriber that goes away unsubscribes.
+    virtual int OnSdkInitialized(std::function<void()> handler) = 0;
+    virtual int SubscribeInterstitial(InterstitialHandlers handlers) = 0;
+    virtual int SubscribeRewarded(RewardedHandlers handlers) = 0;
+    virtual void Unsubscribe(int handle) = 0;
+
+    virtual void SetSdkKey(const std::string& key) = 0;
+    virtual void SetUserId(const std::string& userId) = 0;
+    virtual void InitializeSdk() = 0;
+    virtual void SetHasUserConsent(bool consent) = 0;
+
+    virtual void LoadInterstitial(const std::string& placement) = 0;
+    virtual bool IsInterstitialReady(const std::string& placement) = 0;
+    virtual void ShowInterstitial(const std::string& placement) = 0;
+    virtual void LoadRewardedAd(const std::string& placement) = 0;
+    virtual bool IsRewardedAdReady(const std::string& placement) = 0;
+    virtual void ShowRewardedAd(const std::string& placement) = 0;
+
+    virtual void CreateBanner(const std::string& placement, BannerPosition position) = 0;
+    virtual void ShowBanner(const std::string& placement) = 0;
+    virtual void HideBanner(const std::string& placement) = 0;
+};
