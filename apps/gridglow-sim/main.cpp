@@ -22,7 +22,8 @@ const char* kUsage =
     "                    [--handheld] [--paint] [--video-record] [--screen WxH] [--stage N]\n"
     "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
     "                    [--platform android|ios|desktop|web] [--locale NAME]\n"
-    "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n";
+    "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n"
+    "                    [--promo-list FILE]\n";
 
 struct SimOptions {
     GameOptions game;
@@ -67,6 +68,8 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (v != "android" && v != "ios" && v != "desktop" && v != "web")
             return "--platform takes android, ios, desktop or web";
         o.game.services.platform = v;
+    } else if (a == "--promo-list") {
+        o.game.promoListPath = v;
     } else if (a == "--locale") {
         o.game.services.locale = v;
     } else if (a == "--ad-id") {

@@ -12,6 +12,8 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/UrlOpener.h"
+#include "promo/CPButton.h"
 #include "scenes/GameSnapshot.h"
 #include "scenes/InterfaceControl.h"
 #include "state/GameManager.h"
@@ -42,6 +44,13 @@ Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetW
     hapticListener = Haptics::AddListener([this](HapticPattern p) {
         Emit({{"haptic", ToString(p)}});
     });
+    promoListener = Vorlane::CPButton::AddListener([this](int entry) {
+        if (entry < 0)
+            Emit({{"promo", "hidden"}});
+        else
+            Emit({{"promo", "play"}, {"entry", entry}});
+    });
+    urlListener = UrlOpener::AddListener([this](const std::string& url) { Emit({{"url", url}}); });
     sceneListener = app.GetWorld().AddSceneLoaded([this](int index, const std::string& name) {
         Emit({{"scene", name}, {"index", index}});
     });
@@ -81,6 +90,8 @@ Scenario::~Scenario() {
     Prefs::RemoveListener(prefsListener);
     PlayEvents::RemoveListener(eventListener);
     Haptics::RemoveListener(hapticListener);
+    Vorlane::CPButton::RemoveListener(promoListener);
+    UrlOpener::RemoveListener(urlListener);
     app.GetWorld().RemoveSceneLoaded(sceneListener);
 }
 

@@ -48,4 +48,5 @@ class Scenario {
     PointerScript pointer;
     int lineNumber = 0;
     int logSink = 0, prefsListener = 0, eventListener = 0, hapticListener = 0, sceneListener = 0;
+    int promoListener = 0, urlListener = 0;
 };

@@ -64,7 +64,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
     std::string cmd = UnderXvfb(
         std::string(GRIDGLOW_TEST_BIN_DIR) +
-        "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
+        "/gridglow/gridglow --size 540x960 --seed 1 --data-dir " + (dir / "prefs").string() +
         " --stages " + test + "/shot-stages.json --script " + test + "/shot-script.jsonl" +
         " --screenshot " + png + " --after 5.0 > " + (dir / "log.txt").string() + " 2>&1");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "gridglow failed; see " << (dir / "log.txt");
