@@ -17,6 +17,7 @@
 #include "platform/app/AppBackend.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneCollector.h"
+#include "platform/services/VideoPlayer.h"
 #include "platform/ui/UiDrawList.h"
 #include "scenes/GameApp.h"
 
@@ -115,6 +116,7 @@ int StartBackend(Program& p) {
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
     p.opts.game.handheld = be->IsHandheld();
+    VideoPlayer::SetBackend(be->MakeVideoBackend(p.opts.game.assetDir));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 class PrefsBackend;
+class VideoStream;
 
 struct AppConfig {
     int width = 540; // window size in screen coordinates (native); the canvas follows the page
@@ -46,6 +47,15 @@ class AppBackend {
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
+
+    // How this target plays the video players' clips (addresses relative to assetDir); none
+    // leaves them blank.
+    // (The video players' backend type, spelled out: this layer sits below the services.)
+    virtual std::function<std::unique_ptr<VideoStream>(const std::string& clip,
+                                                       const std::string& texture)>
+    MakeVideoBackend(const std::string& /*assetDir*/) {
+        return {};
+    }
 };
 
 // Implemented by the target's backend (native/ or web/).

@@ -1,6 +1,7 @@
 // The player opens its clip on first play, so a clip is fetched only when it is first needed.
 #include "platform/services/VideoPlayer.h"
 
+#include "platform/Routine.h"
 #include "platform/Time.h"
 
 namespace {
@@ -22,6 +23,16 @@ void VideoPlayer::Play() {
     }
     playing = true;
     if (stream && !appPaused) stream->Play();
+    // A picture that moves needs frames to keep coming, even when nothing else in the world
+    // moves (the program would otherwise sleep until input).
+    if (stream && !keepingFrames) StartRoutine(KeepFrames());
+}
+
+Routine VideoPlayer::KeepFrames() {
+    keepingFrames = true;
+    while (stream && playing && IsActiveAndEnabled())
+        co_await NextFrame{};
+    keepingFrames = false;
 }
 
 void VideoPlayer::Stop() {

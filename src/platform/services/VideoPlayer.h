@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Routine.h"
 
 // One opened clip, made by the backend. Called on the main thread only.
 class VideoStream {
@@ -40,8 +41,11 @@ class VideoPlayer : public Component {
     static void SetBackend(VideoBackend backend);
 
   private:
+    Routine KeepFrames();
+
     std::unique_ptr<VideoStream> stream;
     std::string openClip; // the clip `stream` plays
     bool playing = false;
     bool appPaused = false;
+    bool keepingFrames = false;
 };

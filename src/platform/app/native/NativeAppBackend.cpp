@@ -1,6 +1,9 @@
 // GLFW window, context, pointer events and the frame loop of the desktop program.
 #include "platform/app/native/NativeAppBackend.h"
 
+#include "base/Log.h"
+#include "platform/app/native/FfmpegVideoStream.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -117,4 +120,14 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
 
 std::unique_ptr<AppBackend> MakeAppBackend() {
     return std::make_unique<NativeAppBackend>();
+}
+
+VideoBackend NativeAppBackend::MakeVideoBackend(const std::string& assetDir) {
+    return [assetDir](const std::string& clip,
+                      const std::string& texture) -> std::unique_ptr<VideoStream> {
+        std::string error;
+        auto stream = FfmpegVideoStream::Open(assetDir + "/" + clip, texture, error);
+        if (!stream) Log::Error("video: " + error);
+        return stream;
+    };
 }

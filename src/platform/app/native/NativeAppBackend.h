@@ -7,6 +7,7 @@
 
 #include "platform/PrefsBackend.h"
 #include "platform/app/AppBackend.h"
+#include "platform/services/VideoPlayer.h"
 
 struct GLFWwindow;
 
@@ -22,6 +23,8 @@ class NativeAppBackend : public AppBackend {
     int FramebufferWidth() const override { return fbWidth; }
     int FramebufferHeight() const override { return fbHeight; }
     bool IsHandheld() const override { return false; }
+    // Clips decoded by FFmpeg on a worker thread.
+    VideoBackend MakeVideoBackend(const std::string& assetDir) override;
 
     // Starts GLFW and opens a window with a current OpenGL ES 3.0 context (shared with the
     // tools' window); none, with the reason, when that cannot be had.
