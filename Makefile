@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PORT ?= 8080
 
-.PHONY: deps configure build web serve report-server test play play-native bench clean
+.PHONY: deps configure build web serve report-server test play play-native bench clean fuzz-build fuzz soak
 
 deps:
 	@scripts/install-deps
@@ -36,8 +36,25 @@ report-server: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target report-server
 	@$(BUILD)/apps/report-server/report-server --port $(REPORT_PORT) --store build/report-server.jsonl $(REPORT_ARGS)
 
-test: build web node_modules/.package-lock.json
+test: build web fuzz-build node_modules/.package-lock.json
 	@ctest --preset $(PRESET) -j $(JOBS)
+	@ctest --preset fuzz -j $(JOBS)
+
+# The libFuzzer harnesses and the soak, built with clang and the sanitizers in build/fuzz.
+fuzz-build: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+# Each harness for FUZZ_SECONDS (default 600) from its stored corpus; prints executions.
+fuzz: fuzz-build
+	@scripts/run-fuzz build/fuzz
+
+# SOAK_STAGES stages cleared in a row and KILLS kills mid-play, under the sanitizers; figures.
+SOAK_STAGES ?= 300
+KILLS ?= 200
+soak: fuzz-build
+	@ASAN_OPTIONS=quarantine_size_mb=0 build/fuzz/fuzz/soak stages $(SOAK_STAGES)
+	@build/fuzz/fuzz/soak kills $(KILLS)
 
 # With a display the game opens its window; without one the browser build is served instead.
 play:

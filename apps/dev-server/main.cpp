@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "ByteRanges.h"
 #include "SiteFiles.h"
 
 namespace {
@@ -112,6 +113,19 @@ int main(int argc, char** argv) {
             req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
             res.set_header("Content-Encoding", "gzip");
             bytes = std::make_shared<const std::string>(gzip.Get(*file, *bytes));
+        }
+        // The library slices the body by req.ranges as they were asked; they are cut to the
+        // body here first (the request is the server's own, lent to this handler as const).
+        if (!req.ranges.empty()) {
+            auto kept = ClampRanges(req.ranges, bytes->size());
+            auto& ranges = const_cast<httplib::Ranges&>(req.ranges);
+            if (!kept) {
+                ranges.clear();
+                res.status = 416;
+                res.set_header("Content-Range", "bytes */" + std::to_string(bytes->size()));
+                return;
+            }
+            ranges = std::move(*kept);
         }
         // A body of known length from a provider goes out as it is (set_content would be
         // compressed again by the library).

@@ -1,5 +1,7 @@
 // gridglow-sim: the headless scenario runner. See docs/sim.md.
 // main() runs four phases: read the options, make the data folder, open the script, play it.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/Log.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/app/native/CurlHttpClient.h"
@@ -39,10 +42,12 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// A whole number that fits the game's 32-bit values; nothing is cut silently.
 bool ParseInt(const std::string& s, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && errno == 0 && out >= INT32_MIN && out <= INT32_MAX;
 }
 
 // An option that takes a value; the empty string when it was good, else the message.
@@ -53,12 +58,12 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
     } else if (a == "--data-dir") {
         o.game.dataDir = v;
     } else if (a == "--seed") {
-        if (!ParseInt(v, n) || n < 0) return "--seed takes a whole number";
+        if (!ParseInt(v, n) || n < 0) return "--seed takes 0 to 2147483647";
         o.game.seed = static_cast<uint64_t>(n);
     } else if (a == "--script") {
         o.script = v;
     } else if (a == "--stage") {
-        if (!ParseInt(v, n)) return "--stage takes a stage number";
+        if (!ParseInt(v, n)) return "--stage takes a stage number from -2147483648 to 2147483647";
         o.game.callStageNum = static_cast<int>(n);
     } else if (a == "--screen") {
         if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
@@ -86,7 +91,8 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (a == "--pref-text") {
             o.textPrefs.emplace_back(key, val);
         } else {
-            if (!ParseInt(val, n)) return "--pref " + key + " takes a whole number";
+            if (!ParseInt(val, n))
+                return "--pref " + key + " takes a whole number from -2147483648 to 2147483647";
             o.intPrefs.emplace_back(key, static_cast<int>(n));
         }
     } else {
@@ -152,18 +158,35 @@ int Play(const SimOptions& o, std::istream& in) {
         const std::string id = Md5::Hex("gridglow-sim device " + std::to_string(*game.seed));
         game.services.deviceId = [id] { return id; };
     }
-    GameApp app(game);
-    if (!app.Ok()) return Fail(app.Error());
-    Scenario scenario(app, std::cout);
-    for (auto& [k, val] : o.intPrefs)
-        Prefs::SetInt(k, val);
-    for (auto& [k, val] : o.textPrefs)
-        Prefs::SetString(k, val);
-    app.Start();
-    std::string line;
-    while (std::getline(in, line))
-        if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
-    return 0;
+    // A {"restart": true} ends the run's world; the application starts again on the same data
+    // folder (the --pref values are stored only before the first start).
+    int linesRead = 0;
+    for (bool first = true;; first = false) {
+        // The game logs while it starts (the load check, preference recovery): those lines
+        // are kept and printed first, once the runner listens.
+        std::vector<LogLine> early;
+        int earlySink = Log::AddSink([&early](LogLevel level, const std::string& text) {
+            early.push_back({level, text});
+        });
+        GameApp app(game);
+        Log::RemoveSink(earlySink);
+        if (!app.Ok()) return Fail(app.Error());
+        Scenario scenario(app, std::cout, linesRead);
+        for (const LogLine& l : early)
+            scenario.EmitLog(l.level, l.text);
+        if (first) {
+            for (auto& [k, val] : o.intPrefs)
+                Prefs::SetInt(k, val);
+            for (auto& [k, val] : o.textPrefs)
+                Prefs::SetString(k, val);
+        }
+        app.Start();
+        std::string line;
+        while (!scenario.RestartRequested() && std::getline(in, line))
+            if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
+        if (!scenario.RestartRequested()) return 0;
+        linesRead = scenario.LinesRead();
+    }
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 // nothing moves, and the shut-down. With --screenshot it plays on the virtual clock instead,
 // saves one frame and exits.
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,9 +56,15 @@ bool Parse(int argc, char** argv, Options& o) {
             o.game.dataDir = v;
         else if (a == "--stages")
             o.game.stagesPath = v;
-        else if (a == "--stage")
-            o.game.callStageNum = std::atoi(v);
-        else if (a == "--seed")
+        else if (a == "--stage") {
+            // A number beyond 32 bits is refused, not cut.
+            char* end = nullptr;
+            errno = 0;
+            long long n = std::strtoll(v, &end, 10);
+            if (*v == '\0' || *end != '\0' || errno != 0 || n < INT32_MIN || n > INT32_MAX)
+                return false;
+            o.game.callStageNum = static_cast<int>(n);
+        } else if (a == "--seed")
             o.game.seed = std::strtoull(v, nullptr, 10);
         else if (a == "--script")
             o.script = v;
@@ -111,12 +119,19 @@ int StartBackend(Program& p) {
     config.width = p.opts.width;
     config.height = p.opts.height;
     config.visible = p.opts.screenshot.empty();
+    config.virtualClock = !p.opts.screenshot.empty();
     std::string error;
     if (!p.backend->Init(config, error)) return Fail(error, 1);
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
     p.opts.game.handheld = be->IsHandheld();
     VideoPlayer::SetBackend(be->MakeVideoBackend(p.opts.game.assetDir));
+    ServiceOptions& services = p.opts.game.services;
+    services.http = [be] { return be->MakeHttpClient(); };
+    services.deviceId = be->DeviceIdKeeper();
+    services.shortDate = be->ShortDate();
+    for (auto& [key, value] : be->SettingOverrides())
+        services.settings[key] = value;
     return 0;
 }
 

@@ -130,6 +130,10 @@ class Endpoint {
   private:
     template <typename Accept>
     void Handle(const httplib::Request& req, httplib::Response& res, Accept accept) {
+        // A Range header means nothing for these answers, and the library would cut them by it
+        // and claim bytes beyond the body; every answer goes out whole (the request is the
+        // server's own, lent to this handler as const).
+        const_cast<httplib::Ranges&>(req.ranges).clear();
         long n = ++requests;
         if (options.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));

@@ -3,16 +3,39 @@
 
 #include <cstdio>
 
-bool ReadTextFile(const std::string& path, std::string& out) {
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
     out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    auto fail = [why](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    // Opened without waiting and looked at first: a named pipe or a device in the file's place
+    // would otherwise block the read for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail("cannot be opened");
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("is not a regular file");
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return fail("cannot be opened");
+    }
     char buf[16384];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
         out.append(buf, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    if (!ok) {
+        out.clear();
+        return fail("cannot be read");
+    }
+    return true;
 }

@@ -3,5 +3,6 @@
 
 #include <string>
 
-// False when the file cannot be opened or read; out is then left empty.
-bool ReadTextFile(const std::string& path, std::string& out);
+// False when the file cannot be opened or read, or is not a regular file (a named pipe, a
+// device, a folder); out is then left empty and why, when given, says which.
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why = nullptr);

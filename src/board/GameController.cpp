@@ -100,6 +100,13 @@ void GameController::ChooseStageNumber(GameManager* gm) {
     } else {
         currentStageNum = stageNum;
     }
+    // A stored number below the list (a damaged or hand-edited store) would find no record on
+    // every start; it is brought back to the first stage. Record 0, reached by stepping back
+    // from stage 1, is played when the list has it.
+    if (stageNum < 1 && !(stageData && stageData->GetStageInfo(stageNum))) {
+        stageNum = 1;
+        currentStageNum = 1;
+    }
     DevLog("Stage Num : " + std::to_string(stageNum));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/Haptics.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "ui/GameUI.h"
 
 namespace {
@@ -143,7 +144,7 @@ void GameController::StageClear() {
 }
 
 Routine GameController::WindAction() {
-    currentStageNum += 1;
+    currentStageNum = SaturatingAdd(currentStageNum, 1);
     Prefs::SetInt("CurrentStageNum", currentStageNum);
     for (int y = 0; y < mapSize.y && y < static_cast<int>(tileList.size()); ++y) {
         const auto& row = tileList[static_cast<size_t>(y)];
@@ -188,20 +189,20 @@ void GameController::TempNextStage() {
         GameManager::instance->StageClear();
         GameManager::instance->state = State::CLEAR;
     }
-    currentStageNum += 1;
+    currentStageNum = SaturatingAdd(currentStageNum, 1);
     Prefs::SetInt("CurrentStageNum", currentStageNum);
     if (GameUI::instance) GameUI::instance->ReloadStage();
 }
 
 void GameController::TempPrevStage() {
     if (GameManager::instance) GameManager::instance->TempPrevStage();
-    currentStageNum -= 1;
+    currentStageNum = SaturatingAdd(currentStageNum, -1);
     Prefs::SetInt("CurrentStageNum", currentStageNum);
     if (GameUI::instance) GameUI::instance->ReloadStage();
 }
 
 bool GameController::PrevStage() {
-    stageNum -= 1;
+    stageNum = SaturatingAdd(stageNum, -1);
     if (stageNum < 1) return false;
     Prefs::SetInt("StageNum", stageNum);
     return true;

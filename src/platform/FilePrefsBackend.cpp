@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +26,17 @@ std::string SystemError(const std::string& what, const std::string& path) {
 }
 
 ReadStatus ReadAll(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe in the file's place cannot hold the open for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         error = SystemError("cannot open", path);
+        return ReadStatus::Unreadable;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file";
+        ::close(fd);
         return ReadStatus::Unreadable;
     }
     char buffer[8192];
@@ -102,6 +111,53 @@ bool WriteAtomic(const std::string& folder, const std::string& path, const std::
     return SyncFolder(folder, error);
 }
 
+// One lock per data folder and process: the backends of one process share it (a test may
+// hold two at once), and another process finds it taken. The kernel drops it when the
+// process dies, however it dies.
+struct FolderLock {
+    int fd = -1;
+    int holders = 0;
+};
+std::map<std::string, FolderLock>& FolderLocks() {
+    static std::map<std::string, FolderLock> locks;
+    return locks;
+}
+
+std::string LockKey(const std::string& folder) {
+    std::error_code ec;
+    fs::path real = fs::canonical(folder, ec);
+    return ec ? folder : real.string();
+}
+
+bool AcquireFolderLock(const std::string& key, std::string& error) {
+    FolderLock& lock = FolderLocks()[key];
+    if (lock.holders == 0) {
+        int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = SystemError("cannot open folder", key);
+            FolderLocks().erase(key);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error = errno == EWOULDBLOCK ? key + " is in use by another Gridglow process"
+                                         : SystemError("cannot lock folder", key);
+            ::close(fd);
+            FolderLocks().erase(key);
+            return false;
+        }
+        lock.fd = fd;
+    }
+    ++lock.holders;
+    return true;
+}
+
+void ReleaseFolderLock(const std::string& key) {
+    auto it = FolderLocks().find(key);
+    if (it == FolderLocks().end() || --it->second.holders > 0) return;
+    ::close(it->second.fd);
+    FolderLocks().erase(it);
+}
+
 bool EnsureFolder(const std::string& folder, std::string& error) {
     std::error_code ec;
     bool created = fs::create_directories(folder, ec);
@@ -131,6 +187,10 @@ struct FilePrefsBackend::StoreFile {
 
 FilePrefsBackend::FilePrefsBackend(std::string where)
     : folder(where.empty() ? "." : std::move(where)) {}
+
+FilePrefsBackend::~FilePrefsBackend() {
+    if (!lockKey.empty()) ReleaseFolderLock(lockKey);
+}
 
 std::string FilePrefsBackend::DefaultFolder() {
     // The base directory rules ignore a relative XDG_DATA_HOME.
@@ -197,6 +257,17 @@ PrefsData FilePrefsBackend::Load() {
     if (!EnsureFolder(folder, error)) {
         Log::Error("Prefs: " + error + "; starting from defaults");
         return {};
+    }
+    if (lockKey.empty()) {
+        std::string key = LockKey(folder);
+        if (AcquireFolderLock(key, lockError)) {
+            lockKey = key;
+            lockError.clear();
+        } else {
+            // Another process saves here: its progress must not be overwritten with ours.
+            writable = false;
+            Log::Error("Prefs: " + lockError + "; nothing will be saved this run");
+        }
     }
     // A crash mid-save leaves these; they never held a completed save.
     ::unlink((FilePath() + ".tmp").c_str());

@@ -11,11 +11,15 @@
 //   prefs.json.bak           a copy of the last good store, refreshed on every save and load
 //   prefs.json.tmp, .bak.tmp the next version while it is written; left only by a crash
 //   prefs.json.damaged-<n>   a damaged store kept aside for a person to look at, never reused
-// One process owns a folder at a time.
+// One process owns a folder at a time: Load locks it, and a backend that finds it locked by
+// another process reads but never saves.
 class FilePrefsBackend : public PrefsBackend {
   public:
     // An empty folder means the working folder.
     explicit FilePrefsBackend(std::string folder = DefaultFolder());
+    ~FilePrefsBackend() override;
+    FilePrefsBackend(const FilePrefsBackend&) = delete;
+    FilePrefsBackend& operator=(const FilePrefsBackend&) = delete;
 
     // $XDG_DATA_HOME/gridglow, else $HOME/.local/share/gridglow; what --data-dir overrides.
     static std::string DefaultFolder();
@@ -32,6 +36,9 @@ class FilePrefsBackend : public PrefsBackend {
     // at any moment leaves every completed save on disk and no file half-written.
     bool Save(const PrefsData& data) override;
 
+    // Why the last Load could not lock the folder (another process holds it); empty when it did.
+    const std::string& LockError() const { return lockError; }
+
   private:
     struct StoreFile;
     StoreFile Read(const std::string& path) const;
@@ -40,6 +47,8 @@ class FilePrefsBackend : public PrefsBackend {
     void ReportFailure(const std::string& text);
 
     std::string folder;
+    std::string lockKey;   // the folder's lock, held from the first Load
+    std::string lockError; // why it could not be taken
     // Off when a file we must not overwrite could not be moved out of the way.
     bool writable = true;
     // A save failed and was logged; further failures stay quiet until one succeeds.

@@ -28,17 +28,19 @@ void Notify(const PrefsChange& change) {
 
 // Saving an unchanged store costs fsyncs for nothing, so only a real change (or a retry after a
 // failed save) goes to the backend; listeners still hear every write the game makes.
-void Persist(bool changed) {
+// True when the backend holds the store as it now is.
+bool Persist(bool changed) {
     auto& s = State();
     if (changed || s.unsaved) s.unsaved = !s.backend->Save(s.values);
+    return !s.unsaved;
 }
 
-void Store(const std::string& key, PrefsValue value, const PrefsChange& change) {
+void Store(const std::string& key, PrefsValue value, PrefsChange change) {
     auto& s = State();
     auto it = s.values.find(key);
     bool changed = it == s.values.end() || it->second != value;
     if (changed) s.values[key] = std::move(value);
-    Persist(changed);
+    change.saved = Persist(changed);
     Notify(change);
 }
 } // namespace
@@ -88,15 +90,15 @@ bool Prefs::HasKey(const std::string& key) {
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    Persist(State().values.erase(key) != 0);
-    Notify({PrefsChange::Kind::Deleted, key, 0, {}});
+    bool saved = Persist(State().values.erase(key) != 0);
+    Notify({PrefsChange::Kind::Deleted, key, 0, {}, saved});
 }
 
 void Prefs::DeleteAll() {
     bool changed = !State().values.empty();
     State().values.clear();
-    Persist(changed);
-    Notify({PrefsChange::Kind::DeletedAll, "*", 0, {}});
+    bool saved = Persist(changed);
+    Notify({PrefsChange::Kind::DeletedAll, "*", 0, {}, saved});
 }
 
 void Prefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {

@@ -16,6 +16,8 @@ struct PrefsChange {
     std::string key; // "*" for DeletedAll
     int intValue = 0;
     std::string textValue;
+    // The backend holds the write (false when its save failed: the value lives in memory only).
+    bool saved = true;
 
     // The scenario runner's line: {"pref":"Coin","value":2}, {"pref":"Coin","deleted":true},
     // {"pref":"*","deleted":true}.

@@ -14,11 +14,15 @@ std::string PrefsFormat::Encode(const PrefsData& data) {
     doc["version"] = kVersion;
     doc["ints"] = nlohmann::ordered_json::object();
     doc["texts"] = nlohmann::ordered_json::object();
+    // The ordered object looks a key up by walking all of them, so inserting by key would make
+    // a save quadratic; the keys come unique and sorted from the map, so they are appended.
+    auto& ints = doc["ints"].get_ref<nlohmann::ordered_json::object_t&>();
+    auto& texts = doc["texts"].get_ref<nlohmann::ordered_json::object_t&>();
     for (const auto& [key, value] : data) {
         if (const int* i = std::get_if<int>(&value))
-            doc["ints"][key] = *i;
+            ints.emplace_back(key, *i);
         else
-            doc["texts"][key] = std::get<std::string>(value);
+            texts.emplace_back(key, std::get<std::string>(value));
     }
     // JSON cannot carry bytes that are not UTF-8; replacing them beats aborting the write (the
     // web build has no exceptions to throw).

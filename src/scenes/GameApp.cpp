@@ -29,10 +29,17 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
         Prefs::UseBackend(std::move(own));
     else if (options.memoryPrefs)
         Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>());
-    else if (!options.dataDir.empty())
-        Prefs::UseBackend(std::make_unique<FilePrefsBackend>(options.dataDir));
-    else
-        Prefs::UseBackend(std::make_unique<FilePrefsBackend>());
+    else {
+        auto file = std::make_unique<FilePrefsBackend>(
+            options.dataDir.empty() ? FilePrefsBackend::DefaultFolder() : options.dataDir);
+        const FilePrefsBackend* opened = file.get();
+        Prefs::UseBackend(std::move(file));
+        // Two games on one folder would save over each other's progress.
+        if (!opened->LockError().empty()) {
+            error = "the data folder " + opened->LockError();
+            return;
+        }
+    }
 
     std::string serviceError;
     const bool keepsFiles = !ownStore && !options.memoryPrefs;

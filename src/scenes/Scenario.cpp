@@ -27,11 +27,16 @@ double Now() {
 }
 } // namespace
 
-Scenario::Scenario(GameApp& a, std::ostream& o) : app(a), out(o), pointer(a.GetWorld()) {
-    logSink = Log::AddSink([this](LogLevel level, const std::string& text) {
-        Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
-    });
+Scenario::Scenario(GameApp& a, std::ostream& o, int linesBefore)
+    : app(a), out(o), pointer(a.GetWorld()), lineNumber(linesBefore) {
+    logSink =
+        Log::AddSink([this](LogLevel level, const std::string& text) { EmitLog(level, text); });
+    // A write is reported as done only once the store holds it.
     prefsListener = Prefs::AddListener([this](const PrefsChange& c) {
+        if (!c.saved) {
+            EmitLog(LogLevel::Error, "Prefs: " + c.key + " was not saved");
+            return;
+        }
         json line = json::parse(c.ToJsonLine(), nullptr, false);
         if (!line.is_discarded()) Emit(line);
     });
@@ -95,6 +100,10 @@ Scenario::~Scenario() {
     app.GetWorld().RemoveSceneLoaded(sceneListener);
 }
 
+void Scenario::EmitLog(LogLevel level, const std::string& text) {
+    Emit({{"log", text}, {"level", level == LogLevel::Error ? "error" : "info"}});
+}
+
 void Scenario::Emit(json obj) {
     json line = {{"t", Now()}};
     for (auto& [k, v] : obj.items())
@@ -124,7 +133,7 @@ Scenario::Play Scenario::Handler(ScriptCommand::Kind kind) {
         {K::PRESS, &Scenario::PlayPointer},   {K::DRAG, &Scenario::PlayPointer},
         {K::RELEASE, &Scenario::PlayPointer}, {K::TAP, &Scenario::PlayTap},
         {K::SELECT, &Scenario::PlaySelect},   {K::SOLVE, &Scenario::PlaySolve},
-        {K::DUMP, &Scenario::PlayDump},
+        {K::DUMP, &Scenario::PlayDump},       {K::RESTART, &Scenario::PlayRestart},
     };
     for (auto& [k, play] : table)
         if (k == kind) return play;
@@ -166,6 +175,12 @@ Result<void> Scenario::PlaySelect(const ScriptCommand& c) {
         return Failure("this board has no pair " + std::to_string(c.pair));
     }
     gc->SelectPower(c.pair);
+    return {};
+}
+
+// The run ends here; the program starts the application again on the same data folder.
+Result<void> Scenario::PlayRestart(const ScriptCommand&) {
+    restartRequested = true;
     return {};
 }
 

@@ -14,9 +14,10 @@ struct Word {
     Kind kind;
 };
 constexpr Word kWords[] = {
-    {"wait", Kind::WAIT},     {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
-    {"drag", Kind::DRAG},     {"release", Kind::RELEASE}, {"tap", Kind::TAP},
-    {"select", Kind::SELECT}, {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
+    {"wait", Kind::WAIT},       {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
+    {"drag", Kind::DRAG},       {"release", Kind::RELEASE}, {"tap", Kind::TAP},
+    {"select", Kind::SELECT},   {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
+    {"restart", Kind::RESTART},
 };
 
 bool ReadPoint(const json& j, Vec2& out) {
@@ -25,11 +26,16 @@ bool ReadPoint(const json& j, Vec2& out) {
     return true;
 }
 
+constexpr double kLongestWaitSeconds = 3600;
+
 // Fills the command's value; the empty string when it is good, else why not.
 std::string ReadValue(ScriptCommand& c, const json& v) {
     switch (c.kind) {
     case Kind::WAIT:
-        if (!v.is_number() || v.get<double>() < 0) return "takes a number of seconds";
+        // Beyond an hour the virtual clock would step for days, or not at all once the number
+        // of steps overflows.
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kLongestWaitSeconds))
+            return "takes a number of seconds from 0 to 3600";
         c.seconds = v.get<double>();
         return "";
     case Kind::SWIPE: {
@@ -76,6 +82,9 @@ std::string ReadValue(ScriptCommand& c, const json& v) {
     case Kind::SOLVE:
     case Kind::DUMP:
         return ""; // the value is not read ({"release": true} by custom)
+    case Kind::RESTART:
+        if (!v.is_boolean() || !v.get<bool>()) return "takes true";
+        return "";
     }
     return "";
 }

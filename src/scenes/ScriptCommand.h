@@ -13,7 +13,7 @@
 class PointerScript;
 
 struct ScriptCommand {
-    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP };
+    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP, RESTART };
     Kind kind = Kind::WAIT;
     int line = 0; // the script line it came from, counting from 1
 

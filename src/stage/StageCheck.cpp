@@ -101,6 +101,17 @@ std::vector<std::string> CheckStageRecord(const Stage& s, int colorMaterialCount
     for (size_t i = 0; i < s.coinIndex.size(); ++i)
         place(s.coinIndex[i], Named("coinIndex", i), false);
 
+    // A runner that comes up on a power or a building stands on a cell the game treats as that
+    // pair's (leaving a building disconnects it), which the slide search cannot follow.
+    for (size_t i = 0; i < s.teleportIndex.size(); ++i) {
+        const CellIndex e = s.teleportIndex[i].exitIndex;
+        auto it = owner.find({e.x, e.y});
+        if (it == owner.end()) continue;
+        if (it->second.starts_with("powersIndex") || it->second.starts_with("buildingIndex"))
+            error(Named("teleportIndex", i) + ".exitIndex " + CellText(e) + " lies on " +
+                  it->second + "; a teleport may not come out on a power or a building");
+    }
+
     // Number 0 counts too: stepping back from stage 1 reaches it.
     if (IsKeyStageNumber(s.stageNumber) && sizeOk) {
         int64_t plain = static_cast<int64_t>(s.mapSize.x) * s.mapSize.y;

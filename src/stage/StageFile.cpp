@@ -4,6 +4,7 @@
 
 #include "base/JsonReader.h"
 #include "base/TextFile.h"
+#include "stage/StageFileScan.h"
 
 #include <cstdio>
 #include <fstream>
@@ -97,6 +98,8 @@ std::string CellsText(const std::vector<CellIndex>& cells) {
 } // namespace
 
 Result<StageData> ParseStageList(std::string_view text) {
+    // Syntax errors with their line and column, and keys written twice, before the reader.
+    if (std::string fault = ScanStageFileText(text); !fault.empty()) return Failure(fault);
     auto doc = ParseJson(text);
     if (!doc) return Failure(doc.Error());
     JsonReader reader(doc.Value());
@@ -124,7 +127,10 @@ Result<StageData> ParseStageList(std::string_view text) {
 
 Result<StageData> LoadStageFile(const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text)) return Failure("cannot read " + path);
+    std::string why;
+    if (!ReadTextFile(path, text, &why))
+        return Failure("cannot read " + path +
+                       (why == "is not a regular file" ? ": not a regular file" : ""));
     return ParseStageList(text).Within(path);
 }
 

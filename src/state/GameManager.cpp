@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "state/Saturating.h"
 #include "ui/GameUI.h"
 
 const char* ToString(State s) {
@@ -71,33 +72,33 @@ void GameManager::InitValues() {
 }
 
 void GameManager::GetCoin() {
-    currentCoin += 1;
-    if (GameUI::instance) GameUI::instance->SetCoin(totalCoin + currentCoin);
+    currentCoin = SaturatingAdd(currentCoin, 1);
+    if (GameUI::instance) GameUI::instance->SetCoin(SaturatingAdd(totalCoin, currentCoin));
 }
 
 void GameManager::GetKey() {
-    currentKey += 1;
+    currentKey = SaturatingAdd(currentKey, 1);
 }
 
 void GameManager::AddCoin() {
-    totalCoin += currentCoin;
+    totalCoin = SaturatingAdd(totalCoin, currentCoin);
     Prefs::SetInt("Coin", totalCoin);
 }
 
 void GameManager::AddKey() {
-    totalKey += currentKey;
+    totalKey = SaturatingAdd(totalKey, currentKey);
     Prefs::SetInt("Key", totalKey);
 }
 
 void GameManager::StageClear() {
     AddCoin();
     AddKey();
-    stageNum += 1;
+    stageNum = SaturatingAdd(stageNum, 1);
     Prefs::SetInt("StageNum", stageNum);
 }
 
 void GameManager::ClaimCoin(int _value) {
-    totalCoin += _value;
+    totalCoin = SaturatingAdd(totalCoin, _value);
     Prefs::SetInt("Coin", totalCoin);
 }
 
@@ -107,7 +108,7 @@ void GameManager::SetTotalKey(int _value) {
 }
 
 void GameManager::TempPrevStage() {
-    stageNum -= 1;
+    stageNum = SaturatingAdd(stageNum, -1);
     Prefs::SetInt("StageNum", stageNum);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 
 namespace {
 const Color kDotDone = Color::White();
@@ -66,7 +67,8 @@ void UIController::Start() {
     Show(stageSkipNext, recording);
     Show(stageSkipPrev, recording);
     // The coin label shows the banked coins from the start (and banked plus collected in play).
-    if (coinText && gm) coinText->text = std::to_string(gm->totalCoin + gm->currentCoin);
+    if (coinText && gm)
+        coinText->text = std::to_string(SaturatingAdd(gm->totalCoin, gm->currentCoin));
     Show(touchArea, false);
     currentStage = gm ? gm->stageNum : 1;
     if (stageText) {

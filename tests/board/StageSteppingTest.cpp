@@ -1,5 +1,8 @@
 // Stage stepping, skips and interruptions of the clear.
+#include "stage/StageCheck.h"
 #include "support/GameFixture.h"
+
+#include <limits>
 
 using namespace testing_support;
 
@@ -45,6 +48,60 @@ TEST_F(Stepping, TempStepsMoveBothNumbersAndReload) {
     EXPECT_EQ(Prefs::GetInt("CurrentStageNum"), 1);
     EXPECT_EQ(Prefs::GetInt("StageNum"), 1);
     EXPECT_EQ(app->events.events.back().name, "try") << "no clear event for a skip";
+}
+
+TEST_F(Stepping, AStoredNumberBelowTheListPlaysTheFirstStage) {
+    // Record 0 is left out of the list, so no number below 1 has a record.
+    auto list = SimpleList(32);
+    list.erase(list.begin());
+    for (int stored : {-7, 0, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(stored);
+        Begin(stored, list);
+        EXPECT_EQ(Board().stageNum, 1);
+        EXPECT_EQ(Board().currentStageNum, 1);
+        ASSERT_FALSE(Board().tileList.empty()) << "a board is built";
+        Board().TempNextStage();
+        EXPECT_EQ(Prefs::GetInt("CurrentStageNum"), 2) << "the next stage follows the first";
+        app.reset();
+    }
+}
+
+TEST_F(Stepping, CountersStopAtTheTopOfTheirRange) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    auto list = SimpleList(32);
+    list[1] = Record(1, {5, 5}, {{0, 0}}, {{4, 4}});
+    list[1]->coinIndex = {{2, 0}};
+    Make(list);
+    Prefs::SetInt("CurrentStageNum", 1);
+    Prefs::SetInt("StageNum", kMax);
+    Prefs::SetInt("Coin", kMax);
+    Prefs::SetInt("Key", kMax);
+    Launch();
+    Board().SelectPower(0);
+    app->AdvanceSeconds(0.65);
+    Swipe(D::RIGHT);
+    Settle();
+    Swipe(D::UP);
+    Settle();
+    app->AdvanceSeconds(3.0);
+    ASSERT_EQ(State().state, State::CLEAR);
+    EXPECT_EQ(State().currentCoin, 1) << "the coin on the way was collected";
+    EXPECT_EQ(Prefs::GetInt("Coin"), kMax);
+    EXPECT_EQ(Prefs::GetInt("StageNum"), kMax);
+    State().ClaimCoin(kMax);
+    EXPECT_EQ(Prefs::GetInt("Coin"), kMax);
+    State().GetKey();
+    State().AddKey();
+    EXPECT_EQ(Prefs::GetInt("Key"), kMax);
+    app.reset();
+
+    Make(SimpleList(32));
+    Prefs::SetInt("CurrentStageNum", kMax);
+    Prefs::SetInt("StageNum", std::numeric_limits<int32_t>::min());
+    Launch();
+    EXPECT_EQ(Board().stageNum, kWrapStageNumber) << "past the last record";
+    State().TempPrevStage();
+    EXPECT_EQ(Prefs::GetInt("StageNum"), std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(Stepping, UnlockingABuildingIsStored) {

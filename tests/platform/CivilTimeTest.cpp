@@ -2,6 +2,8 @@
 // reckoning: GNU date for seconds and offsets, and hand-worked bit patterns.
 #include <gtest/gtest.h>
 
+#include "ShellLine.h"
+
 #include <cstdio>
 #include <string>
 
@@ -10,22 +12,11 @@
 using namespace CivilTime;
 
 namespace {
-std::string Shell(const std::string& cmd) {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    char buf[128] = {};
-    std::string out = fgets(buf, sizeof buf, p) ? buf : "";
-    pclose(p);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
-
 TEST(CivilTime, FieldsAndTicksAgreeWithGnuDate) {
     for (const char* when : {"0001-01-01T00:00:00", "1600-02-29T12:00:00", "1969-12-31T23:59:59",
                              "1970-01-01T00:00:00", "2000-02-29T06:07:08", "2024-12-31T23:59:30",
                              "2026-12-24T02:48:19", "9999-12-31T23:59:59"}) {
-        long long seconds = std::stoll(Shell(std::string("date -u -d '") + when + "' +%s"));
+        long long seconds = std::stoll(ShellLine(std::string("date -u -d '") + when + "' +%s"));
         int64_t ticks = kUnixEpochTicks + seconds * kTicksPerSecond;
         Fields f{};
         std::sscanf(when, "%d-%d-%dT%d:%d:%d", &f.year, &f.month, &f.day, &f.hour, &f.minute,
@@ -52,9 +43,9 @@ TEST(CivilTime, ZoneOffsetsFollowTheDatabaseIncludingSummerTime) {
         {"Europe/London", "2026-03-29T01:00:00"},    {"Australia/Lord_Howe", "2026-01-01T00:00:00"},
         {"Asia/Kathmandu", "2026-06-01T00:00:00"},   {"UTC", "2026-06-01T00:00:00"}};
     for (const auto& c : cases) {
-        long long seconds = std::stoll(Shell(std::string("date -u -d '") + c.when + "Z' +%s"));
-        std::string z =
-            Shell(std::string("TZ=") + c.zone + " date -d @" + std::to_string(seconds) + " +%z");
+        long long seconds = std::stoll(ShellLine(std::string("date -u -d '") + c.when + "Z' +%s"));
+        std::string z = ShellLine(std::string("TZ=") + c.zone + " date -d @" +
+                                  std::to_string(seconds) + " +%z");
         int sign = z[0] == '-' ? -1 : 1;
         int64_t want = sign * (std::stoi(z.substr(1, 2)) * kTicksPerHour +
                                std::stoi(z.substr(3, 2)) * kTicksPerMinute);

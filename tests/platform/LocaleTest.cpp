@@ -1,6 +1,8 @@
 // Region codes from locale names, and short dates in the C locale and in a German locale built
 // for the test with localedef, each against GNU date.
 #include <gtest/gtest.h>
+
+#include "ShellLine.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,16 +14,6 @@
 #include "platform/services/Locale.h"
 
 namespace {
-std::string Shell(const std::string& cmd) {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    char buf[128] = {};
-    std::string out = fgets(buf, sizeof buf, p) ? buf : "";
-    pclose(p);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 TEST(Locale, RegionCodeOfLocaleNames) {
     struct Case {
         const char* locale;
@@ -63,8 +55,9 @@ TEST(Locale, ShortDatesFollowTheLocaleAsGnuDateWritesThem) {
         << "localedef (libc-bin, with the locales package's sources) builds the test locale";
     setenv("LOCPATH", dir.c_str(), 1);
     std::string german = Locale::ShortDate(ticks, "de_DE.UTF-8");
-    std::string want = Shell("LOCPATH=" + dir.string() + " LC_ALL=de_DE.UTF-8 TZ=UTC date -d @" +
-                             std::to_string(seconds) + " +%x");
+    std::string want =
+        ShellLine("LOCPATH=" + dir.string() + " LC_ALL=de_DE.UTF-8 TZ=UTC date -d @" +
+                  std::to_string(seconds) + " +%x");
     unsetenv("LOCPATH");
     std::filesystem::remove_all(dir);
     EXPECT_EQ(german, "23.12.2026");

@@ -2,6 +2,8 @@
 // against the system's md5sum.
 #include <gtest/gtest.h>
 
+#include "ShellLine.h"
+
 #include <cstdio>
 #include <string>
 
@@ -33,13 +35,9 @@ TEST(Md5, LengthsAroundTheBlockEndMatchMd5sum) {
         std::string text;
         for (size_t i = 0; i < n; ++i)
             text += char('a' + i * 7 % 26);
-        std::string cmd = "printf '%s' '" + text + "' | md5sum";
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char out[64] = {};
-        ASSERT_NE(fgets(out, sizeof out, p), nullptr);
-        pclose(p);
-        EXPECT_EQ(Md5::Hex(text), std::string(out, 32)) << n << " bytes";
+        std::string out = ShellLine("printf '%s' '" + text + "' | md5sum");
+        ASSERT_GE(out.size(), 32u) << "md5sum answered";
+        EXPECT_EQ(Md5::Hex(text), out.substr(0, 32)) << n << " bytes";
     }
 }
 } // namespace

@@ -33,6 +33,25 @@ TEST(ReportServer, StoresGoodReportsAndEventsAndRefusesBadOnes) {
     EXPECT_EQ(stored[1]["event"]["params"]["stage"], 7);
 }
 
+TEST(ReportServer, AnswersWholeWhateverRangeIsAsked) {
+    RunningServer s({});
+    ASSERT_GT(s.port, 0);
+    for (const char* range : {"bytes=0-200000", "bytes=6000-", "bytes=1-2", "bytes=-1"}) {
+        SCOPED_TRACE(range);
+        auto ok = s.Client().Post("/client/access", {{"Range", range}}, kForm,
+                                  "application/x-www-form-urlencoded");
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->status, 200);
+        EXPECT_EQ(ok->body, "ok\n");
+        EXPECT_FALSE(ok->has_header("Content-Range"));
+        auto bad = s.Client().Post("/events", {{"Range", range}}, "[{]", "application/json");
+        ASSERT_TRUE(bad);
+        EXPECT_EQ(bad->status, 400);
+        EXPECT_FALSE(bad->has_header("Content-Range"));
+        EXPECT_EQ(bad->get_header_value("Content-Length"), std::to_string(bad->body.size()));
+    }
+}
+
 TEST(ReportServer, FailsTheFirstRequestsAsToldThenStores) {
     RunningServer s({"--fail-first", "2", "--status", "503"});
     EXPECT_EQ(PostForm(s, kForm), 503);

@@ -49,6 +49,9 @@ TEST(ScriptReader, BadLinesNameTheLineAndTheCommand) {
              Case{R"({"fly": 1})", "script line 4: unknown command \"fly\""},
              Case{R"({"wait": -1})", "script line 4 (wait): takes a number of seconds"},
              Case{R"({"wait": "x"})", "script line 4 (wait): takes a number"},
+             // Past an hour the clock would step for days, or not at all once steps overflow.
+             Case{R"({"wait": 21474836481})", "script line 4 (wait): takes a number of seconds"},
+             Case{R"({"wait": 1e300})", "script line 4 (wait): takes a number of seconds"},
              Case{R"({"swipe": "sideways"})", "script line 4 (swipe): takes \"up\""},
              Case{R"({"swipe": 3})", "script line 4 (swipe): takes"},
              Case{R"({"press": [1]})", "script line 4 (press): takes [x, y]"},

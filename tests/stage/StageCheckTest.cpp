@@ -92,6 +92,28 @@ std::vector<Broken> BrokenRules() {
              s.teleportIndex.emplace_back(CellIndex{1, 1}, CellIndex{4, 0});
          },
          "Stage 12: teleportIndex[0].exitIndex (4, 0) lies outside the 4 x 3 map", true},
+        {"TeleportExitOnAnotherPairsBuilding",
+         [](Stage& s) {
+             s.teleportIndex.emplace_back(CellIndex{1, 1}, CellIndex{3, 0});
+         },
+         "Stage 12: teleportIndex[0].exitIndex (3, 0) lies on buildingIndex[1]; a teleport may "
+         "not come out on a power or a building",
+         true},
+        {"TeleportExitOnItsOwnPairsBuilding",
+         [](Stage& s) {
+             s.teleportIndex.emplace_back(CellIndex{1, 1}, CellIndex{2, 2});
+             s.teleportIndex.emplace_back(CellIndex{1, 2}, CellIndex{3, 2});
+         },
+         "Stage 12: teleportIndex[1].exitIndex (3, 2) lies on buildingIndex[0]; a teleport may "
+         "not come out on a power or a building",
+         true},
+        {"TeleportExitOnAPower",
+         [](Stage& s) {
+             s.teleportIndex.emplace_back(CellIndex{1, 1}, CellIndex{0, 2});
+         },
+         "Stage 12: teleportIndex[0].exitIndex (0, 2) lies on powersIndex[1]; a teleport may "
+         "not come out on a power or a building",
+         true},
         {"CoinOutsideTheMap",
          [](Stage& s) {
              s.coinIndex.push_back({2, 3});
@@ -145,10 +167,16 @@ TEST(StageRecordCheck, ReportsEachBrokenRuleWithItsRecordAndField) {
 }
 
 TEST(StageRecordCheck, AcceptsWhatTheRulesAllow) {
-    StagePtr s = Base(20);
-    // A coin may lie on any cell, a teleport may come out on any cell, an arrow may be inert.
+    StagePtr s = Base(21);
+    // A coin may lie on any cell, a teleport may come out on any cell but a power or a
+    // building (its own cell, an arrow, an obstacle, a missing cell), an arrow may be inert.
     s->coinIndex = {{0, 0}, {3, 2}, {1, 1}, {1, 1}};
-    s->teleportIndex.emplace_back(CellIndex{1, 2}, CellIndex{3, 0});
+    s->obstacleIndex = {{2, 0}};
+    s->emptyIndex = {{1, 0}};
+    s->teleportIndex.emplace_back(CellIndex{1, 2}, CellIndex{2, 1});
+    s->teleportIndex.emplace_back(CellIndex{2, 2}, CellIndex{2, 2});
+    s->teleportIndex.emplace_back(CellIndex{0, 1}, CellIndex{2, 0});
+    s->teleportIndex.emplace_back(CellIndex{3, 1}, CellIndex{1, 0});
     s->directionChangerIndex.emplace_back(SwapDirection::NONE, CellIndex{2, 1});
     EXPECT_TRUE(CheckStageRecord(*s, kColors).empty());
     StagePtr largest = Sketch(30, std::vector<std::string>(20, "a........A"));

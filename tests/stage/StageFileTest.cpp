@@ -36,7 +36,20 @@ struct Refusal {
 std::vector<Refusal> Refusals() {
     return {
         {"NotJson", "stages: none", "not a JSON text"},
-        {"Truncated", ListOf(kRecord).substr(0, 60), "not a JSON text"},
+        {"NotJsonPlace", "{\"version\": 1,\n  \"stages\": none}", "line 2, column"},
+        // The file ends inside the first record's second line.
+        {"Truncated", ListOf(kRecord).substr(0, 150), "line 2, column"},
+        {"KeyTwiceInARecord",
+         ListOf(kRecord + ", " +
+                Spoil("\"colorCount\": 1", "\"colorCount\": 1, \"colorCount\": 2")),
+         "stages[1]: field \"colorCount\" is given twice"},
+        {"KeyTwiceInATeleport",
+         ListOf(Spoil("\"exitIndex\": [3, 0]", "\"exitIndex\": [3, 0], \"index\": [1, 1]")),
+         "stages[0].teleportIndex[0]: field \"index\" is given twice"},
+        {"KeyTwiceAtTheTop", "{\"version\": 1, \"stages\": [], \"version\": 1}",
+         "field \"version\" is given twice"},
+        // Reported as out of range, not read back as -1.
+        {"HugeVersion", ListOf(kRecord, "18446744073709551615"), "version: integer out of range"},
         {"NotAnObject", "[1, 2]", "expected an object"},
         {"OtherVersion", ListOf(kRecord, "2"), "version 2 is not supported"},
         {"NoVersion", "{\"stages\": []}", "missing field \"version\""},

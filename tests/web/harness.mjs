@@ -2,6 +2,7 @@
 // headless with a software GPU, a phone-shaped page of the game, and reading its canvas.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
@@ -10,6 +11,12 @@ const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../.
 export const SITE = process.env.GRIDGLOW_WEB_SITE || path.join(ROOT, 'build/web');
 const SERVER = process.env.GRIDGLOW_DEV_SERVER ||
   path.join(ROOT, 'build/native/apps/dev-server/gridglow-dev-server');
+const REPORT_SERVER = process.env.GRIDGLOW_REPORT_SERVER ||
+  path.join(ROOT, 'build/native/apps/report-server/report-server');
+
+// The page's address query that points its development report endpoint at the tests' own
+// report-server (set by serveGameForTests), so no page posts to a port nobody listens on.
+let reportQuery = '';
 
 // A phone held upright: 360 x 640 CSS pixels at a pixel ratio of 2.
 export const PHONE = { width: 360, height: 640, scale: 2 };
@@ -80,11 +87,14 @@ export async function newPhoneContext(browser, { touch = true } = {}) {
 
 // Opens the game and waits for its first frame. Every console error and uncaught exception is
 // collected in page.problems.
-export async function openGame(context, url, { query = '' } = {}) {
+export async function openGame(context, url, { query = reportQuery } = {}) {
   const page = await context.newPage();
   page.problems = [];
   page.on('console', (msg) => {
-    if (msg.type() === 'error') page.problems.push('console: ' + msg.text());
+    // A report the game could not post (offline, or no report server) is the game's own
+    // business: it logs and retries it. Every other error is a problem.
+    const fromReport = /\/(client\/access|events)$/.test(msg.location()?.url || '');
+    if (msg.type() === 'error' && !fromReport) page.problems.push('console: ' + msg.text());
   });
   page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));
   await page.goto(url + query);
@@ -270,14 +280,50 @@ export function swipeVector(dir, length) {
 // One dev server and one browser for a whole test file: started before its tests, handed to
 // `started`, and closed after them.
 export function serveGameForTests(started) {
-  let server, browser;
+  let server, browser, reports;
   before(async () => {
     server = await startServer();
+    reports = await startReportServer();
+    reportQuery = `?reportPort=${reports.port}`;
     browser = await launchBrowser();
-    started({ server, browser });
+    started({ server, browser, reports });
   });
   after(async () => {
     await browser?.close();
     await server?.stop();
+    reports?.stop();
   });
+}
+
+// report-server on a free loopback port with a store of its own; resolves to
+// { port, stored(), stop() }, stored() giving every report it accepted so far.
+export async function startReportServer() {
+  requireFile(REPORT_SERVER, 'build the native preset (make test does)');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'gridglow-report-'));
+  const store = path.join(dir, 'store.jsonl');
+  const child = spawn(REPORT_SERVER, ['--port', '0', '--store', store],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const port = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('report-server did not start')), 10000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/127\.0\.0\.1:(\d+)/);
+      if (m) {
+        clearTimeout(timer);
+        resolve(Number(m[1]));
+      }
+    });
+    child.on('exit', (code) => reject(new Error(`report-server exited (${code})`)));
+  });
+  const stored = () => (fs.existsSync(store) ? fs.readFileSync(store, 'utf8') : '')
+    .split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  return {
+    port,
+    stored,
+    stop: () => {
+      child.kill('SIGTERM');
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
 }

@@ -101,7 +101,7 @@ test('touch on the canvas is the game\'s alone: no scroll, zoom or back gesture'
   assert.ok(after.seen.length >= 6, 'touch events reached the page');
   assert.deepEqual(after.seen.filter(([, prevented]) => !prevented), [], 'every touch cancelled');
   assert.deepEqual([after.scrollX, after.scrollY, after.scale], [0, 0, 1]);
-  assert.equal(after.url, server.url);
+  assert.equal(after.url.split('?')[0], server.url, 'the page never navigated away');
   assert.deepEqual(page.problems, []);
   await context.close();
 });

@@ -3,10 +3,13 @@
 // on every target and talks only to this interface.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+class HttpClient;
 class PrefsBackend;
 class VideoStream;
 
@@ -15,6 +18,9 @@ struct AppConfig {
     int height = 960;
     std::string title = "Gridglow";
     bool visible = true; // false: an offscreen window (screenshots)
+    // The game runs on the virtual clock (screenshots): a clip's decoding keeps pace with the
+    // clock, however fast the frames go, so the same options always give the same picture.
+    bool virtualClock = false;
 };
 
 class AppBackend {
@@ -49,13 +55,22 @@ class AppBackend {
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
 
     // How this target plays the video players' clips (addresses relative to assetDir); none
-    // leaves them blank.
-    // (The video players' backend type, spelled out: this layer sits below the services.)
+    // leaves them blank. (VideoPlayer's backend type, spelled out: this layer is below it.)
     virtual std::function<std::unique_ptr<VideoStream>(const std::string& clip,
                                                        const std::string& texture)>
     MakeVideoBackend(const std::string& /*assetDir*/) {
         return {};
     }
+    // This target's HTTP client.
+    virtual std::unique_ptr<HttpClient> MakeHttpClient() = 0;
+    // Where this target keeps the device's identifier (the browser's storage), or null for the
+    // default: a file in the data folder.
+    virtual std::function<std::string()> DeviceIdKeeper() { return nullptr; }
+    // The short date of a UTC day (100-ns ticks) in this target's culture, or null for the C
+    // library's under LC_TIME.
+    virtual std::function<std::string(int64_t)> ShortDate() { return nullptr; }
+    // Build settings this run overrides (the browser tests point the page at their own server).
+    virtual std::map<std::string, std::string> SettingOverrides() { return {}; }
 };
 
 // Implemented by the target's backend (native/ or web/).

@@ -165,11 +165,17 @@ void FfmpegVideoStream::Work() {
         const bool ok = decoder->Next(f);
         const double spent =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::lock_guard<std::mutex> g(lock);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            failed = !ok;
+            if (ok) {
+                decodeSeconds += spent;
+                ++decoded;
+                if (f.generation == generation) queue.push_back(std::move(f));
+            }
+        }
+        arrived.notify_all();
         if (!ok) return; // a broken clip shows its last picture
-        decodeSeconds += spent;
-        ++decoded;
-        if (f.generation == generation) queue.push_back(std::move(f));
     }
 }
 
@@ -190,16 +196,21 @@ void FfmpegVideoStream::Advance(double seconds) {
     Frame due;
     bool have = false;
     {
-        std::lock_guard<std::mutex> g(lock);
-        // The newest frame whose time has come; the very first frame shows at once.
-        while (!queue.empty() && (queue.front().due <= clock || !shown)) {
-            due = std::move(queue.front());
-            queue.pop_front();
-            have = shown = true;
+        std::unique_lock<std::mutex> g(lock);
+        for (;;) {
+            // The newest frame whose time has come; the very first frame shows at once.
+            while (!queue.empty() && (queue.front().due <= clock || !shown)) {
+                due = std::move(queue.front());
+                queue.pop_front();
+                have = shown = true;
+            }
+            wake.notify_all();
+            // A frame still queued is not due yet: every frame due has been seen.
+            if (!settle || failed || !queue.empty()) break;
+            arrived.wait(g, [&] { return failed || !queue.empty(); });
         }
     }
     if (!have) return;
-    wake.notify_all();
     VideoTextures::Publish(texture, due.width, due.height, std::move(due.rgba));
 }
 

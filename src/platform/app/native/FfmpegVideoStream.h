@@ -21,6 +21,9 @@ class FfmpegVideoStream : public VideoStream {
                                                    const std::string& texture, std::string& error);
     ~FfmpegVideoStream() override;
 
+    // On a virtual clock: Advance waits for the worker until every frame due is decoded.
+    bool settle = false;
+
     void Play() override { playing = true; }
     void Pause() override { playing = false; }
     void Rewind() override;
@@ -47,10 +50,12 @@ class FfmpegVideoStream : public VideoStream {
     std::thread worker;
 
     mutable std::mutex lock;
-    std::condition_variable wake; // the worker waits for room in the queue or a rewind
-    std::deque<Frame> queue;      // at most kQueued frames ahead
-    uint64_t generation = 0;      // a rewind starts a new one; older frames are dropped
+    std::condition_variable wake;    // the worker waits for room in the queue or a rewind
+    std::condition_variable arrived; // a settling main thread waits for the next frame
+    std::deque<Frame> queue;         // at most kQueued frames ahead
+    uint64_t generation = 0;         // a rewind starts a new one; older frames are dropped
     bool stop = false;
+    bool failed = false; // the clip stopped decoding: its last picture stays
     long decoded = 0;
     double decodeSeconds = 0;
 

@@ -2,6 +2,7 @@
 #include "platform/app/native/NativeAppBackend.h"
 
 #include "base/Log.h"
+#include "platform/app/native/CurlHttpClient.h"
 #include "platform/app/native/FfmpegVideoStream.h"
 
 #define GLFW_INCLUDE_NONE
@@ -70,6 +71,7 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
 }
 
 bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
+    virtualClock = config.virtualClock;
     window = OpenWindow(config, error);
     if (!window) return false;
     glfwSetWindowUserPointer(window, this);
@@ -123,11 +125,17 @@ std::unique_ptr<AppBackend> MakeAppBackend() {
 }
 
 VideoBackend NativeAppBackend::MakeVideoBackend(const std::string& assetDir) {
-    return [assetDir](const std::string& clip,
-                      const std::string& texture) -> std::unique_ptr<VideoStream> {
+    return [assetDir,
+            settle = virtualClock](const std::string& clip,
+                                   const std::string& texture) -> std::unique_ptr<VideoStream> {
         std::string error;
         auto stream = FfmpegVideoStream::Open(assetDir + "/" + clip, texture, error);
+        if (stream) stream->settle = settle;
         if (!stream) Log::Error("video: " + error);
         return stream;
     };
+}
+
+std::unique_ptr<HttpClient> NativeAppBackend::MakeHttpClient() {
+    return std::make_unique<CurlHttpClient>();
 }

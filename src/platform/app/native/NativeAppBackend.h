@@ -25,6 +25,7 @@ class NativeAppBackend : public AppBackend {
     bool IsHandheld() const override { return false; }
     // Clips decoded by FFmpeg on a worker thread.
     VideoBackend MakeVideoBackend(const std::string& assetDir) override;
+    std::unique_ptr<HttpClient> MakeHttpClient() override;
 
     // Starts GLFW and opens a window with a current OpenGL ES 3.0 context (shared with the
     // tools' window); none, with the reason, when that cannot be had.
@@ -39,6 +40,7 @@ class NativeAppBackend : public AppBackend {
 
     GLFWwindow* window = nullptr;
     int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
+    bool virtualClock = false;
     bool waitRequested = false;
     double waitTimeout = 0;
 };

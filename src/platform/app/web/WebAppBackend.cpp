@@ -12,7 +12,9 @@
 
 #include "base/Log.h"
 #include "platform/Input.h"
+#include "platform/app/web/FetchHttpClient.h"
 #include "platform/app/web/LocalStoragePrefs.h"
+#include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Font.h"
@@ -162,7 +164,7 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
 
     handheld = gg_is_coarse_pointer() != 0;
     Device::isHandheld = handheld;
-    Device::platform = "WebGL";
+    Device::platform = WebPlatformName(); // a phone's browser counts as that phone
     Device::model = handheld ? "handheld browser" : "desktop browser";
     gg_install_pointer();
     InstallWebServices();
@@ -171,6 +173,22 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
 
 std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
     return std::make_unique<LocalStoragePrefs>();
+}
+
+std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
+    return std::make_unique<FetchHttpClient>();
+}
+
+std::function<std::string()> WebAppBackend::DeviceIdKeeper() {
+    return WebDeviceId;
+}
+
+std::function<std::string(int64_t)> WebAppBackend::ShortDate() {
+    return WebShortDate;
+}
+
+std::map<std::string, std::string> WebAppBackend::SettingOverrides() {
+    return WebSettingOverrides();
 }
 
 void WebAppBackend::FitCanvas() {

@@ -23,6 +23,10 @@ class WebAppBackend : public AppBackend {
     int FramebufferHeight() const override { return height; }
     bool IsHandheld() const override { return handheld; }
     std::unique_ptr<PrefsBackend> MakePrefsBackend() override;
+    std::unique_ptr<HttpClient> MakeHttpClient() override;
+    std::function<std::string()> DeviceIdKeeper() override;
+    std::function<std::string(int64_t)> ShortDate() override;
+    std::map<std::string, std::string> SettingOverrides() override;
 
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
