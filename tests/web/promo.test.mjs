@@ -36,7 +36,7 @@ async function buttonPixels(page, [cx, cy]) {
 
 test('the clips are not in the download the page starts with', () => {
   const worker = fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8');
-  assert.doesNotMatch(worker, /\.webm/, 'the offline copy does not fetch the clips');
+  assert.doesNotMatch(worker, /\.webm\b/, 'the offline copy does not fetch the clips');
   const data = fs.readFileSync(path.join(SITE, 'gridglow.data'));
   assert.equal(data.indexOf(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])), -1, 'no WebM inside the data package');
   for (const e of LIST) assert.ok(fs.existsSync(path.join(SITE, e.videoClip)), e.videoClip + ' beside the page');
