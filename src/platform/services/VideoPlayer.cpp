@@ -23,15 +23,15 @@ void VideoPlayer::Play() {
     }
     playing = true;
     if (stream && !appPaused) stream->Play();
-    // A picture that moves needs frames to keep coming, even when nothing else in the world
-    // moves (the program would otherwise sleep until input).
+    // A picture that moves needs frames to keep coming at the clip's pace, even when nothing
+    // else in the world moves (the program would otherwise sleep until input).
     if (stream && !keepingFrames) StartRoutine(KeepFrames());
 }
 
 Routine VideoPlayer::KeepFrames() {
     keepingFrames = true;
     while (stream && playing && IsActiveAndEnabled())
-        co_await NextFrame{};
+        co_await WaitSeconds{stream->FrameInterval()};
     keepingFrames = false;
 }
 

@@ -20,6 +20,8 @@ class VideoStream {
     // Moves the clip on by `seconds` of real time while playing and publishes the picture that
     // is due into the player's texture (VideoTextures).
     virtual void Advance(double seconds) = 0;
+    // How often a new picture may be due: the program needs a frame no more often than this.
+    virtual double FrameInterval() const { return 1.0 / 30; }
 };
 
 using VideoBackend = std::function<std::unique_ptr<VideoStream>(const std::string& clip,

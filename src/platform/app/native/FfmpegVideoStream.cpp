@@ -132,7 +132,7 @@ FfmpegVideoStream::Open(const std::string& path, const std::string& texture, std
 }
 
 FfmpegVideoStream::FfmpegVideoStream(std::unique_ptr<Decoder> dec, std::string tex)
-    : decoder(std::move(dec)), texture(std::move(tex)) {
+    : decoder(std::move(dec)), texture(std::move(tex)), frameInterval(decoder->frameSeconds) {
     worker = std::thread([this] { Work(); });
 }
 

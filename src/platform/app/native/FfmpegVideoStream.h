@@ -28,6 +28,7 @@ class FfmpegVideoStream : public VideoStream {
     void Pause() override { playing = false; }
     void Rewind() override;
     void Advance(double seconds) override;
+    double FrameInterval() const override { return frameInterval; }
 
     // Frames decoded so far and the worker's time spent decoding and converting them (for the
     // benchmark's cost per frame).
@@ -47,6 +48,7 @@ class FfmpegVideoStream : public VideoStream {
 
     std::unique_ptr<Decoder> decoder; // the worker's alone once it runs
     std::string texture;
+    double frameInterval;
     std::thread worker;
 
     mutable std::mutex lock;
