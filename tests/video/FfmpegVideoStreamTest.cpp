@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "platform/app/native/FfmpegVideoStream.h"
 #include "platform/services/VideoTextures.h"
 
@@ -76,3 +78,38 @@ TEST(FfmpegVideo, AFileThatIsNoClipIsRefusedWithItsName) {
     }
 }
 } // namespace
+
+// A video player in a world, decoding for real: it moves on frames, holds while the game is
+// paused and goes on when it resumes.
+TEST(FfmpegVideo, ThePlayerHoldsItsPictureWhileTheGameIsPaused) {
+    World world;
+    world.MakeCurrent();
+    VideoPlayer::SetBackend([](const std::string& clip, const std::string& texture) {
+        std::string error;
+        auto s = FfmpegVideoStream::Open(clip, texture, error);
+        if (s) s->settle = true; // the world's clock is virtual here
+        return std::unique_ptr<VideoStream>(std::move(s));
+    });
+    auto* vp = world.CreateObject("player")->AddComponent<VideoPlayer>();
+    vp->targetTexture = "paused-video";
+    vp->clip = kClip;
+    vp->Play();
+    auto serial = [] {
+        const VideoPicture* p = VideoTextures::Find("paused-video");
+        return p ? p->serial : 0;
+    };
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            world.Frame(1.0 / 30);
+    };
+    run(30);
+    const uint64_t playing = serial();
+    EXPECT_GE(playing, 10u) << "about 12 pictures a second";
+    world.SetPaused(true);
+    run(30);
+    EXPECT_EQ(serial(), playing) << "paused with the game";
+    world.SetPaused(false);
+    run(30);
+    EXPECT_GE(serial(), playing + 10);
+    VideoPlayer::SetBackend({});
+}
