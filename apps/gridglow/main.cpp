@@ -124,6 +124,7 @@ int StartBackend(Program& p) {
     if (!p.backend->Init(config, error)) return Fail(error, 1);
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
+    p.opts.game.eventStore = [be] { return be->MakeEventStore(); };
     p.opts.game.handheld = be->IsHandheld();
     VideoPlayer::SetBackend(be->MakeVideoBackend(p.opts.game.assetDir));
     ServiceOptions& services = p.opts.game.services;

@@ -150,6 +150,13 @@ bool ReadReportingSettings(const std::string& text, const std::map<std::string, 
                 return false;
             }
             out.devPort = static_cast<int>(port);
+        } else if (key == "eventsPath") {
+            static const std::regex path(R"(^(/[A-Za-z0-9._~-]+)+$)");
+            if (!value.empty() && !std::regex_match(value, path)) {
+                error = "reporting settings: eventsPath is not a path: \"" + value + "\"";
+                return false;
+            }
+            out.eventsPath = value;
         } else {
             error = "reporting settings: unknown setting " + key;
             return false;
@@ -211,8 +218,9 @@ RunServices::RunServices(ServiceOptions o, const std::string& assetDir, const st
         Wait(seconds, std::move(then));
     };
     platform.accessUrlPhone = "https://" + settings.reportHost + "/client/access";
-    platform.accessUrlOther =
-        "http://" + settings.devHost + ":" + std::to_string(settings.devPort) + "/client/access";
+    const std::string dev = "http://" + settings.devHost + ":" + std::to_string(settings.devPort);
+    platform.accessUrlOther = dev + "/client/access";
+    if (!settings.eventsPath.empty()) eventsUrl = dev + settings.eventsPath;
 }
 
 RunServices::~RunServices() {

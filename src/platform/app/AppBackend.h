@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class EventStore;
 class HttpClient;
 class PrefsBackend;
 class VideoStream;
@@ -53,6 +54,8 @@ class AppBackend {
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
+    // Likewise the store of queued play events (null: a file beside the preference file).
+    virtual std::unique_ptr<EventStore> MakeEventStore() = 0;
 
     // How this target plays the video players' clips (addresses relative to assetDir); none
     // leaves them blank. (VideoPlayer's backend type, spelled out: this layer is below it.)

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "platform/app/native/CurlHttpClient.h"
 #include "platform/app/native/FfmpegVideoStream.h"
+#include "platform/services/EventQueue.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -120,10 +121,6 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
     }
 }
 
-std::unique_ptr<AppBackend> MakeAppBackend() {
-    return std::make_unique<NativeAppBackend>();
-}
-
 VideoBackend NativeAppBackend::MakeVideoBackend(const std::string& assetDir) {
     return [assetDir,
             settle = virtualClock](const std::string& clip,
@@ -138,4 +135,12 @@ VideoBackend NativeAppBackend::MakeVideoBackend(const std::string& assetDir) {
 
 std::unique_ptr<HttpClient> NativeAppBackend::MakeHttpClient() {
     return std::make_unique<CurlHttpClient>();
+}
+
+std::unique_ptr<EventStore> NativeAppBackend::MakeEventStore() {
+    return nullptr; // the game keeps them in a file of the data folder
+}
+
+std::unique_ptr<AppBackend> MakeAppBackend() {
+    return std::make_unique<NativeAppBackend>();
 }

@@ -26,6 +26,7 @@ class NativeAppBackend : public AppBackend {
     // Clips decoded by FFmpeg on a worker thread.
     VideoBackend MakeVideoBackend(const std::string& assetDir) override;
     std::unique_ptr<HttpClient> MakeHttpClient() override;
+    std::unique_ptr<EventStore> MakeEventStore() override;
 
     // Starts GLFW and opens a window with a current OpenGL ES 3.0 context (shared with the
     // tools' window); none, with the reason, when that cannot be had.
