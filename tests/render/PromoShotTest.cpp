@@ -26,12 +26,13 @@ TEST(PromoShot, TheLobbysButtonShowsItsClipMoving) {
     ASSERT_TRUE(a.Load((dir / "lobby-000.png").string()));
     ASSERT_TRUE(b.Load((dir / "lobby-001.png").string()));
 
-    // The button's picture: 100 pixels square around (75, 192) on this screen (its layout
-    // place scaled from the 1080-wide reference), inside its frame.
+    // The button's picture: 48 pixels square around (52, 75) on this screen (its layout place,
+    // 150 units square at (105, 150) from the bottom left, scaled from the 1080-wide reference),
+    // inside its frame.
     double change = 0, notWhite = 0;
     int n = 0;
-    for (int y = 162; y <= 222; y += 3)
-        for (int x = 45; x <= 105; x += 3, ++n) {
+    for (int y = 51; y <= 99; y += 3)
+        for (int x = 28; x <= 76; x += 3, ++n) {
             Vec3 p = a.At(x, y), q = b.At(x, y);
             change += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
             notWhite += 3 - (p.r + p.g + p.b);
