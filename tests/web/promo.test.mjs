@@ -57,6 +57,7 @@ test('the lobby\'s button plays its clip and a tap opens that entry\'s store pag
   // Pixels in the button's area change while the clip plays.
   await page.waitForFunction(() => (Module.gridglowClips || []).some((c) => c && c.element.readyState >= 2 &&
     c.element.currentTime > 0), null, { timeout: 20000 });
+  await frames(page, 5); // the next frames copy the element's picture into the texture
   const first = await buttonPixels(page, at);
   await page.waitForTimeout(1200);
   await frames(page, 3);
