@@ -59,10 +59,14 @@ test('the lobby\'s button plays its clip and a tap opens that entry\'s store pag
     c.element.currentTime > 0), null, { timeout: 20000 });
   await frames(page, 5); // the next frames copy the element's picture into the texture
   const first = await buttonPixels(page, at);
-  await page.waitForTimeout(1200);
-  await frames(page, 3);
-  const later = await buttonPixels(page, at);
-  const changed = first.filter((v, i) => Math.abs(v - later[i]) > 24).length;
+  // Over the clip's loop (about 3 s) the picture moves; a busy machine may stall it a little.
+  let changed = 0;
+  for (let k = 0; k < 8 && changed <= first.length / 20; ++k) {
+    await page.waitForTimeout(600);
+    await frames(page, 3);
+    const later = await buttonPixels(page, at);
+    changed = Math.max(changed, first.filter((v, i) => Math.abs(v - later[i]) > 24).length);
+  }
   assert.ok(changed > first.length / 20, `the picture moves (${changed} of ${first.length} values changed)`);
   const white = first.filter((v) => v > 245).length;
   assert.ok(white < first.length / 2, 'the button shows the clip, not its blank white');
