@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  SITE, frames, newPhoneContext, openGame, readCanvas, serveGameForTests, snapshot, tap,
+  SITE, frames, newPhoneContext, openGame, readCanvas, serveGameForTests, tap, waitFor,
 } from './harness.mjs';
 
 let server, browser;
@@ -14,16 +14,6 @@ serveGameForTests((started) => ({ server, browser } = started));
 
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const LIST = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/promo/VideoList.json'), 'utf8')).list;
-
-async function waitFor(page, what, check, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const s = await snapshot(page);
-    if (check(s)) return s;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await frames(page, 5);
-  }
-}
 
 // The button's picture: a square of the canvas around its centre, as one list of bytes.
 async function buttonPixels(page, [cx, cy]) {
