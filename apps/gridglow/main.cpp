@@ -155,17 +155,22 @@ int StartGame(Program& p) {
     if (!p.renderer.Init(error)) return Fail("renderer: " + error, 1);
     if (int code = LoadScript(p)) return code;
     if (!p.opts.screenshot.empty()) {
-        Screen::width = p.opts.width;
-        Screen::height = p.opts.height;
+        const PortraitFrame f = FitPortrait(p.opts.width, p.opts.height);
+        Screen::width = f.width;
+        Screen::height = f.height;
     }
     p.app->Start();
     return 0;
 }
 
+// The game draws in its portrait frame; a wider window shows this backdrop beside it.
+constexpr Color kBackdrop{0.067f, 0.094f, 0.188f, 1};
+
 // Plays on the virtual clock, so the same options always give the same picture, then saves
 // the last frame.
 int TakeScreenshot(Program& p) {
     const int w = p.opts.width, h = p.opts.height;
+    const PortraitFrame frame = FitPortrait(w, h);
     FrameDriver& driver = p.app->Driver();
     GLuint target = p.renderer.CreateOffscreenTarget(w, h);
     if (!target) return Fail("no offscreen target", 1);
@@ -175,10 +180,11 @@ int TakeScreenshot(Program& p) {
         for (const long frames = FrameDriver::FramesFor(due, driver.FrameDuration());
              stepped < frames; ++stepped) {
             driver.Step();
-            p.collector.Collect(p.app->GetWorld(), w, h, p.list);
+            p.collector.Collect(p.app->GetWorld(), frame.width, frame.height, p.list);
         }
         p.ui.Build(p.app->GetWorld());
-        p.renderer.Draw(p.list, &p.ui, target, w, h);
+        p.renderer.Fill(target, w, h, kBackdrop);
+        p.renderer.Draw(p.list, &p.ui, target, frame.width, frame.height, frame.x, frame.y);
         std::string path = p.opts.screenshot;
         if (p.opts.frames > 1) {
             char n[16];
@@ -193,10 +199,12 @@ int TakeScreenshot(Program& p) {
 }
 
 void DrawFrame(Program& p) {
-    const int w = p.backend->FramebufferWidth(), h = p.backend->FramebufferHeight();
-    p.collector.Collect(p.app->GetWorld(), w, h, p.list);
+    const PortraitFrame f = p.backend->Frame();
+    p.collector.Collect(p.app->GetWorld(), f.width, f.height, p.list);
     p.ui.Build(p.app->GetWorld());
-    p.renderer.Draw(p.list, &p.ui, 0, w, h);
+    const int fw = p.backend->FramebufferWidth(), fh = p.backend->FramebufferHeight();
+    if (f.width < fw || f.height < fh) p.renderer.Fill(0, fw, fh, kBackdrop);
+    p.renderer.Draw(p.list, &p.ui, 0, f.width, f.height, f.x, f.y);
 }
 
 // One display frame: advance, draw, then sleep until the next wake-up. False to stop.

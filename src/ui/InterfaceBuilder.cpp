@@ -278,6 +278,7 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->continueButton = Find<Button>(root, "continueButton");
     ui->newHouseRect = Find<RectNode>(root, "newHouseRect");
     ui->highLight = Find<RectNode>(root, "highLight");
+    ui->newHouseName = Find<Text>(root, "newHouseName");
     ui->settingScrim = root->Find("settingScrim");
     ui->boardArea = Find<RectNode>(root, "boardArea");
     return ui;

@@ -85,6 +85,7 @@ class UIController : public Component, public GameUI {
     RectNode* newHouseRect = nullptr;
     std::vector<int32_t> maxKeyCount;
     RectNode* highLight = nullptr;
+    Text* newHouseName = nullptr; // the opened house's number on the new-house panel
     int32_t newHouseIndex = 0;
     bool firstStageStart = false;
     bool secondStageStart = false;

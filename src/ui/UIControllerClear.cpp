@@ -170,8 +170,23 @@ Routine UIController::KeyCounting() {
     if (gc && newHouseIndex >= 0 && newHouseIndex < static_cast<int>(gc->newHouses.size())) {
         newHouseTrans = gc->newHouses[static_cast<size_t>(newHouseIndex)];
         newHouseTrans->SetActive(true);
-        Tweens::Rotate(newHouseTrans, {0, 360, 0}, 4.0, RotateMode::FastBeyond360)
-            ->SetLoops(-1, LoopType::Incremental);
+        // The first house is there from the start, so gift g brings house g + 2 of them all.
+        if (newHouseName)
+            newHouseName->text = "House " + std::to_string(newHouseIndex + 2) + " of " +
+                                 std::to_string(gc->newHouses.size() + 1);
+        // It turns about its own upright axis on the showcase's stand, which leans towards the
+        // viewer: the turn shows front, sides and roof whatever the board camera's pitch.
+        SceneObject* house = newHouseTrans;
+        auto yaw = std::make_shared<float>(0.0f);
+        Tweens::Float(
+            house, [yaw] { return *yaw; },
+            [house, yaw](float a) {
+                *yaw = a;
+                house->SetLocalEulerAngles({0, a, 0});
+            },
+            360.0f, 4.0)
+            ->SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
     }
     if (highLight)
         Tweens::Rotate(highLight->gameObject, {0, 0, 360}, 4.0, RotateMode::FastBeyond360)

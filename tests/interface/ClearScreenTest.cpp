@@ -140,9 +140,14 @@ TEST_F(ClearScreen, KeysCountUpAndAFullGiftOpensANewHouse) {
     EXPECT_EQ(Prefs::GetInt("OpenBuilding"), 2);
     EXPECT_EQ(Prefs::GetInt("Key"), 0);
     EXPECT_EQ(Board().newHouseParticle->playCount, 1);
-    float yaw0 = Ui().newHouseTrans->EulerAngles().y;
+    // The turn about the house's own upright axis, on its stand.
+    auto yaw = [this] {
+        Vec3 f = Ui().newHouseTrans->localRotation * Vec3(0, 0, 1);
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    float yaw0 = yaw();
     app->AdvanceSeconds(1.0);
-    float turned = Ui().newHouseTrans->EulerAngles().y - yaw0;
+    float turned = yaw() - yaw0;
     if (turned < 0) turned += 360;
     EXPECT_NEAR(turned, 90, 3) << "a turn every 4 s";
     Tap("continueButton");

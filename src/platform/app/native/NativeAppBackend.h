@@ -22,6 +22,7 @@ class NativeAppBackend : public AppBackend {
     void WaitForWork(double timeoutSeconds) override;
     int FramebufferWidth() const override { return fbWidth; }
     int FramebufferHeight() const override { return fbHeight; }
+    PortraitFrame Frame() const override { return FitPortrait(fbWidth, fbHeight); }
     bool IsHandheld() const override { return false; }
     // Clips decoded by FFmpeg on a worker thread.
     VideoBackend MakeVideoBackend(const std::string& assetDir) override;
