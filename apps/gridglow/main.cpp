@@ -15,9 +15,11 @@
 #include "base/TextFile.h"
 #include "platform/FrameDriver.h"
 #include "platform/Input.h"
+#include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/RenderView.h"
 #include "platform/gl/SceneCollector.h"
 #include "platform/services/VideoPlayer.h"
 #include "platform/ui/UiDrawList.h"
@@ -149,6 +151,11 @@ int LoadScript(Program& p) {
 
 // The game, the renderer and the script, then the game scene. 0, or the exit code.
 int StartGame(Program& p) {
+    // The hint's hand finds the runner where the renderer frames it.
+    p.opts.game.worldToScreen = [](Vec3 world) {
+        Vec3 px = MakeRenderView(Camera::main, Screen::width, Screen::height).ToPixels(world);
+        return Vec2(px.x, px.y);
+    };
     p.app = std::make_unique<GameApp>(p.opts.game);
     if (!p.app->Ok()) return Fail(p.app->Error(), 2);
     std::string error;

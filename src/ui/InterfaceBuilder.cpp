@@ -21,6 +21,9 @@
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
 #include "promo/CPButton.h"
+#include "ui/MechanicCaptions.h"
+#include "ui/SwipeHint.h"
+#include "ui/VideoOffers.h"
 
 namespace {
 // One of the names in a table, or a fault listing them.
@@ -281,6 +284,10 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->newHouseName = Find<Text>(root, "newHouseName");
     ui->settingScrim = root->Find("settingScrim");
     ui->boardArea = Find<RectNode>(root, "boardArea");
+    ui->coinClaimText = Find<Text>(root, "claimLabel");
+    ui->videoOffers = VideoOffers::Attach(*root);
+    ui->captions = MechanicCaptions::Attach(*root);
+    ui->swipeHint = SwipeHint::Attach(*root);
     return ui;
 }
 

@@ -68,6 +68,7 @@ TEST_F(ClearScreen, TheDoubledRewardCountsTheCoinsUpAndCreditsThemAgain) {
     Solve();
     EXPECT_EQ(Prefs::GetInt("Coin"), 4);
     app->AdvanceSeconds(2.1);
+    app->ads.rewardedReady = true;
     Tap("coinClaimButton");
     EXPECT_EQ(Count("ShowRewardedVideo"), 1);
     EXPECT_FALSE(Ui().coinClaimButton->gameObject->GetComponent<Button>()->interactable);
@@ -83,12 +84,13 @@ TEST_F(ClearScreen, TheDoubledRewardCountsTheCoinsUpAndCreditsThemAgain) {
     EXPECT_TRUE(Shown(Ui().nextButton));
 }
 
-TEST_F(ClearScreen, AClaimWithNoRewardStillLeadsOnUnpaid) {
+TEST_F(ClearScreen, AClaimWhoseVideoPaysNoRewardStillLeadsOnUnpaid) {
     OpenRecord(Lane(2, 6, {{2, 0}}));
     TouchLobby();
     Solve();
     app->AdvanceSeconds(2.1);
-    Tap("coinClaimButton"); // the stand-in never has an advertisement ready
+    app->ads.rewardedReady = true; // it plays, but is closed before its reward
+    Tap("coinClaimButton");
     app->AdvanceSeconds(Ui().noRewardWaitSeconds - 0.2); // past 3.5 s: no-thanks stays away
     EXPECT_FALSE(Shown(Ui().nextButton));
     EXPECT_FALSE(Shown(Ui().noThanksButton));
@@ -107,6 +109,7 @@ TEST_F(ClearScreen, ACoinStageWithNoCoinTakenStillOffersTheClaimAndCreditsNothin
     Solve();
     app->AdvanceSeconds(2.1);
     EXPECT_TRUE(Shown(Ui().coinClaimButton));
+    app->ads.rewardedReady = true;
     Tap("coinClaimButton");
     std::string before = Ui().coinText->text;
     Ui().Claimx2Reward();
