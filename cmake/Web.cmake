@@ -25,15 +25,17 @@ set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
 
 find_program(GRIDGLOW_NODE node REQUIRED)
 
-# Data shipped inside gridglow.data: the stage list, the scene and build settings and the baked interface
-# atlas (its preview picture stays out).
+# Data shipped inside gridglow.data: the stage list, the scene and build settings, the
+# cross-promotion list and the baked interface atlas (its preview picture stays out). The
+# promotion's clips are not in it: they sit beside the page and are fetched when first played.
 function(gridglow_web_data out_var)
   set(src "${CMAKE_SOURCE_DIR}/assets")
   set(args "SHELL:--preload-file ${src}/stages.json@/assets/stages.json"
            "SHELL:--preload-file ${src}/scenes@/assets/scenes"
-           "SHELL:--preload-file ${src}/settings@/assets/settings")
+           "SHELL:--preload-file ${src}/settings@/assets/settings"
+           "SHELL:--preload-file ${src}/promo/VideoList.json@/assets/promo/VideoList.json")
   file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*" "${src}/settings/*")
-  list(APPEND deps "${src}/stages.json")
+  list(APPEND deps "${src}/stages.json" "${src}/promo/VideoList.json")
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
     foreach(f ui_atlas.r8 ui_atlas.json)
       list(APPEND args "SHELL:--preload-file ${GRIDGLOW_FONT_DIR}/${f}@/assets/fonts/${f}")
@@ -66,6 +68,8 @@ function(gridglow_web_app target)
     add_dependencies(${target} gridglow_font_atlas)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
+            ${GRIDGLOW_WEB_SITE_DIR}/promo/clips
     COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/build-site.mjs
             --src ${CMAKE_SOURCE_DIR}/web --out ${GRIDGLOW_WEB_SITE_DIR}
     COMMENT "Laying out the web site in ${GRIDGLOW_WEB_SITE_DIR}"

@@ -30,7 +30,7 @@ const char* kUsage =
     "                    [--safe-area T,R,B,L] [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
     "                    [--platform android|ios|desktop|web] [--locale NAME]\n"
     "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n"
-    "                    [--clock YYYY-MM-DDTHH:MM:SS] [--tz ZONE]\n"
+    "                    [--promo-list FILE] [--clock YYYY-MM-DDTHH:MM:SS] [--tz ZONE]\n"
     "                    [--ads fill|nofill|fail-first=N|display-fail|slow=SECONDS]...\n";
 
 struct SimOptions {
@@ -127,6 +127,8 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (v != "android" && v != "ios" && v != "desktop" && v != "web")
             return "--platform takes android, ios, desktop or web";
         o.game.services.platform = v;
+    } else if (a == "--promo-list") {
+        o.game.promoListPath = v;
     } else if (a == "--locale") {
         o.game.services.locale = v;
     } else if (a == "--ad-id") {

@@ -21,6 +21,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/RenderView.h"
 #include "platform/gl/SceneCollector.h"
+#include "platform/services/VideoPlayer.h"
 #include "platform/ui/UiDrawList.h"
 #include "scenes/GameApp.h"
 
@@ -29,6 +30,8 @@ struct Options {
     GameOptions game;
     std::string screenshot, script;
     double after = 2.0;
+    int frames = 1;        // with more than one, FILE-000.png, FILE-001.png, ... (clip recording)
+    double fps = 15;       // the pace of those frames
     double quitAfter = -1; // real seconds; < 0: run until the window closes
     int width = 540, height = 960;
 };
@@ -38,7 +41,7 @@ int Usage() {
         stderr,
         "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint] [--seed N]\n"
         "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
-        "                [--quit-after SECONDS]\n");
+        "                [--frames N [--fps F]] [--quit-after SECONDS]\n");
     return 2;
 }
 
@@ -71,6 +74,10 @@ bool Parse(int argc, char** argv, Options& o) {
             o.screenshot = v;
         else if (a == "--after")
             o.after = std::atof(v);
+        else if (a == "--frames")
+            o.frames = std::max(1, std::atoi(v));
+        else if (a == "--fps")
+            o.fps = std::max(1.0, std::atof(v));
         else if (a == "--quit-after")
             o.quitAfter = std::atof(v);
         else if (a == "--size") {
@@ -115,6 +122,7 @@ int StartBackend(Program& p) {
     config.width = p.opts.width;
     config.height = p.opts.height;
     config.visible = p.opts.screenshot.empty();
+    config.virtualClock = !p.opts.screenshot.empty();
     std::string error;
     if (!p.backend->Init(config, error)) return Fail(error, 1);
     AppBackend* be = p.backend.get();
@@ -123,6 +131,7 @@ int StartBackend(Program& p) {
     p.opts.game.handheld = be->IsHandheld();
     // A window plays in real time: the splash keeps animating until the game's data is in.
     p.opts.game.waitForLoad = !p.opts.screenshot.empty();
+    VideoPlayer::SetBackend(be->MakeVideoBackend(p.opts.game.assetDir));
     ServiceOptions& services = p.opts.game.services;
     services.http = [be] { return be->MakeHttpClient(); };
     services.deviceId = be->DeviceIdKeeper();
@@ -178,19 +187,30 @@ int TakeScreenshot(Program& p) {
     const int w = p.opts.width, h = p.opts.height;
     const PortraitFrame frame = FitPortrait(w, h);
     FrameDriver& driver = p.app->Driver();
-    const long frames = FrameDriver::FramesFor(p.opts.after, driver.FrameDuration());
-    for (long f = 0; f < frames; ++f) {
-        driver.Step();
-        p.collector.Collect(p.app->GetWorld(), frame.width, frame.height, p.list);
-    }
     if (!p.app->CheckContent()) return Fail(p.app->Error(), 2);
     GLuint target = p.renderer.CreateOffscreenTarget(w, h);
     if (!target) return Fail("no offscreen target", 1);
-    p.ui.Build(p.app->GetWorld());
-    p.renderer.Fill(target, w, h, kBackdrop);
-    p.renderer.Draw(p.list, &p.ui, target, frame.width, frame.height, frame.x, frame.y);
-    if (!WritePng(p.opts.screenshot, w, h, p.renderer.ReadPixels(target, w, h)))
-        return Fail("cannot write " + p.opts.screenshot, 1);
+    double due = p.opts.after;
+    long stepped = 0;
+    for (int shot = 0; shot < p.opts.frames; ++shot, due += 1.0 / p.opts.fps) {
+        for (const long frames = FrameDriver::FramesFor(due, driver.FrameDuration());
+             stepped < frames; ++stepped) {
+            driver.Step();
+            p.collector.Collect(p.app->GetWorld(), frame.width, frame.height, p.list);
+        }
+        p.ui.Build(p.app->GetWorld());
+        p.renderer.Fill(target, w, h, kBackdrop);
+        p.renderer.Draw(p.list, &p.ui, target, frame.width, frame.height, frame.x, frame.y);
+        std::string path = p.opts.screenshot;
+        if (p.opts.frames > 1) {
+            char n[16];
+            std::snprintf(n, sizeof n, "-%03d", shot);
+            size_t dot = path.rfind(".png");
+            path.insert(dot == std::string::npos ? path.size() : dot, n);
+        }
+        if (!WritePng(path, w, h, p.renderer.ReadPixels(target, w, h)))
+            return Fail("cannot write " + path, 1);
+    }
     return 0;
 }
 

@@ -22,6 +22,8 @@ class Component {
 
     // Lifecycle, called by the engine.
     virtual void Awake() {}
+    // Each time the object becomes active in the hierarchy (after Awake the first time).
+    virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
     virtual void FixedUpdate() {}

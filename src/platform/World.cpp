@@ -115,6 +115,7 @@ void World::OnComponentAdded(Component* c) {
     if (c->gameObject->ActiveInHierarchy()) {
         c->awoken = true;
         c->Awake();
+        if (!c->destroyed && c->enabled) c->OnEnable();
     }
 }
 
@@ -127,19 +128,25 @@ void World::EndConstruction() {
         if (c->destroyed || c->awoken || !c->gameObject->ActiveInHierarchy()) continue;
         c->awoken = true;
         c->Awake();
+        if (!c->destroyed && c->enabled) c->OnEnable();
     }
 }
 
 void World::WakeTree(SceneObject* obj) {
     if (constructionDepth > 0) return; // the batch wakes them
-    std::vector<Component*> wake;
+    // Everything in the newly active part of the tree: the never-awoken wake first, then every
+    // one of them hears that it is enabled again.
+    std::vector<Component*> wake, enable;
     std::vector<SceneObject*> stack{obj};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (!o->ActiveSelf()) continue;
-        for (auto& c : o->components)
-            if (!c->awoken && !c->destroyed) wake.push_back(c.get());
+        for (auto& c : o->components) {
+            if (c->destroyed) continue;
+            if (!c->awoken) wake.push_back(c.get());
+            enable.push_back(c.get());
+        }
         for (int i = o->ChildCount() - 1; i >= 0; --i)
             stack.push_back(o->GetChild(i));
     }
@@ -148,6 +155,9 @@ void World::WakeTree(SceneObject* obj) {
         c->awoken = true;
         c->Awake();
     }
+    for (Component* c : enable)
+        if (c->awoken && !c->destroyed && c->enabled && c->gameObject->ActiveInHierarchy())
+            c->OnEnable();
 }
 
 void World::OnComponentDestroyed(Component* c) {

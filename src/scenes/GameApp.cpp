@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/services/Device.h"
 #include "platform/services/WallClock.h"
@@ -33,6 +34,8 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     // The new world is current and its engine state fresh: what follows configures it.
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
+    Resources::SetFolder(options.assetDir + "/promo");
+    if (!options.promoListPath.empty()) Resources::Override("VideoList", options.promoListPath);
     if (options.timeZone) WallClock::SetZone(*options.timeZone);
     if (options.localClock) WallClock::SetLocal(*options.localClock);
 

@@ -26,10 +26,11 @@ class GameManager;
 
 struct GameOptions {
     std::string assetDir = GRIDGLOW_ASSET_DIR;
-    std::string stagesPath;   // default: assetDir/stages.json
-    std::string settingsPath; // default: assetDir/scenes/game.json
-    std::string dataDir;      // preference folder; empty with memoryPrefs off: the user's folder
-    bool memoryPrefs = false; // keep preferences in memory only
+    std::string stagesPath;    // default: assetDir/stages.json
+    std::string settingsPath;  // default: assetDir/scenes/game.json
+    std::string promoListPath; // default: the resource VideoList (assetDir/promo/VideoList.json)
+    std::string dataDir;       // preference folder; empty with memoryPrefs off: the user's folder
+    bool memoryPrefs = false;  // keep preferences in memory only
     // The target's own preference store (the browser's storage); when it answers one, it wins
     // over dataDir and memoryPrefs.
     std::function<std::unique_ptr<PrefsBackend>()> prefsBackend;

@@ -13,7 +13,9 @@
 #include "platform/services/AppEvents.h"
 #include "platform/services/CivilTime.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/services/WallClock.h"
+#include "promo/CPButton.h"
 #include "scenes/GameSnapshot.h"
 #include "scenes/InterfaceControl.h"
 #include "state/GameManager.h"
@@ -49,6 +51,13 @@ Scenario::Scenario(GameApp& a, std::ostream& o, int linesBefore)
     hapticListener = Haptics::AddListener([this](HapticPattern p) {
         Emit({{"haptic", ToString(p)}});
     });
+    promoListener = Vorlane::CPButton::AddListener([this](int entry) {
+        if (entry < 0)
+            Emit({{"promo", "hidden"}});
+        else
+            Emit({{"promo", "play"}, {"entry", entry}});
+    });
+    urlListener = UrlOpener::AddListener([this](const std::string& url) { Emit({{"url", url}}); });
     sceneListener = app.GetWorld().AddSceneLoaded([this](int index, const std::string& name) {
         Emit({{"scene", name}, {"index", index}});
     });
@@ -98,6 +107,8 @@ Scenario::~Scenario() {
     Prefs::RemoveListener(prefsListener);
     AppEventService::RemoveListener(eventListener);
     Haptics::RemoveListener(hapticListener);
+    Vorlane::CPButton::RemoveListener(promoListener);
+    UrlOpener::RemoveListener(urlListener);
     app.GetWorld().RemoveSceneLoaded(sceneListener);
 }
 

@@ -61,4 +61,5 @@ class Scenario {
     int lineNumber = 0;
     bool restartRequested = false;
     int logSink = 0, prefsListener = 0, eventListener = 0, hapticListener = 0, sceneListener = 0;
+    int promoListener = 0, urlListener = 0;
 };

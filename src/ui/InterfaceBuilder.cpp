@@ -11,6 +11,7 @@
 #include "platform/JsonMath.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "platform/services/VideoPlayer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "promo/CPButton.h"
 #include "ui/MechanicCaptions.h"
 #include "ui/SwipeHint.h"
 #include "ui/VideoOffers.h"
@@ -141,7 +143,9 @@ struct Builder {
         }
         if (JsonField bj = j["button"]; bj.Present()) {
             auto* b = obj->AddComponent<Button>();
-            if (auto op = bj.String()) {
+            // true: a button whose component (not the controller) adds its own listener.
+            if (bj.Node()->is_boolean()) {
+            } else if (auto op = bj.String()) {
                 UIController* target = ui;
                 b->AddListener([target, op = *op] { InterfaceOperation(*target, op); });
             }
@@ -158,6 +162,12 @@ struct Builder {
                 if (auto loop = j["loopClip"].String()) anim->SetClip(*loop);
         }
         Children(j, obj);
+        // The cross-promotion button collects its pictures at creation: after its children.
+        if (JsonField pj = j["promo"]; pj.Present() && pj.ExpectObject()) {
+            auto* vp = obj->AddComponent<VideoPlayer>();
+            pj["texture"].Read(vp->targetTexture);
+            obj->AddComponent<Vorlane::CPButton>();
+        }
         bool active = true;
         if (j["active"].Read(active) && !active) obj->SetActive(false);
     }

@@ -26,7 +26,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     fs::create_directories(dir / "prefs");
     const std::string png = (dir / "shot.png").string();
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
-    ASSERT_TRUE(RunGameProgram("--size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
+    ASSERT_TRUE(RunGameProgram("--size 540x960 --seed 1 --data-dir " + (dir / "prefs").string() +
                                    " --stages " + test + "/shot-stages.json --script " + test +
                                    "/shot-script.jsonl --screenshot " + png + " --after 8.0",
                                (dir / "log.txt").string()))

@@ -280,6 +280,37 @@ TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
     EXPECT_EQ(plain.lines.back()["ignored"], "hidden");
 }
 
+// The promo list named on the command line: its bad link is refused naming the entry, the entry
+// drawn is reported, and a tap on the button in the lobby opens that entry's link, once.
+TEST(Sim, ThePromoListOptionReportsTheEntryDrawnAndTheLinkATapOpens) {
+    auto list = std::filesystem::temp_directory_path() /
+                ("gridglow-promo-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(list) << R"({"list": [
+        {"name": "A", "iosUrl": "https://a.example/ios", "androidUrl": "file:///x", "videoClip": "a"},
+        {"name": "B", "iosUrl": "https://b.example/ios", "videoClip": "b"},
+        {"name": "C", "iosUrl": "https://c.example/ios", "videoClip": "c"}]})";
+    SimRun r = Sim("--seed 3 --promo-list " + list.string(),
+                   "{\"wait\": 5}\n{\"tap\": \"promoButton\"}\n");
+    std::filesystem::remove(list);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<int> played;
+    std::vector<std::string> opened;
+    bool refused = false;
+    for (auto& l : r.lines) {
+        if (l.contains("promo") && l["promo"] == "play") played.push_back(l["entry"]);
+        if (l.contains("url") && !l.contains("http")) opened.push_back(l["url"]);
+        refused |= l.contains("log") && l["level"] == "error" &&
+                   l["log"].get<std::string>().find("list[0] (A) androidUrl") != std::string::npos;
+    }
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(played.size(), 1u) << r.raw;
+    ASSERT_EQ(opened.size(), 1u) << r.raw;
+    EXPECT_EQ(opened[0], std::string("https://") + "abc"[played[0]] + ".example/ios");
+}
+
+// The wall clock and zone given at start and moved by the script; the data folder carries the
+// retention stamp into the next run.
+
 // The wall clock and zone given at start and moved by the script; the data folder carries
 // the retention stamp into the next run.
 TEST(Sim, SetsAndMovesTheWallClockAndZone) {

@@ -95,8 +95,9 @@ export async function openGame(context, url, { query = reportQuery, splash = fal
   page.problems = [];
   page.on('console', (msg) => {
     // A report the game could not post (offline, or no report server) is the game's own
-    // business: it logs and retries it. Every other error is a problem.
-    const fromReport = /\/(client\/access|events)$/.test(msg.location()?.url || '');
+    // business: it logs and retries it; so is a promotion clip that cannot be fetched offline
+    // (the button keeps its frame without a picture). Every other error is a problem.
+    const fromReport = /\/(client\/access|events)$|\/promo\/clips\/[^/]+\.webm$/.test(msg.location()?.url || '');
     if (msg.type() === 'error' && !fromReport) page.problems.push('console: ' + msg.text());
   });
   page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));

@@ -12,6 +12,7 @@
 class EventStore;
 class HttpClient;
 class PrefsBackend;
+class VideoStream;
 
 // Where the game draws in a drawable of w x h pixels: all of it up to a tablet's 3:4, and a
 // centred portrait frame of 3:4 in anything wider (landscape), with a backdrop beside it.
@@ -29,6 +30,9 @@ struct AppConfig {
     int height = 960;
     std::string title = "Gridglow";
     bool visible = true; // false: an offscreen window (screenshots)
+    // The game runs on the virtual clock (screenshots): a clip's decoding keeps pace with the
+    // clock, however fast the frames go, so the same options always give the same picture.
+    bool virtualClock = false;
 };
 
 class AppBackend {
@@ -76,6 +80,13 @@ class AppBackend {
     // Likewise the store of queued play events (null: a file beside the preference file).
     virtual std::unique_ptr<EventStore> MakeEventStore() = 0;
 
+    // How this target plays the video players' clips (addresses relative to assetDir); none
+    // leaves them blank. (VideoPlayer's backend type, spelled out: this layer is below it.)
+    virtual std::function<std::unique_ptr<VideoStream>(const std::string& clip,
+                                                       const std::string& texture)>
+    MakeVideoBackend(const std::string& /*assetDir*/) {
+        return {};
+    }
     // This target's HTTP client.
     virtual std::unique_ptr<HttpClient> MakeHttpClient() = 0;
     // Where this target keeps the device's identifier (the browser's storage), or null for the

@@ -1,7 +1,9 @@
-// Interface quads in list order, batched into one draw per run of the same texture.
+// Interface quads in list order, batched into one draw per run of the same texture (flat quads
+// join any run).
 #include "platform/gl/GlInterfacePass.h"
 
 #include "platform/gl/GlShaders.h"
+#include "platform/services/VideoTextures.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -47,14 +49,54 @@ bool GlInterfacePass::EnsureAtlas() {
     return true;
 }
 
+GLuint GlInterfacePass::VideoTexture(const std::string& name) {
+    const VideoPicture* picture = VideoTextures::Find(name);
+    const VideoTextures::Uploader* upload = picture ? nullptr : VideoTextures::FindUploader(name);
+    if (!picture && !upload) return 0;
+    Video& v = videos[name];
+    if (!v.texture) {
+        glGenTextures(1, &v.texture);
+        glBindTexture(GL_TEXTURE_2D, v.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, v.texture);
+    if (picture && picture->serial != v.serial &&
+        picture->rgba.size() >= static_cast<size_t>(picture->width) * picture->height * 4) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture->rgba.data());
+        v.serial = picture->serial;
+        v.filled = true;
+    } else if (upload && (*upload)(v.texture)) {
+        v.filled = true;
+    }
+    return v.filled ? v.texture : 0;
+}
+
 int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
     if (ui.quads.empty() || !program) return 0;
     const bool haveAtlas = EnsureAtlas();
     data.clear();
     indices.clear();
+    runs.clear();
     for (const UiQuad& q : ui.quads) {
-        // Atlas quads read the distance field; art textures are not loaded yet: flat colour.
-        float mode = q.texture == UiDrawList::kAtlasTexture && haveAtlas ? 0.0f : 2.0f;
+        // Atlas quads read the distance field, a video's raw images its picture; art textures
+        // are not loaded yet: flat colour, which any run can carry.
+        float mode = 2.0f;
+        GLuint texture = 0;
+        if (q.texture == UiDrawList::kAtlasTexture && haveAtlas) {
+            mode = 0.0f;
+            texture = atlas;
+        } else if (q.kind == UiQuadKind::Raw && q.texture < ui.textures.size()) {
+            if ((texture = VideoTexture(ui.textures[q.texture]))) mode = 1.0f;
+        }
+        if (runs.empty() || (texture && runs.back().texture && runs.back().texture != texture))
+            runs.push_back({texture, indices.size(), 0});
+        if (!runs.back().texture) runs.back().texture = texture;
+        runs.back().count += 6;
         auto base = static_cast<uint32_t>(data.size() / kFloats);
         for (const UiVertex& v : q.v)
             data.insert(data.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y, q.color.r, q.color.g,
@@ -64,7 +106,6 @@ int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
     glUseProgram(program);
     glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
@@ -76,8 +117,12 @@ int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    for (const Run& r : runs) {
+        glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : atlas);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(r.first * sizeof(uint32_t)));
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    return 1;
+    return static_cast<int>(runs.size());
 }

@@ -1,8 +1,11 @@
 // The last pass of a frame: the interface's screen-space quads (UiDrawList), drawn over the
 // board with alpha blending. Atlas quads (flat colour, shapes, text) use the font atlas'
-// distance field; quads of named art textures draw as flat colour until those textures exist.
+// distance field; raw images of a playing video sample its picture; quads of named art textures
+// draw as flat colour until those textures exist.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,11 +21,24 @@ class GlInterfacePass {
 
   private:
     bool EnsureAtlas();
+    // The texture of a playing video's picture, brought up to date; 0 while it has none.
+    GLuint VideoTexture(const std::string& name);
 
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
     GLint screenUniform = -1;
     GLuint atlas = 0;
     bool atlasTried = false;
+    struct Video {
+        GLuint texture = 0;
+        uint64_t serial = 0;
+        bool filled = false;
+    };
+    std::map<std::string, Video> videos;
+    struct Run {
+        GLuint texture;
+        size_t first, count; // in indices
+    };
+    std::vector<Run> runs;
     std::vector<float> data;
     std::vector<uint32_t> indices;
 };

@@ -2,8 +2,10 @@
 // belongs to the process; listeners belong to the current world.
 #include "platform/services/UrlOpener.h"
 
+#include <cctype>
 #include <map>
 
+#include "base/Log.h"
 #include "platform/ContextSlot.h"
 
 namespace {
@@ -20,7 +22,23 @@ UrlListeners& S() {
 }
 } // namespace
 
+bool UrlOpener::IsWebLink(std::string_view url) {
+    std::string scheme;
+    for (char c : url.substr(0, 8))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t rest = scheme.rfind("https://", 0) == 0 ? 8 : scheme.rfind("http://", 0) == 0 ? 7 : 0;
+    if (rest == 0 || rest >= url.size() || url[rest] == '/') return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') return false;
+    return true;
+}
+
 void UrlOpener::Open(const std::string& url) {
+    // A link from a data file could name a local file or an app's scheme: never open those.
+    if (!IsWebLink(url)) {
+        Log::Error("refused to open a link that is not an http or https address: " + url);
+        return;
+    }
     if (Backend()) Backend()(url);
     auto l = S().listeners;
     for (auto& [h, fn] : l)

@@ -1,7 +1,9 @@
 // GLFW window, context, pointer events and the frame loop of the desktop program.
 #include "platform/app/native/NativeAppBackend.h"
 
+#include "base/Log.h"
 #include "platform/app/native/CurlHttpClient.h"
+#include "platform/app/native/FfmpegVideoStream.h"
 #include "platform/services/EventQueue.h"
 
 #define GLFW_INCLUDE_NONE
@@ -77,6 +79,7 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
 }
 
 bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
+    virtualClock = config.virtualClock;
     window = OpenWindow(config, error);
     if (!window) return false;
     glfwSetWindowUserPointer(window, this);
@@ -144,6 +147,18 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
                 glfwWaitEventsTimeout(waitTimeout);
         }
     }
+}
+
+VideoBackend NativeAppBackend::MakeVideoBackend(const std::string& assetDir) {
+    return [assetDir,
+            settle = virtualClock](const std::string& clip,
+                                   const std::string& texture) -> std::unique_ptr<VideoStream> {
+        std::string error;
+        auto stream = FfmpegVideoStream::Open(assetDir + "/" + clip, texture, error);
+        if (stream) stream->settle = settle;
+        if (!stream) Log::Error("video: " + error);
+        return stream;
+    };
 }
 
 std::unique_ptr<HttpClient> NativeAppBackend::MakeHttpClient() {

@@ -7,6 +7,7 @@
 
 #include "platform/PrefsBackend.h"
 #include "platform/app/AppBackend.h"
+#include "platform/services/VideoPlayer.h"
 
 struct GLFWwindow;
 
@@ -24,6 +25,8 @@ class NativeAppBackend : public AppBackend {
     PortraitFrame Frame() const override { return FitPortrait(fbWidth, fbHeight); }
     bool IsHandheld() const override { return false; }
     void Mark(const char* name) override;
+    // Clips decoded by FFmpeg on a worker thread.
+    VideoBackend MakeVideoBackend(const std::string& assetDir) override;
     std::unique_ptr<HttpClient> MakeHttpClient() override;
     std::unique_ptr<EventStore> MakeEventStore() override;
 
@@ -40,6 +43,7 @@ class NativeAppBackend : public AppBackend {
 
     GLFWwindow* window = nullptr;
     int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
+    bool virtualClock = false;
     bool waitRequested = false;
     bool firstFrameShown = false;
     double waitTimeout = 0;

@@ -18,6 +18,7 @@
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
+#include "platform/app/web/WebVideoStream.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Font.h"
 
@@ -309,4 +310,11 @@ void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
 
 std::unique_ptr<AppBackend> MakeAppBackend() {
     return std::make_unique<WebAppBackend>();
+}
+
+std::function<std::unique_ptr<VideoStream>(const std::string&, const std::string&)>
+WebAppBackend::MakeVideoBackend(const std::string& /*assetDir: the clips are beside the page*/) {
+    return [](const std::string& clip, const std::string& texture) -> std::unique_ptr<VideoStream> {
+        return std::make_unique<WebVideoStream>(clip, texture);
+    };
 }

@@ -29,6 +29,9 @@ class WebAppBackend : public AppBackend {
     std::function<std::string()> DeviceIdKeeper() override;
     std::function<std::string(int64_t)> ShortDate() override;
     std::map<std::string, std::string> SettingOverrides() override;
+    // Clips played by the page's video elements, fetched by their URL.
+    std::function<std::unique_ptr<VideoStream>(const std::string&, const std::string&)>
+    MakeVideoBackend(const std::string& assetDir) override;
 
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
