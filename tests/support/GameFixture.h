@@ -90,6 +90,7 @@ class GameFixture : public ::testing::Test {
         options.recordingInterface = recordingInterface;
         if (options.dataDir.empty()) options.memoryPrefs = true;
         if (!options.seed) options.seed = 7;
+        pointer.reset(); // its hook is in the old game's world
         app.reset();
         prefsListener = 0; // it went with the old game's store
         app = std::make_unique<GameApp>(options);
@@ -114,7 +115,9 @@ class GameFixture : public ::testing::Test {
     }
 
     PointerScript& Pointer() {
-        if (!pointer) pointer = std::make_unique<PointerScript>(app->GetWorld());
+        // A test that dropped the game itself left the script detached: one for the new world.
+        if (!pointer || !pointer->Attached())
+            pointer = std::make_unique<PointerScript>(app->GetWorld());
         return *pointer;
     }
     void RunPointer() {
