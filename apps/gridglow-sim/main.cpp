@@ -13,19 +13,23 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/app/native/CurlHttpClient.h"
+#include "platform/services/CivilTime.h"
 #include "platform/services/Md5.h"
+#include "platform/services/WallClock.h"
 #include "scenes/Scenario.h"
 
 namespace {
 const char* kUsage =
     "usage: gridglow-sim [--stages FILE] [--data-dir DIR] [--seed N] [--script FILE]\n"
     "                    [--handheld] [--paint] [--video-record] [--screen WxH] [--stage N]\n"
-    "                    [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
+    "                    [--safe-area T,R,B,L] [--pref KEY=INT]... [--pref-text KEY=TEXT]...\n"
     "                    [--platform android|ios|desktop|web] [--locale NAME]\n"
-    "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n";
+    "                    [--ad-id refuse|silent|ID] [--no-tracking] [--setting KEY=VALUE]...\n"
+    "                    [--clock YYYY-MM-DDTHH:MM:SS] [--tz ZONE]\n";
 
 struct SimOptions {
     GameOptions game;
@@ -33,6 +37,7 @@ struct SimOptions {
     std::vector<std::pair<std::string, int>> intPrefs;
     std::vector<std::pair<std::string, std::string>> textPrefs;
     int width = 1080, height = 1920;
+    ScreenInsets safeArea; // pixels: top, right, bottom, left
     bool help = false;
 };
 
@@ -68,6 +73,20 @@ std::string ReadValued(const std::string& a, const std::string& v, SimOptions& o
         if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
             o.height <= 0)
             return "--screen takes WxH, e.g. 1080x1920";
+    } else if (a == "--clock") {
+        int64_t local = 0;
+        if (!CivilTime::ParseDateTime(v, local)) return "--clock takes YYYY-MM-DDTHH:MM:SS";
+        o.game.localClock = local;
+    } else if (a == "--tz") {
+        if (!CivilTime::IsKnownZone(v)) return "--tz: unknown time zone " + v;
+        o.game.timeZone = v;
+    } else if (a == "--safe-area") {
+        ScreenInsets& in = o.safeArea;
+        char end = 0;
+        if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &in.top, &in.right, &in.bottom, &in.left,
+                        &end) != 4 ||
+            in.top < 0 || in.right < 0 || in.bottom < 0 || in.left < 0)
+            return "--safe-area takes T,R,B,L in pixels, e.g. 141,0,102,0";
     } else if (a == "--platform") {
         if (v != "android" && v != "ios" && v != "desktop" && v != "web")
             return "--platform takes android, ios, desktop or web";
@@ -147,6 +166,7 @@ class TempDataDir {
 int Play(const SimOptions& o, std::istream& in) {
     Screen::width = o.width;
     Screen::height = o.height;
+    Screen::safeArea = o.safeArea;
     GameOptions game = o.game;
     game.services.http = [] { return std::make_unique<CurlHttpClient>(); };
     game.services.settleEachFrame = true; // answers land on a frame of the virtual clock
@@ -183,6 +203,10 @@ int Play(const SimOptions& o, std::istream& in) {
             if (auto played = scenario.RunLine(line); !played) return Fail(played.Error());
         if (!scenario.RestartRequested()) return 0;
         linesRead = scenario.LinesRead();
+        // A set wall clock runs on through the restart rather than starting over.
+        const ClockState& clock = CurrentState<ClockState>();
+        if (clock.zone) game.timeZone = *clock.zone;
+        if (clock.setUtc) game.localClock = WallClock::LocalNow();
     }
 }
 } // namespace

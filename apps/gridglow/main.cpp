@@ -116,6 +116,7 @@ int StartBackend(Program& p) {
     if (!p.backend->Init(config, error)) return Fail(error, 1);
     AppBackend* be = p.backend.get();
     p.opts.game.prefsBackend = [be] { return be->MakePrefsBackend(); };
+    p.opts.game.eventStore = [be] { return be->MakeEventStore(); };
     p.opts.game.handheld = be->IsHandheld();
     ServiceOptions& services = p.opts.game.services;
     services.http = [be] { return be->MakeHttpClient(); };

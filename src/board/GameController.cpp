@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "analytics/PlayEvents.h"
+#include "analytics/FacebookManager.h"
 #include "base/Log.h"
+#include "board/BoardFrame.h"
 #include "pieces/Player.h"
 #include "pieces/Tile.h"
 #include "platform/Prefs.h"
@@ -89,7 +90,7 @@ void GameController::InitStage() {
 
 void GameController::ChooseStageNumber(GameManager* gm) {
     stageNum = gm ? gm->stageNum : 1;
-    if (PlayEvents::instance) PlayEvents::instance->TryStage(stageNum);
+    if (FacebookManager::instance) FacebookManager::instance->TryStage(stageNum);
 
     if (lastStageNum < currentStageNum) {
         int wrap = gm && gm->videoRecordMode ? 1 : kWrapStageNumber;
@@ -153,6 +154,11 @@ void GameController::TakeCells() {
         }
         ++i;
     }
+    // The board is framed once its cells are known: the camera table's placement is kept
+    // where it leaves the board clear of the interface's bands.
+    if (Camera::main)
+        if (auto* frame = Camera::main->gameObject->GetComponent<BoardFrame>())
+            frame->FrameGrid(tileList, maps);
 }
 
 Tile* GameController::TileAt(CellIndex idx) const {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analytics/PlayEvents.h"
+#include "analytics/FacebookManager.h"
 #include "base/Log.h"
 #include "board/GameController.h"
 #include "board/solver/SlideSearch.h"
@@ -123,8 +123,8 @@ void GameController::SelectNextPower(int currentColor) {
         }
     }
     if (currentConnectedCount == winCount) {
-        if (PlayEvents::instance && GameManager::instance)
-            PlayEvents::instance->ClearStage(GameManager::instance->stageNum);
+        if (FacebookManager::instance && GameManager::instance)
+            FacebookManager::instance->ClearStage(GameManager::instance->stageNum);
         StageClear();
         return;
     }

@@ -32,6 +32,8 @@ template <class State> State& PartOf(EngineContext& c) {
         return c.screen;
     else if constexpr (std::is_same_v<State, DeviceState>)
         return c.device;
+    else if constexpr (std::is_same_v<State, ClockState>)
+        return c.clock;
     else if constexpr (std::is_same_v<State, PrefsState>)
         return c.prefs;
     else if constexpr (std::is_same_v<State, RandomState>)
@@ -50,6 +52,7 @@ template ApplicationState& CurrentState<ApplicationState>();
 template InputState& CurrentState<InputState>();
 template ScreenState& CurrentState<ScreenState>();
 template DeviceState& CurrentState<DeviceState>();
+template ClockState& CurrentState<ClockState>();
 template PrefsState& CurrentState<PrefsState>();
 template RandomState& CurrentState<RandomState>();
 template InstanceRegistry& CurrentState<InstanceRegistry>();

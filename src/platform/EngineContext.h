@@ -3,6 +3,8 @@
 // current world's through the plain names (Time::time, Prefs::GetInt, GameController::instance).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/Log.h"
@@ -20,6 +22,14 @@ struct DeviceState {
     std::string uniqueIdentifier;
     std::string regionCode = "US";
     std::string applicationIdentifier = "com.gridglow.game";
+};
+
+// The wall clock as this world reads it (services/WallClock.h): the machine's, unless a test or
+// the runner set a time or a zone. A set time runs on with the game's real (unscaled) time.
+struct ClockState {
+    std::optional<int64_t> setUtc; // UTC ticks at the moment it was set
+    double setAtRealtime = 0;      // Time::realtimeSinceStartup at that moment
+    std::optional<std::string> zone;
 };
 
 class EngineContext {
@@ -40,6 +50,7 @@ class EngineContext {
     InputState input;
     ScreenState screen;
     DeviceState device;
+    ClockState clock;
     PrefsState prefs;
     RandomState random;
     Log::Sinks logSinks;

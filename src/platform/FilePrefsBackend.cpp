@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "base/Log.h"
+#include "platform/DurableFile.h"
 #include "platform/PrefsFormat.h"
 
 namespace fs = std::filesystem;
@@ -53,62 +54,6 @@ ReadStatus ReadAll(const std::string& path, std::string& out, std::string& error
     }
     ::close(fd);
     return ReadStatus::Ok;
-}
-
-// A rename or a new file is only durable once the folder holding it is synced.
-bool SyncFolder(const std::string& folder, std::string& error) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = SystemError("cannot open folder", folder);
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    if (!ok) error = SystemError("cannot sync folder", folder);
-    ::close(fd);
-    return ok;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Readers see either the old file or the new one, whole: the new bytes are made durable under a
-// temp name in the same folder and only then renamed over the old.
-bool WriteAtomic(const std::string& folder, const std::string& path, const std::string& bytes,
-                 std::string& error) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = SystemError("cannot create", temp);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    if (!ok) error = SystemError("cannot write", temp);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = SystemError("cannot sync", temp);
-    }
-    // close reports late write errors on some file systems.
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = SystemError("cannot close", temp);
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = SystemError("cannot rename over", path);
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return SyncFolder(folder, error);
 }
 
 // One lock per data folder and process: the backends of one process share it (a test may
@@ -246,7 +191,7 @@ void FilePrefsBackend::RefreshBackup(const std::string& bytes) {
     if (backup.status == ReadStatus::Ok && backup.bytes == bytes) return;
     if (backup.status == ReadStatus::Damaged && !KeepAside(BackupPath(), backup.problem)) return;
     std::string error;
-    if (!WriteAtomic(folder, BackupPath(), bytes, error))
+    if (!WriteFileAtomic(folder, BackupPath(), bytes, error))
         Log::Error("Prefs: could not refresh the backup: " + error);
 }
 
@@ -295,7 +240,7 @@ PrefsData FilePrefsBackend::Load() {
         else
             Log::Error("Prefs: falling back to " + BackupPath());
         // Put the file back at once, so the folder no longer depends on the backup alone.
-        if (writable && !WriteAtomic(folder, FilePath(), backup.bytes, error))
+        if (writable && !WriteFileAtomic(folder, FilePath(), backup.bytes, error))
             Log::Error("Prefs: could not restore " + FilePath() + ": " + error);
         return std::move(backup.data);
     }
@@ -323,13 +268,13 @@ bool FilePrefsBackend::Save(const PrefsData& data) {
         return false;
     }
     std::string bytes = PrefsFormat::Encode(data);
-    if (!WriteAtomic(folder, FilePath(), bytes, error)) {
+    if (!WriteFileAtomic(folder, FilePath(), bytes, error)) {
         ReportFailure("Prefs: could not save: " + error);
         return false;
     }
     // The save is complete once the file is in place; the backup follows it, and a crash in
     // between is repaired by the next Load.
-    if (!WriteAtomic(folder, BackupPath(), bytes, error)) {
+    if (!WriteFileAtomic(folder, BackupPath(), bytes, error)) {
         ReportFailure("Prefs: could not update the backup: " + error);
         return true;
     }

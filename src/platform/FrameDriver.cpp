@@ -34,6 +34,7 @@ void FrameDriver::Advance(double dt) {
     if (paused) return;
     if (beforeFrame) beforeFrame(dt);
     world.Frame(dt);
+    if (services) servicesWakeIn = services();
 }
 
 void FrameDriver::Step() {
@@ -68,7 +69,7 @@ bool FrameDriver::Frame(double dt) {
 
 double FrameDriver::SleepAfterFrame(double otherWakeIn) {
     if (paused) return -1;
-    double wake = Sooner(world.NextWakeIn(), otherWakeIn);
+    double wake = Sooner(Sooner(world.NextWakeIn(), otherWakeIn), servicesWakeIn);
     // Busy frames are paced by the display's vertical sync; where swaps do not wait for it, by
     // sleeping out the rest of the frame. Idle frames sleep until input or the next timed event.
     const double budget = FrameDuration();

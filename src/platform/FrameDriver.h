@@ -23,6 +23,9 @@ class FrameDriver {
 
     // Runs before every frame with the seconds it will advance (scripted input).
     std::function<void(double dt)> beforeFrame;
+    // Runs after every frame: services that move on outside the game's clock (HTTP transfers,
+    // the event queue). It answers how soon it wants the next frame, as NextWakeIn does.
+    std::function<double()> services;
     // Whether the backend honours the sleeps asked for. Where it does not (the browser paces
     // frames itself), every long frame counts as a stall.
     bool canSleep = true;
@@ -61,4 +64,5 @@ class FrameDriver {
     bool pace = false;  // sleeping out the rest of busy frames
     bool slept = false; // the previous frame ended in a sleep the game chose
     bool paused = false;
+    double servicesWakeIn = -1; // the services' answer after the last frame
 };

@@ -35,12 +35,20 @@ class Input {
     static Vec2 RawPosition();
 };
 
+// Margins of the screen that the system covers or rounds off (notch, status bar, home
+// indicator), in pixels; controls are kept inside them.
+struct ScreenInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 // The drawable's size as the backend reports it. A new world starts with the size reported while
 // no world existed (a window or canvas is made before the game's world).
 struct ScreenState {
     int width = 1080;
     int height = 1920;
     float dpi = 420;
+    ScreenInsets safeArea;
 };
 
 class Screen {
@@ -48,4 +56,5 @@ class Screen {
     static inline ContextField<&ScreenState::width> width;
     static inline ContextField<&ScreenState::height> height;
     static inline ContextField<&ScreenState::dpi> dpi;
+    static inline ContextField<&ScreenState::safeArea> safeArea;
 };

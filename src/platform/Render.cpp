@@ -77,6 +77,10 @@ bool ParticleSystem::IsPlaying() const {
     return lastPlayTime >= 0 && Time::time - lastPlayTime < duration;
 }
 
+float Camera::ViewHalfHeight(float size, float aspect) {
+    return size * std::max(1.0f, aspect > 0 ? kReferenceAspect / aspect : 1.0f);
+}
+
 void Camera::Awake() {
     if (!main) main = this;
 }

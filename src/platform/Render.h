@@ -169,8 +169,15 @@ class Camera : public Component {
   public:
     // Half the view's height in world units, unless the scene sets its own.
     static constexpr float kDefaultOrthographicSize = 10;
+    // Camera sizes in the scene's table are authored for this aspect (width / height).
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;
+
     bool orthographic = true;
     float orthographicSize = kDefaultOrthographicSize;
+    // Half the view's height in world units for an orthographic size on a screen of this
+    // aspect: on screens narrower than the reference the view grows taller so the authored
+    // width still fits.
+    static float ViewHalfHeight(float size, float aspect);
     Color backgroundColor = Color::White();
     static inline InstanceSlot<Camera> main; // the current world's
     void Awake() override;

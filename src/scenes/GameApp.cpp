@@ -9,16 +9,30 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/services/Device.h"
+#include "platform/services/WallClock.h"
+#include "scenes/ServiceComponents.h"
 #include "stage/StageCheck.h"
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/UIController.h"
 
+namespace {
+// Where the event queue lives: the target's own store, else beside the preference file (in
+// memory when the preferences are).
+std::unique_ptr<EventStore> MakeEventStore(const GameOptions& o, const std::string& dataDir) {
+    if (auto own = o.eventStore ? o.eventStore() : nullptr) return own;
+    if (dataDir.empty()) return std::make_unique<MemoryEventStore>();
+    return std::make_unique<FileEventStore>(dataDir + "/events.jsonl");
+}
+} // namespace
+
 GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_unique<World>()) {
     // The new world is current and its engine state fresh: what follows configures it.
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
+    if (options.timeZone) WallClock::SetZone(*options.timeZone);
+    if (options.localClock) WallClock::SetLocal(*options.localClock);
 
     std::unique_ptr<PrefsBackend> own = options.prefsBackend ? options.prefsBackend() : nullptr;
     const bool ownStore = own != nullptr;
@@ -43,6 +57,8 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     const std::string dataDir = !keepsFiles               ? std::string()
                                 : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
                                                           : options.dataDir;
+    // The reporting library reads the same wall clock as the play events.
+    if (!options.services.utcNow) options.services.utcNow = [] { return WallClock::UtcNow(); };
     services =
         std::make_unique<RunServices>(options.services, options.assetDir, dataDir, serviceError);
     if (!serviceError.empty()) {
@@ -88,8 +104,9 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
 
     AdRequests::instance = &ads;
     InterstitialGate::instance = &ads;
-    PlayEvents::instance = &events;
+    StartEventPipeline(dataDir);
     driver = std::make_unique<FrameDriver>(*world);
+    driver->services = [this] { return PollServices(); };
     GameSceneContent* c = &content;
     world->RegisterScene(kGameSceneIndex, kGameSceneName, [c](World& w) { BuildGameScene(w, *c); });
 }
@@ -101,8 +118,34 @@ GameApp::~GameApp() {
     world.reset();
 }
 
+// The play events go through the durable queue to the collector the build names.
+void GameApp::StartEventPipeline(const std::string& dataDir) {
+    EventQueueSettings queue;
+    queue.collectorUrl = services->EventsUrl();
+    eventPipeline =
+        std::make_unique<EventPipeline>(MakeEventStore(options, dataDir), services->Http(), queue);
+    AppEventService::instance = &eventPipeline->Service();
+    AppEventService::AddListener([this](const AppEvent& e) { events.push_back(e); });
+}
+
+// The HTTP client is polled by the run's services each frame; the queue starts its next batch
+// after that, and the answer keeps frames coming while anything is under way.
+double GameApp::PollServices() {
+    HttpClient* http = services->Http();
+    double wake = eventPipeline->Poll(Time::realtimeSinceStartup);
+    // Transfers in flight are looked at every physics step's worth of time, not in a busy loop.
+    if (http && http->Pending() > 0 && (wake < 0 || wake > Time::kFixedDeltaTime))
+        wake = Time::kFixedDeltaTime;
+    return wake;
+}
+
+// The reporting library starts before the first scene; the play events' object is made once and
+// kept across loads.
 void GameApp::Start() {
     if (services) services->BeforeFirstScene(*world);
+    SceneObject* host = world->CreateObject("Services");
+    world->DontDestroyOnLoad(host);
+    AddServiceComponents(*host);
     world->LoadSceneNow(kGameSceneIndex);
 }
 

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "ads/AdRequests.h"
-#include "analytics/PlayEvents.h"
 #include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
+#include "platform/services/AppEvents.h"
+#include "platform/services/EventPipeline.h"
 #include "scenes/GameScene.h"
 #include "scenes/RunServices.h"
 
@@ -34,6 +35,13 @@ struct GameOptions {
     bool videoRecord = false;  // turns the scene's recording-mode switch on
     int callStageNum = 0;      // the designers' start-stage override
     std::optional<uint64_t> seed;
+    // The target's own store of queued play events (the browser's storage); none: a file in
+    // the data folder, or memory with memoryPrefs.
+    std::function<std::unique_ptr<EventStore>()> eventStore;
+    // The wall clock at start-up: a zone of the time-zone database, and a local time in it
+    // (ticks since 0001-01-01); unset, the machine's.
+    std::optional<std::string> timeZone;
+    std::optional<int64_t> localClock;
     // Tests of the board alone swap the interface for a stand-in that only records its calls.
     bool recordingInterface = false;
     // The network, the device's identity and the reporting library's view of the device.
@@ -70,14 +78,21 @@ class GameApp {
     GameController* Board() const;
     GameManager* State() const;
 
-    RecordedPlayEvents events;
+    // The play-event pipeline: the durable queue and the app-event service over it.
+    EventPipeline& Events() { return *eventPipeline; }
+
+    std::vector<AppEvent> events; // every app event logged in this run, in order
     NoAds ads;
 
   private:
+    void StartEventPipeline(const std::string& dataDir);
+    double PollServices();
+
     GameOptions options;
     std::string error;
     GameSceneContent content;
-    std::unique_ptr<RunServices> services; // outlives the world, whose objects may post
+    std::unique_ptr<RunServices> services;        // outlives the world, whose objects may post
+    std::unique_ptr<EventPipeline> eventPipeline; // likewise; its queue posts through services
     std::unique_ptr<World> world;
     std::unique_ptr<FrameDriver> driver;
 };

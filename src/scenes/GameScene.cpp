@@ -2,6 +2,7 @@
 // board controller.
 #include "scenes/GameScene.h"
 
+#include "board/BoardFrame.h"
 #include "board/GameController.h"
 #include "pieces/Building.h"
 #include "platform/Render.h"
@@ -37,6 +38,7 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
     camObj->SetEulerAngles(s.cameraRotation);
     camObj->SetPosition({9, 45, -20});
     cam->orthographicSize = 20;
+    camObj->AddComponent<BoardFrame>();
 
     // The houses a gift unlocks, shown one at a time in front of the camera over the new-house
     // panel: gift g opens building model g + 1.

@@ -114,6 +114,8 @@ json GameSnapshot::Take(const SnapshotView* view) {
     if (view) {
         d["handheld"] = view->handheld;
         d["screen"] = json::array({Screen::width.Get(), Screen::height.Get()});
+        const ScreenInsets& in = Screen::safeArea;
+        d["safeArea"] = json::array({in.top, in.right, in.bottom, in.left});
     }
     return d;
 }

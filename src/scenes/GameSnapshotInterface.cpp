@@ -31,7 +31,10 @@ json Controls() {
         if (!c.Found()) continue;
         Vec2 at = c.Centre();
         controls[name] = {
-            {"shown", c.shown}, {"tappable", c.Tappable()}, {"px", json::array({at.x, at.y})}};
+            {"shown", c.shown},
+            {"tappable", c.Tappable()},
+            {"px", json::array({at.x, at.y})},
+            {"box", json::array({c.box.min.x, c.box.min.y, c.box.size.x, c.box.size.y})}};
     }
     return controls;
 }

@@ -23,10 +23,11 @@ InterfaceControl InterfaceControl::Find(const std::string& name) {
 
 const std::vector<std::string>& InterfaceControl::Names() {
     static const std::vector<std::string> names = {
-        "nextButton",      "coinClaimButton", "noThanksButton",  "continueButton",
-        "restartButton",   "backButton",      "skipButton",      "stageSkipNext",
-        "stageSkipPrev",   "settingButton",   "soundSwitch",     "hapticSwitch",
-        "prevStageButton", "facebookButton",  "instagramButton", "youtubeButton"};
+        "nextButton",        "coinClaimButton", "noThanksButton",  "continueButton",
+        "restartButton",     "backButton",      "skipButton",      "stageSkipNext",
+        "stageSkipPrev",     "settingButton",   "soundSwitch",     "hapticSwitch",
+        "prevStageButton",   "facebookButton",  "instagramButton", "youtubeButton",
+        "settingCloseButton"};
     return names;
 }
 

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -13,6 +12,7 @@
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/Component.h"
+#include "platform/DurableFile.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -83,13 +83,9 @@ std::string StoredDeviceId(const std::string& dataDir) {
     std::string id = NewDeviceId();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << "\n";
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) Log::Error("Device id: cannot keep " + path + ": " + ec.message());
+    std::string error;
+    if (!WriteFileAtomic(dataDir, path, id + "\n", error))
+        Log::Error("Device id: cannot keep it: " + error);
     return id;
 }
 
@@ -150,6 +146,13 @@ bool ReadReportingSettings(const std::string& text, const std::map<std::string, 
                 return false;
             }
             out.devPort = static_cast<int>(port);
+        } else if (key == "eventsPath") {
+            static const std::regex path(R"(^(/[A-Za-z0-9._~-]+)+$)");
+            if (!value.empty() && !std::regex_match(value, path)) {
+                error = "reporting settings: eventsPath is not a path: \"" + value + "\"";
+                return false;
+            }
+            out.eventsPath = value;
         } else {
             error = "reporting settings: unknown setting " + key;
             return false;
@@ -211,8 +214,9 @@ RunServices::RunServices(ServiceOptions o, const std::string& assetDir, const st
         Wait(seconds, std::move(then));
     };
     platform.accessUrlPhone = "https://" + settings.reportHost + "/client/access";
-    platform.accessUrlOther =
-        "http://" + settings.devHost + ":" + std::to_string(settings.devPort) + "/client/access";
+    const std::string dev = "http://" + settings.devHost + ":" + std::to_string(settings.devPort);
+    platform.accessUrlOther = dev + "/client/access";
+    if (!settings.eventsPath.empty()) eventsUrl = dev + settings.eventsPath;
 }
 
 RunServices::~RunServices() {

@@ -54,6 +54,8 @@ class RunServices {
     // Moves transfers on and runs the waits that are due; `now` is real seconds of the run.
     void Poll(double now);
     HttpClient* Http() { return http.get(); }
+    // Where play events are sent: the development endpoint's events path; empty sends none.
+    const std::string& EventsUrl() const { return eventsUrl; }
     const Vorlane::ReportingPlatform& Platform() const { return platform; }
 
     // Everything posted and every outcome, as the scenario runner prints them.
@@ -69,6 +71,7 @@ class RunServices {
     ServiceOptions options;
     std::unique_ptr<HttpClient> http;
     Vorlane::ReportingPlatform platform;
+    std::string eventsUrl;
     struct Timer {
         double at;
         std::function<void()> then;
@@ -86,6 +89,7 @@ struct ReportingSettings {
     std::string reportHost; // the publisher's reporting server (https)
     std::string devHost = "127.0.0.1";
     int devPort = 8090;
+    std::string eventsPath = "/events"; // on the development endpoint; empty: events stay queued
 };
 bool ReadReportingSettings(const std::string& text, const std::map<std::string, std::string>& set,
                            ReportingSettings& out, std::string& error);

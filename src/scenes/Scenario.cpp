@@ -4,14 +4,16 @@
 #include <cmath>
 #include <ostream>
 
-#include "analytics/PlayEvents.h"
 #include "base/Log.h"
 #include "board/GameController.h"
 #include "board/solver/Solver.h"
 #include "pieces/Player.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "platform/services/AppEvents.h"
+#include "platform/services/CivilTime.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/WallClock.h"
 #include "scenes/GameSnapshot.h"
 #include "scenes/InterfaceControl.h"
 #include "state/GameManager.h"
@@ -38,7 +40,7 @@ Scenario::Scenario(GameApp& a, std::ostream& o, int linesBefore)
         json line = json::parse(c.ToJsonLine(), nullptr, false);
         if (!line.is_discarded()) Emit(line);
     });
-    eventListener = PlayEvents::AddListener([this](const AppEvent& e) {
+    eventListener = AppEventService::AddListener([this](const AppEvent& e) {
         json params = json::object();
         for (auto& [k, v] : e.params)
             params[k] = v;
@@ -84,7 +86,7 @@ Scenario::~Scenario() {
     }
     Log::RemoveSink(logSink);
     Prefs::RemoveListener(prefsListener);
-    PlayEvents::RemoveListener(eventListener);
+    AppEventService::RemoveListener(eventListener);
     Haptics::RemoveListener(hapticListener);
     app.GetWorld().RemoveSceneLoaded(sceneListener);
 }
@@ -123,6 +125,7 @@ Scenario::Play Scenario::Handler(ScriptCommand::Kind kind) {
         {K::RELEASE, &Scenario::PlayPointer}, {K::TAP, &Scenario::PlayTap},
         {K::SELECT, &Scenario::PlaySelect},   {K::SOLVE, &Scenario::PlaySolve},
         {K::DUMP, &Scenario::PlayDump},       {K::RESTART, &Scenario::PlayRestart},
+        {K::CLOCK, &Scenario::PlayClock},
     };
     for (auto& [k, play] : table)
         if (k == kind) return play;
@@ -175,6 +178,18 @@ Result<void> Scenario::PlayRestart(const ScriptCommand&) {
 
 Result<void> Scenario::PlayDump(const ScriptCommand&) {
     Emit({{"dump", GameSnapshot::Take()}});
+    return {};
+}
+
+// The zone moves first, so a clock given with it is a local time in the new zone.
+Result<void> Scenario::PlayClock(const ScriptCommand& c) {
+    if (!c.zone.empty()) {
+        if (!CivilTime::IsKnownZone(c.zone)) return Failure("unknown time zone \"" + c.zone + "\"");
+        WallClock::SetZone(c.zone);
+    }
+    int64_t local = 0;
+    if (CivilTime::ParseDateTime(c.clock, local)) WallClock::SetLocal(local);
+    Emit({{"clock", CivilTime::DateTimeText(WallClock::LocalNow())}, {"tz", WallClock::Zone()}});
     return {};
 }
 

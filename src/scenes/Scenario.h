@@ -47,6 +47,7 @@ class Scenario {
     Result<void> PlaySelect(const ScriptCommand& c);
     Result<void> PlaySolve(const ScriptCommand& c);
     Result<void> PlayDump(const ScriptCommand& c);
+    Result<void> PlayClock(const ScriptCommand& c);
     Result<void> PlayRestart(const ScriptCommand& c);
 
     void RunPointer();

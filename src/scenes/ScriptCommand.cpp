@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/headless/PointerScript.h"
+#include "platform/services/CivilTime.h"
 
 using json = nlohmann::json;
 using Kind = ScriptCommand::Kind;
@@ -17,7 +18,7 @@ constexpr Word kWords[] = {
     {"wait", Kind::WAIT},       {"swipe", Kind::SWIPE},     {"press", Kind::PRESS},
     {"drag", Kind::DRAG},       {"release", Kind::RELEASE}, {"tap", Kind::TAP},
     {"select", Kind::SELECT},   {"solve", Kind::SOLVE},     {"dump", Kind::DUMP},
-    {"restart", Kind::RESTART},
+    {"restart", Kind::RESTART}, {"clock", Kind::CLOCK},
 };
 
 bool ReadPoint(const json& j, Vec2& out) {
@@ -85,6 +86,31 @@ std::string ReadValue(ScriptCommand& c, const json& v) {
     case Kind::RESTART:
         if (!v.is_boolean() || !v.get<bool>()) return "takes true";
         return "";
+    case Kind::CLOCK:
+        return ""; // read from the whole line, below
+    }
+    return "";
+}
+
+// {"clock": "YYYY-MM-DDTHH:MM:SS", "tz": "ZONE"}, either part alone: the one command of two keys.
+bool IsClockLine(const json& j) {
+    if (!j.is_object() || j.empty() || j.size() > 2) return false;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "clock" && it.key() != "tz") return false;
+    return true;
+}
+
+std::string ReadClock(ScriptCommand& c, const json& j) {
+    if (j.contains("clock")) {
+        int64_t ticks = 0;
+        if (!j["clock"].is_string() || !CivilTime::ParseDateTime(j["clock"], ticks))
+            return "\"clock\" takes a local time \"YYYY-MM-DDTHH:MM:SS\"";
+        c.clock = j["clock"];
+    }
+    if (j.contains("tz")) {
+        if (!j["tz"].is_string() || j["tz"].get<std::string>().empty())
+            return "\"tz\" takes the name of a time zone";
+        c.zone = j["tz"];
     }
     return "";
 }
@@ -122,6 +148,14 @@ Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& text, in
         return Failure("script line " + std::to_string(lineNumber) + ": " + why);
     };
     json j = json::parse(text, nullptr, false);
+    if (!j.is_discarded() && IsClockLine(j)) {
+        ScriptCommand c;
+        c.line = lineNumber;
+        c.kind = Kind::CLOCK;
+        std::string why = ReadClock(c, j);
+        if (!why.empty()) return Failure(c.Error(why));
+        return std::optional<ScriptCommand>(std::move(c));
+    }
     if (j.is_discarded() || !j.is_object() || j.size() != 1)
         return bad("each line must be one JSON object with one command");
     auto first = j.begin(); // the iterator must outlive the key and value read from it

@@ -13,7 +13,7 @@
 class PointerScript;
 
 struct ScriptCommand {
-    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP, RESTART };
+    enum class Kind { WAIT, SWIPE, PRESS, DRAG, RELEASE, TAP, SELECT, SOLVE, DUMP, RESTART, CLOCK };
     Kind kind = Kind::WAIT;
     int line = 0; // the script line it came from, counting from 1
 
@@ -22,6 +22,7 @@ struct ScriptCommand {
     std::vector<Vec2> points;                      // PRESS (one), DRAG, TAP at a point (one)
     std::string control;                           // TAP on a control, by name
     int pair = 0;                                  // SELECT
+    std::string clock, zone; // CLOCK: the local wall clock and the zone to move to (either empty)
 
     // The command's name as a script writes it ("swipe").
     const char* Name() const;

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/ContextSlot.h"
+#include "platform/ui/UiRect.h"
 
 class GameUI {
   public:
@@ -25,6 +26,9 @@ class GameUI {
     virtual void StageClear() = 0;
     virtual void SetCoin(int value) = 0;
     virtual void ReloadStage() = 0;
+    // Where on screen (pixels, origin bottom left) the board may lie, clear of the HUD and of
+    // the clear screen's bands; false when the interface reserves nothing.
+    virtual bool BoardScreenRect(Rect& /*pixels*/) const { return false; }
 };
 
 // Stand-in interface: records the calls so tests and the scenario runner can see them.

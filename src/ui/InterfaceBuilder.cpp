@@ -99,6 +99,16 @@ struct Builder {
         Read(j["pivot"], rect->pivot);
         Read(j["pos"], rect->anchoredPosition);
         Read(j["size"], rect->sizeDelta);
+        j["safeArea"].Read(rect->fitSafeArea);
+        bool aboveBanner = false;
+        if (j["aboveBanner"].Read(aboveBanner) && aboveBanner) {
+            // The parent's rectangle above the banner strip.
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, 1};
+            rect->pivot = {0.5f, 1};
+            rect->anchoredPosition = {0, 0};
+            rect->sizeDelta = {0, -layout.bannerHeight};
+        }
         // One number scales evenly; [x, y] scales the two axes of the plane.
         if (JsonField scale = j["scale"]; scale.Present()) {
             if (scale.Node()->is_number())
@@ -258,6 +268,8 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->continueButton = Find<Button>(root, "continueButton");
     ui->newHouseRect = Find<RectNode>(root, "newHouseRect");
     ui->highLight = Find<RectNode>(root, "highLight");
+    ui->settingScrim = root->Find("settingScrim");
+    ui->boardArea = Find<RectNode>(root, "boardArea");
     return ui;
 }
 
@@ -305,6 +317,8 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
         ReadList(j["clearWords"], layout->clearWords, [](JsonField w) { return w.String(); });
     float wait = static_cast<float>(layout->noRewardWaitSeconds);
     if (j["noRewardWaitSeconds"].Read(wait)) layout->noRewardWaitSeconds = wait;
+    if (j["bannerHeight"].Read(layout->bannerHeight) && layout->bannerHeight < 0)
+        j["bannerHeight"].Fail("must not be negative");
     if (j["clips"].Present()) ReadAnimationClips(j["clips"], layout->clips);
     if (!reader.Ok()) return Failure(what + reader.Error());
     ReadLinks(linksPath, layout->links);

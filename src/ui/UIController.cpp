@@ -70,6 +70,9 @@ void UIController::Start() {
     if (coinText && gm)
         coinText->text = std::to_string(SaturatingAdd(gm->totalCoin, gm->currentCoin));
     Show(touchArea, false);
+    // The switches start by showing the stored values.
+    Show(soundOnOffImage, soundValue != 0);
+    Show(hapticOnOffImage, hapticValue != 0);
     currentStage = gm ? gm->stageNum : 1;
     if (stageText) {
         stageText->text = "Stage " + std::to_string(currentStage);
@@ -81,7 +84,8 @@ void UIController::Start() {
     Show(inGameObject, false);
     Show(lobbyObject, true);
     BuildTouchPulse();
-    keyCount = gm ? gm->currentKey : 0;
+    // The counter shows the banked keys, so keys from earlier runs count towards the gift.
+    keyCount = gm ? gm->totalKey + gm->currentKey : 0;
     ShowKeyCount(RequiredKeys());
     if (giftImage)
         giftImage->fillAmount = static_cast<float>(keyCount) / static_cast<float>(RequiredKeys());
@@ -120,6 +124,12 @@ void UIController::InitUI() {
     if (InterstitialGate::instance) InterstitialGate::instance->CheckTimeAndShowInterstitial();
 }
 
+bool UIController::BoardScreenRect(Rect& pixels) const {
+    if (!boardArea || !boardArea->gameObject->ActiveInHierarchy()) return false;
+    pixels = boardArea->ScreenRect();
+    return pixels.size.x > 0 && pixels.size.y > 0;
+}
+
 void UIController::StageProgress() {
     int n = GM() ? GM()->stageNum : 1;
     int tens = ((n % 10) + 10) % 10; // a counter stepped below 1 must not index before the dots
@@ -152,6 +162,15 @@ void UIController::TouchToStart() {
     // One touch leaves the lobby; a second one during its exit clip is not a second start.
     if (!GM() || GM()->state != State::LOBBY || leavingLobby) return;
     leavingLobby = true;
+    // The panel belongs to the lobby: left open, it would come back with the lobby by itself.
+    if (settingOpen) {
+        settingOpen = false;
+        Show(settingScrim, false);
+        if (settingBacgound) {
+            Tweens::Kill(settingBacgound->gameObject, false);
+            settingBacgound->gameObject->localScale.y = 0;
+        }
+    }
     if (touchtoStartTextSequence) touchtoStartTextSequence->Kill();
     if (auto* anim = lobbyObject ? lobbyObject->GetComponent<Animation>() : nullptr) {
         anim->SetClip("LobbyAnim_OUT");

@@ -91,6 +91,11 @@ class UIController : public Component, public GameUI {
     int32_t playCount = 0;
     SequencePtr touchtoStartTextSequence;
 
+    // Behind the open settings panel, over the rest of the lobby: a tap outside the panel
+    // closes it and reaches nothing else.
+    SceneObject* settingScrim = nullptr;
+    RectNode* boardArea = nullptr; // the room the layout leaves the board
+
     SocialLinks links;                // build settings
     double noRewardWaitSeconds = 3.0; // scene-author setting: see OnClickClaim
 
@@ -104,6 +109,7 @@ class UIController : public Component, public GameUI {
     void TouchToStart();
     void OpenInGameUI();
     void TutorialStop() override;
+    bool BoardScreenRect(Rect& pixels) const override;
 
     // Clear screen and rewards.
     void StageClear() override;

@@ -139,15 +139,14 @@ Routine UIController::CoinAction() {
 
 Routine UIController::KeyCounting() {
     co_await WaitSeconds{0.2};
-    float keyValue =
-        GameManager::instance ? static_cast<float>(GameManager::instance->currentKey) : 0.0f;
-    if (giftImage) {
-        auto t = Tweens::FillAmount(giftImage, keyValue / static_cast<float>(RequiredKeys()),
-                                    keyValue * 0.1);
-        (void)t;
-    }
-    // Count up to this stage's keys; a count already above them has nothing to count.
-    while (static_cast<float>(keyCount) < keyValue) {
+    // This stage's keys are added to the carried count, one step of 0.1 s per key.
+    int taken = GameManager::instance ? GameManager::instance->currentKey : 0;
+    int target = keyCount + taken;
+    if (giftImage)
+        Tweens::FillAmount(giftImage,
+                           static_cast<float>(target) / static_cast<float>(RequiredKeys()),
+                           taken * 0.1);
+    while (keyCount < target) {
         keyCount += 1;
         ShowKeyCount(RequiredKeys());
         co_await WaitSeconds{0.1};

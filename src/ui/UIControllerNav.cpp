@@ -68,6 +68,7 @@ void UIController::TempPrevStage() {
 }
 
 void UIController::OnClickSetting() {
+    if (settingScrim) settingScrim->SetActive(!settingOpen);
     if (settingBacgound) {
         SceneObject* panel = settingBacgound->gameObject;
         float to = settingOpen ? 0.0f : 1.0f;

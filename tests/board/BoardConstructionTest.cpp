@@ -26,9 +26,9 @@ TEST_F(BoardConstruction, FirstBoardWithDefaultPreferencesIsRecordOneAndHandsOve
 
     EXPECT_EQ(Board().stageNum, 1);
     EXPECT_EQ(Board().currentStageNum, 1);
-    ASSERT_EQ(app->events.events.size(), 1u);
-    EXPECT_EQ(app->events.events[0].name, "try");
-    EXPECT_EQ(app->events.events[0].params.at(0), (std::pair<std::string, int>{"stage", 1}));
+    ASSERT_EQ(app->events.size(), 1u);
+    EXPECT_EQ(app->events[0].name, "try");
+    EXPECT_EQ(app->events[0].params, (AppEventService::Params{{"retention", 0}, {"stage", 1}}));
     EXPECT_TRUE(log.Contains("Stage Num : 1"));
     EXPECT_TRUE(log.Contains("Stage Load Success !!"));
     EXPECT_EQ(Board().winCount, 2);
@@ -59,7 +59,7 @@ TEST_F(BoardConstruction, AfterTheLastRecordTheBoardWrapsToRecord31WithoutStorin
         EXPECT_EQ(Board().stageNum, expected) << "recording " << recording;
         EXPECT_EQ(Board().currentStageNum, expected);
         EXPECT_EQ(Prefs::GetInt("CurrentStageNum"), 33) << "written only by the next clear";
-        EXPECT_EQ(app->events.events.back().params.at(0).second, 40) << "try reports the level";
+        EXPECT_EQ(app->events.back().params.at(1).second, 40) << "try reports the level";
         EXPECT_EQ(UI().calls, std::vector<std::string>{"InitUI"});
         app.reset();
     }
@@ -260,7 +260,7 @@ TEST_F(BoardConstruction, AMissingOrRefusedRecordBuildsNothingAndNeverInitialise
         EXPECT_FALSE(log.Contains("Stage Load Success !!")) << c.name;
         EXPECT_TRUE(Board().tileList.empty()) << c.name;
         EXPECT_TRUE(UI().calls.empty()) << c.name;
-        EXPECT_EQ(app->events.events.size(), 1u) << "try was already sent";
+        EXPECT_EQ(app->events.size(), 1u) << "try was already sent";
         app.reset();
         log.Clear();
     }

@@ -47,7 +47,7 @@ TEST_F(Stepping, TempStepsMoveBothNumbersAndReload) {
     EXPECT_EQ(State().state, State::CLEAR);
     EXPECT_EQ(Prefs::GetInt("CurrentStageNum"), 1);
     EXPECT_EQ(Prefs::GetInt("StageNum"), 1);
-    EXPECT_EQ(app->events.events.back().name, "try") << "no clear event for a skip";
+    EXPECT_EQ(app->events.back().name, "try") << "no clear event for a skip";
 }
 
 TEST_F(Stepping, AStoredNumberBelowTheListPlaysTheFirstStage) {
@@ -123,7 +123,7 @@ TEST_F(Stepping, ASkippedStagePlaysTheWaveWithoutAClearAndTheRunnerMayStillMove)
     EXPECT_EQ(Board().player->index, (CellIndex{4, 0}));
     app->AdvanceSeconds(1.0);
     EXPECT_EQ(State().state, State::CLEAR);
-    for (auto& e : app->events.events)
+    for (auto& e : app->events)
         EXPECT_NE(e.name, "clear");
     EXPECT_EQ(Prefs::GetInt("StageNum"), 2);
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-std::vector<int> TriedStages(const RecordedPlayEvents& events) {
+std::vector<int> TriedStages(const std::vector<AppEvent>& events) {
     std::vector<int> stages;
-    for (const auto& e : events.events)
-        if (e.name == "try") stages.push_back(e.params.at(0).second);
+    for (const auto& e : events)
+        if (e.name == "try") stages.push_back(e.params.at(1).second);
     return stages;
 }
 
@@ -44,7 +44,7 @@ TEST(TwoGames, EachWorldPlaysItsOwnStageAndReportsToItsOwnEvents) {
     first.GetWorld().MakeCurrent();
     EXPECT_EQ(GameController::instance, firstBoard);
     EXPECT_EQ(GameManager::instance->gameObject->GetWorld(), &first.GetWorld());
-    EXPECT_EQ(PlayEvents::instance, &first.events);
+    EXPECT_EQ(AppEventService::instance.Get(), &first.Events().Service());
     first.GetWorld().LoadScene(kGameSceneIndex); // a reload tries the stage again
     first.AdvanceSeconds(1.0);
 

@@ -165,14 +165,86 @@ TEST_F(ClearScreen, KeysShortOfTheGiftAreCarriedAndTheNextButtonComes) {
     EXPECT_EQ(Prefs::GetInt("Key"), 3);
 }
 
-TEST_F(ClearScreen, ACountAlreadyAboveThisStagesKeysCountsNothingAndGoesOn) {
-    OpenRecord(Lane(10, 5));
-    Ui().maxKeyCount[0] = 6;
-    Ui().keyCount = 5; // carried from earlier key stages
-    TouchLobby();
-    Solve();
+TEST_F(ClearScreen, TheKeyCounterStartsAtTheBankedKeysAndAddsThisStagesKeys) {
+    auto list = SimpleList(41);
+    list[10] = Lane(10, 5);
+    Make(list);
+    Prefs::SetInt("CurrentStageNum", 10);
+    Prefs::SetInt("StageNum", 10);
+    Prefs::SetInt("Key", 2); // banked in an earlier run
+    Prefs::SetInt("NewHouseIndex", 2);
+    scenario = std::make_unique<Scenario>(*app, out);
+    app->Start();
+    app->AdvanceSeconds(1.0);
+    EXPECT_EQ(Ui().keyCount, 2);
+    EXPECT_EQ(Ui().keyCountText->text, "2 / 6");
+    PlayToClear();
     ASSERT_TRUE(Until([this] { return Shown(Ui().nextButton); }, 6));
     EXPECT_EQ(Ui().keyCount, 5);
+    EXPECT_EQ(Ui().keyCountText->text, "5 / 6");
+    EXPECT_EQ(Prefs::GetInt("Key"), 5);
+    EXPECT_EQ(Ui().newHouseTrans, nullptr);
+}
+
+// Gifts need 3, 3, 6, ... keys and a key stage holds three: the third gift opens only when the
+// counter adds each key stage's keys to what it carries.
+TEST_F(ClearScreen, ThreeKeyStagesInARowOpenTheSecondAndThirdGifts) {
+    auto list = SimpleList(41);
+    for (int n : {10, 20, 30})
+        list[static_cast<size_t>(n)] = Lane(n, 5);
+    GameOptions real; // the preference store on files: what is banked is what was saved
+    real.dataDir = dir + "/prefs";
+    Make(list, real);
+    Prefs::SetInt("CurrentStageNum", 10);
+    Prefs::SetInt("StageNum", 10);
+    Prefs::SetInt("NewHouseIndex", 1); // the first gift is open
+    scenario = std::make_unique<Scenario>(*app, out);
+    app->Start();
+    app->AdvanceSeconds(1.0);
+    struct Seen {
+        int stage;
+        std::string label; // when the count has ended
+        int houseIndex;
+        int banked;
+    };
+    std::vector<Seen> seen;
+    for (int stage = 10; stage <= 30; ++stage) {
+        ASSERT_EQ(Board().stageNum, stage);
+        PlayToClear();
+        if (stage % 10 != 0) {
+            ASSERT_TRUE(
+                Until([this] { return Ui().nextButton->gameObject->localScale.x > 0.99f; }, 4));
+            Tap("nextButton");
+            ASSERT_TRUE(NextBoard()) << "after stage " << stage;
+            continue;
+        }
+        int gifts = Ui().newHouseIndex;
+        ASSERT_TRUE(Until(
+            [this, gifts] {
+                return Ui().newHouseIndex > gifts ||
+                       Ui().nextButton->gameObject->localScale.x > 0.99f;
+            },
+            8));
+        seen.push_back({stage, Ui().keyCountText->text, Ui().newHouseIndex, Prefs::GetInt("Key")});
+        if (Ui().newHouseIndex > gifts) {
+            EXPECT_EQ(Ui().newHouseTrans, Board().newHouses[static_cast<size_t>(gifts)]);
+            app->AdvanceSeconds(0.6); // the new-house panel is in
+            Tap("continueButton");
+        } else {
+            Tap("nextButton");
+        }
+        ASSERT_TRUE(NextBoard()) << "after stage " << stage;
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].label, "0 / 6") << "second gift opened; the third needs six";
+    EXPECT_EQ(seen[0].houseIndex, 2);
+    EXPECT_EQ(seen[1].label, "3 / 6") << "three keys carried";
+    EXPECT_EQ(seen[1].houseIndex, 2);
+    EXPECT_EQ(seen[1].banked, 3);
+    EXPECT_EQ(seen[2].label, "0 / 6") << "third gift opened; the fourth needs six";
+    EXPECT_EQ(seen[2].houseIndex, 3);
+    EXPECT_EQ(seen[2].banked, 0);
+    EXPECT_EQ(Prefs::GetInt("NewHouseIndex"), 3);
 }
 
 TEST_F(ClearScreen, AKeyStageWithEveryGiftOpenStillLeadsOn) {

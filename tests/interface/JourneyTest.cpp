@@ -1,7 +1,7 @@
 // A player's first twelve stages of the shipped list: lobby, solved boards, every kind of clear
 // screen, the key stage and its gift when enough keys were taken, and the next buttons.
-#include "analytics/PlayEvents.h"
 #include "interface/InterfaceFixture.h"
+#include "platform/services/AppEvents.h"
 
 using namespace testing_support;
 
@@ -23,7 +23,7 @@ TEST_F(Journey, StagesOneToTwelveThroughTheInterface) {
         if (lobby && stage > 1) EXPECT_TRUE(LobbyAnim()->IsPlaying("LobbyAnim_IN"));
         if (lobby) TouchLobby();
         ASSERT_TRUE(Until([] { return GameManager::instance->state == State::PLAY; }, 3));
-        size_t eventsBefore = app->events.events.size();
+        size_t eventsBefore = app->events.size();
         Solve();
         ASSERT_EQ(State().state, State::CLEAR);
         coins += State().currentCoin;
@@ -36,9 +36,9 @@ TEST_F(Journey, StagesOneToTwelveThroughTheInterface) {
         EXPECT_EQ(Prefs::GetInt("CurrentStageNum"), stage + 1);
         EXPECT_EQ(Prefs::GetInt("StageNum"), stage + 1);
         EXPECT_EQ(Prefs::GetInt("Coin", 0), coins);
-        ASSERT_GT(app->events.events.size(), eventsBefore);
-        EXPECT_EQ(app->events.events.back().name, "clear");
-        EXPECT_EQ(app->events.events.back().params.at(0).second, stage);
+        ASSERT_GT(app->events.size(), eventsBefore);
+        EXPECT_EQ(app->events.back().name, "clear");
+        EXPECT_EQ(app->events.back().params.at(1).second, stage);
 
         if (Ui().keyStage) {
             int taken = State().currentKey;

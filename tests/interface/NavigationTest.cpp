@@ -99,14 +99,24 @@ TEST_F(Navigation, TheSettingsPanelOpensAndCloses) {
     Open(SimpleList(41), 1);
     SceneObject* panel = Ui().settingBacgound->gameObject;
     EXPECT_FALSE(Shown(panel));
+    InterfaceControl button = InterfaceControl::Find("settingButton");
     Tap("settingButton");
     app->AdvanceSeconds(0.15);
     EXPECT_TRUE(Ui().settingOpen);
     EXPECT_NEAR(panel->localScale.y, 1, 1e-3);
-    Tap("settingButton");
+    // The settings button pressed again (under the panel's backdrop) closes it.
+    Vec2 at = button.Centre();
+    Cmd("{\"tap\": [" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]}");
     app->AdvanceSeconds(0.15);
     EXPECT_FALSE(Ui().settingOpen);
     EXPECT_NEAR(panel->localScale.y, 0, 1e-3);
+    // So does its own close button.
+    Tap("settingButton");
+    app->AdvanceSeconds(0.15);
+    Tap("settingCloseButton");
+    app->AdvanceSeconds(0.15);
+    EXPECT_FALSE(Ui().settingOpen);
+    EXPECT_FALSE(Shown(panel));
     // A tap on the panel itself does not reach the lobby's touch area beneath it.
     Tap("settingButton");
     app->AdvanceSeconds(0.15);
@@ -114,6 +124,32 @@ TEST_F(Navigation, TheSettingsPanelOpensAndCloses) {
     Cmd("{\"release\": true}");
     app->AdvanceSeconds(1.0);
     EXPECT_EQ(State().state, State::LOBBY);
+    EXPECT_TRUE(Ui().settingOpen);
+}
+
+// Outside the open panel a tap only closes it: before, it also started the stage, and the panel
+// left open came back by itself with the lobby after "back".
+TEST_F(Navigation, ATapOutsideTheOpenPanelOnlyClosesIt) {
+    Open(SimpleList(41), 1);
+    Tap("settingButton");
+    app->AdvanceSeconds(0.15);
+    Rect panel = Ui().settingBacgound->ScreenRect();
+    Vec2 outside{panel.min.x * 0.5f, panel.min.y * 0.5f};
+    ASSERT_FALSE(panel.Contains(outside));
+    Cmd("{\"tap\": [" + std::to_string(outside.x) + ", " + std::to_string(outside.y) + "]}");
+    app->AdvanceSeconds(1.0);
+    EXPECT_EQ(State().state, State::LOBBY) << "the stage did not start";
+    EXPECT_FALSE(LobbyAnim()->IsPlaying());
+    EXPECT_FALSE(Ui().settingOpen);
+    EXPECT_FALSE(Shown(Ui().settingBacgound));
+
+    TouchLobby();
+    app->AdvanceSeconds(0.6);
+    Tap("backButton");
+    ASSERT_TRUE(NextBoard());
+    EXPECT_EQ(State().state, State::LOBBY);
+    EXPECT_FALSE(Ui().settingOpen);
+    EXPECT_FALSE(Shown(Ui().settingBacgound)) << "the panel stays closed";
 }
 
 TEST_F(Navigation, TheSwitchesToggleAreStoredAndHapticsFollowTheirs) {
@@ -129,7 +165,7 @@ TEST_F(Navigation, TheSwitchesToggleAreStoredAndHapticsFollowTheirs) {
     Tap("hapticSwitch");
     EXPECT_EQ(Prefs::GetInt("HapticValue"), 0);
     EXPECT_FALSE(Ui().hapticOnOffImage->ActiveSelf());
-    Tap("settingButton");
+    Tap("settingCloseButton");
     app->AdvanceSeconds(0.15);
 
     int pulses = 0;
@@ -143,6 +179,15 @@ TEST_F(Navigation, TheSwitchesToggleAreStoredAndHapticsFollowTheirs) {
     // Stored values are read again by the next run.
     Open(SimpleList(41), 1);
     EXPECT_EQ(Ui().hapticValue, 1) << "a new game on fresh preferences";
+}
+
+TEST_F(Navigation, TheSwitchesStartByShowingTheStoredValues) {
+    Make(SimpleList(41));
+    Prefs::SetInt("SoundValue", 0);
+    app->Start();
+    app->AdvanceSeconds(0.5);
+    EXPECT_FALSE(Ui().soundOnOffImage->ActiveSelf()) << "sound was stored off";
+    EXPECT_TRUE(Ui().hapticOnOffImage->ActiveSelf());
 }
 
 TEST_F(Navigation, TheLinksOpenThePublishersPages) {

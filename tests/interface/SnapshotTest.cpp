@@ -26,10 +26,11 @@ TEST_F(Snapshot, ThePixelViewAddsScreenPlacesAndATapAtATappableControlWorks) {
     EXPECT_EQ(cell["colorNum"], corner.colorNum);
     EXPECT_EQ(seen["handheld"], true);
     EXPECT_EQ(seen["screen"], json::array({Screen::width.Get(), Screen::height.Get()}));
+    EXPECT_EQ(seen["safeArea"], json::array({0.0f, 0.0f, 0.0f, 0.0f}));
 
     // Without what the view adds, the two are the same snapshot.
     json stripped = seen;
-    for (const char* key : {"handheld", "screen"})
+    for (const char* key : {"handheld", "screen", "safeArea"})
         stripped.erase(key);
     for (auto& c : stripped["cells"]) {
         c.erase("px");

@@ -145,3 +145,22 @@ TEST_F(FrameDriverTest, APausedDriverAdvancesNothingAndDrawsNothing) {
     EXPECT_TRUE(driver.Frame(60.05));
     EXPECT_NEAR(Time::time - t, 0.05, 1e-9) << "only the time since the resume counts";
 }
+
+TEST_F(FrameDriverTest, TheServicesRunAfterEveryFrameAndBoundTheSleep) {
+    int polls = 0;
+    double wants = -1;
+    driver.services = [&] {
+        ++polls;
+        return wants;
+    };
+    driver.Frame(1.0 / 60);
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(driver.SleepAfterFrame(), -1);
+    wants = 0.75; // a retry due then
+    driver.Frame(1.0 / 60);
+    EXPECT_EQ(driver.SleepAfterFrame(), 0.75);
+    EXPECT_EQ(driver.SleepAfterFrame(0.5), 0.5);
+    driver.Pause();
+    driver.Frame(1.0 / 60);
+    EXPECT_EQ(polls, 2) << "a paused game polls nothing";
+}

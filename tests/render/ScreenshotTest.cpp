@@ -12,6 +12,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include "support/ShotImage.h"
 
+#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -77,8 +78,7 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
     ASSERT_TRUE(load.Ok()) << load.Error();
     const GameSceneSettings& s = load.Value();
-    World world;
-    RenderView view = BoardView(world, s, 4, 5, kW, kH);
+    RenderView view = GameBoardView(test + "/shot-stages.json", 1, kW, kH);
     auto cell = [&](int x, int z, float y = 0) {
         return Vec3(x * s.cellSpacing, y, z * s.cellSpacing);
     };

@@ -40,15 +40,14 @@ TEST(Thumbnail, DrawsTheBoardWithItsFloorAndMissingCells) {
     ASSERT_NE(data, nullptr);
     std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
-    fs::remove_all(dir);
     ASSERT_EQ(w, 270);
     ASSERT_EQ(h, 480);
 
     auto load = LoadGameSceneSettings(std::string(GRIDGLOW_ASSETS) + "/scenes/game.json");
     ASSERT_TRUE(load.Ok()) << load.Error();
     const GameSceneSettings& s = load.Value();
-    World world;
-    const RenderView view = BoardView(world, s, 4, 5, w, h);
+    const RenderView view = GameBoardView(stages, 1, w, h);
+    fs::remove_all(dir);
     auto at = [&](int x, int z) {
         const Vec3 p = view.ToPixels(Vec3(x * s.cellSpacing, 0, z * s.cellSpacing));
         const int ix = std::clamp(static_cast<int>(p.x), 0, w - 1);

@@ -5,6 +5,9 @@
 #include "support/SimRun.h"
 
 namespace {
+// These runs count the access report's posts alone: the play events stay queued.
+const std::string kSeeded = "--seed 5 --setting eventsPath= ";
+
 std::vector<nlohmann::json> Lines(const SimRun& r, const std::string& key) {
     std::vector<nlohmann::json> out;
     for (const auto& l : r.lines)
@@ -42,7 +45,7 @@ TEST(SimReport, EachDeviceSettingSendsWhatTheDeviceWould) {
          "https://127.0.0.1/client/access", "ios", nullptr, "KR"},
     };
     for (const auto& c : cases) {
-        SimRun r = Sim("--seed 5 " + c.args, "{\"wait\": 0.5}\n");
+        SimRun r = Sim(kSeeded + c.args, "{\"wait\": 0.5}\n");
         ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
         auto posts = Lines(r, "http");
         ASSERT_GE(posts.size(), 2u) << c.args << ": a post and its outcome";
@@ -62,7 +65,7 @@ TEST(SimReport, EachDeviceSettingSendsWhatTheDeviceWould) {
 
 TEST(SimReport, APhoneWhosePostsAllFailPostsElevenTimesASecondApart) {
     SimRun r =
-        Sim("--seed 5 --platform android --setting reportHost=127.0.0.1", "{\"wait\": 15}\n");
+        Sim(kSeeded + "--platform android --setting reportHost=127.0.0.1", "{\"wait\": 15}\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<double> posted;
     for (const auto& l : Lines(r, "http"))
@@ -81,7 +84,7 @@ TEST(SimReport, ARestartTheSameDayPostsNothingMore) {
     auto dir =
         std::filesystem::temp_directory_path() / ("gridglow-simreport-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    SimRun r = Sim("--seed 5 --data-dir " + dir.string() +
+    SimRun r = Sim(kSeeded + "--data-dir " + dir.string() +
                        " --setting devPort=" + std::to_string(server.port),
                    "{\"wait\": 1}\n{\"restart\": true}\n{\"wait\": 1}\n");
     std::filesystem::remove_all(dir);
@@ -96,7 +99,7 @@ TEST(SimReport, ARestartTheSameDayPostsNothingMore) {
 
 TEST(SimReport, AFailingServerGetsTheDesktopBudgetOfTwoPosts) {
     RunningServer server({"--status", "503"});
-    SimRun r = Sim("--seed 5 --setting devPort=" + std::to_string(server.port), "{\"wait\": 5}\n");
+    SimRun r = Sim(kSeeded + "--setting devPort=" + std::to_string(server.port), "{\"wait\": 5}\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<double> posted;
     for (const auto& l : Lines(r, "http"))

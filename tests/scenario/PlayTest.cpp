@@ -2,8 +2,8 @@
 // connections, hand-over and the clear.
 #include <cmath>
 
-#include "analytics/PlayEvents.h"
 #include "pieces/Building.h"
+#include "platform/services/AppEvents.h"
 #include "platform/services/Haptics.h"
 #include "support/GameFixture.h"
 
@@ -83,10 +83,10 @@ TEST_F(Play, OnePairFromPowerToBuildingThenTheClearWave) {
 
     // 0.95 s later the connection is counted; with one pair that is the clear.
     app->AdvanceSeconds(0.9);
-    EXPECT_EQ(app->events.events.size(), 1u);
+    EXPECT_EQ(app->events.size(), 1u);
     app->AdvanceSeconds(0.1);
-    ASSERT_EQ(app->events.events.size(), 2u);
-    EXPECT_EQ(app->events.events[1].name, "clear");
+    ASSERT_EQ(app->events.size(), 2u);
+    EXPECT_EQ(app->events[1].name, "clear");
     ASSERT_FALSE(prefWrites.empty());
     EXPECT_EQ(prefWrites[0].key, "CurrentStageNum");
     EXPECT_EQ(prefWrites[0].value, 2);
@@ -138,7 +138,7 @@ TEST_F(Play, ConnectionsHandOverToTheLowestUnconnectedPair) {
     Settle(&Runner(1));
     app->AdvanceSeconds(1.0);
     EXPECT_EQ(Board().player, &Runner(2));
-    EXPECT_EQ(app->events.events.back().name, "try") << "no clear before the last pair";
+    EXPECT_EQ(app->events.back().name, "try") << "no clear before the last pair";
 }
 
 TEST_F(Play, WithoutAutomaticSelectionAConnectionSelectsNothing) {

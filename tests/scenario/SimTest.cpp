@@ -111,7 +111,8 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
          {Case{"", "{\"fly\": 1}\n"}, Case{"", "not json\n"}, Case{"", "{\"wait\": \"x\"}\n"},
           Case{"", "{\"swipe\": \"sideways\"}\n"}, Case{"", "{\"solve\": true}\n"},
           Case{"--screen 0x0", ""}, Case{"--pref Coin=abc", ""},
-          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}}) {
+          Case{"--stages /nonexistent.json", ""}, Case{"--bogus", ""}, Case{"--safe-area 1,2", ""},
+          Case{"--safe-area -1,0,0,0", ""}, Case{"--safe-area 1,2,3,4x", ""}}) {
         SimRun r = Sim(c.args, c.script);
         EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     }
@@ -193,4 +194,45 @@ TEST(Sim, RecordingModeJumpsAStageEachWayAndWrapsPastTheLastRecordToTheFirst) {
     ASSERT_EQ(plain.status, 0) << plain.err;
     ASSERT_FALSE(plain.lines.empty());
     EXPECT_EQ(plain.lines.back()["ignored"], "hidden");
+}
+
+// The wall clock and zone given at start and moved by the script; the data folder carries the
+// retention stamp into the next run.
+TEST(Sim, SetsAndMovesTheWallClockAndZone) {
+    auto data = std::filesystem::temp_directory_path() /
+                ("gridglow-simclock-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::string at = "--data-dir " + data.string() + " --tz Asia/Seoul --clock ";
+    SimRun r =
+        Sim(at + "2026-12-24T23:59:30", "{\"wait\": 1}\n{\"clock\": \"2026-12-25T00:00:31\"}\n"
+                                        "{\"tz\": \"America/New_York\"}\n"
+                                        "{\"restart\": true}\n{\"tz\": \"UTC\"}\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(
+        r.raw.find("\"event\":\"try\",\"value\":1.0,\"params\":{\"retention\":0,\"stage\":1}"),
+        std::string::npos);
+    std::vector<std::pair<std::string, std::string>> clocks;
+    for (auto& l : r.lines)
+        if (l.contains("clock")) clocks.emplace_back(l["clock"], l["tz"]);
+    using C = std::pair<std::string, std::string>;
+    // A restart carries the set clock and zone on.
+    EXPECT_EQ(clocks, (std::vector<C>{{"2026-12-25T00:00:31", "Asia/Seoul"},
+                                      {"2026-12-24T10:00:31", "America/New_York"},
+                                      {"2026-12-24T15:00:31", "UTC"}}));
+
+    SimRun next = Sim(at + "2026-12-25T00:00:31", "{\"wait\": 1}\n");
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(next.raw.find("\"params\":{\"retention\":1,\"stage\":1}"), std::string::npos);
+    std::filesystem::remove_all(data);
+
+    for (auto [args, script] : std::vector<std::pair<std::string, std::string>>{
+             {"--tz Nowhere/Land", ""},
+             {"--clock 2026-02-30T00:00:00", ""},
+             {"", "{\"tz\": \"../etc/passwd\"}\n"},
+             {"", "{\"clock\": \"2026-12-24 10:00\"}\n"},
+         }) {
+        SimRun bad = Sim(args, script);
+        EXPECT_EQ(bad.status, 2) << args << script;
+        EXPECT_FALSE(bad.err.empty()) << args << script;
+    }
 }

@@ -137,3 +137,23 @@ TEST_F(UiFixture, PlainObjectsPassTheirParentsSpaceThroughAndNoCanvasMeansTheScr
     ExpectRectNear(free->ScreenRect(), {{0, 0}, {1080, 1920}});
     EXPECT_EQ(free->RootCanvas(), nullptr);
 }
+
+TEST_F(UiFixture, ASafeAreaNodeTakesTheScreenLessItsInsetsAndTheReferenceFitsInside) {
+    SetScreen(1170, 2532);
+    Screen::safeArea = ScreenInsets{141, 0, 102, 0};
+    RectNode* safe = Node("safe");
+    safe->fitSafeArea = true;
+    RectNode* corner =
+        Node(safe->gameObject, "corner", {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 100}});
+    // The reference (1080 x 1920) scales to fit the safe area, not the whole screen.
+    float s = std::min(1170.0f / 1080.0f, (2532.0f - 243.0f) / 1920.0f);
+    EXPECT_NEAR(canvas->ScaleFactor(), s, 1e-4f);
+    ExpectRectNear(safe->ScreenRect(), {{0, 102}, {1170, 2532 - 243}});
+    ExpectRectNear(corner->ScreenRect(), {{0, 2532 - 141 - 100 * s}, {100 * s, 100 * s}});
+
+    // Insets larger than the screen leave an empty safe area, never a negative one.
+    Screen::safeArea = ScreenInsets{3000, 0, 3000, 0};
+    EXPECT_GE(safe->ScreenRect().size.y, 0.0f);
+    EXPECT_FALSE(safe->ContainsScreenPoint({585, 1266}));
+    Screen::safeArea = ScreenInsets{};
+}

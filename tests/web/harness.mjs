@@ -16,7 +16,7 @@ const REPORT_SERVER = process.env.GRIDGLOW_REPORT_SERVER ||
 
 // The page's address query that points its development report endpoint at the tests' own
 // report-server (set by serveGameForTests), so no page posts to a port nobody listens on.
-let reportQuery = '';
+export let reportQuery = '';
 
 // A phone held upright: 360 x 640 CSS pixels at a pixel ratio of 2.
 export const PHONE = { width: 360, height: 640, scale: 2 };
@@ -75,13 +75,15 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args, env });
 }
 
-// A fresh browser context shaped like a phone; `touch` makes it touch-first.
-export async function newPhoneContext(browser, { touch = true } = {}) {
+// A fresh browser context shaped like a phone; `touch` makes it touch-first, `timezoneId` sets
+// the browser's zone.
+export async function newPhoneContext(browser, { touch = true, timezoneId } = {}) {
   return browser.newContext({
     viewport: { width: PHONE.width, height: PHONE.height },
     deviceScaleFactor: PHONE.scale,
     hasTouch: touch,
     isMobile: touch,
+    ...(timezoneId ? { timezoneId } : {}),
   });
 }
 
@@ -182,6 +184,31 @@ export async function waitForState(page, state, timeout = 20000) {
     if (Date.now() > end) throw new Error(`state stayed ${s.state}, expected ${state}`);
     await frames(page, 5);
   }
+}
+
+// Waits until the snapshot passes `check`; `what` names it in the timeout's message.
+export async function waitFor(page, what, check, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await snapshot(page);
+    if (check(s)) return s;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await frames(page, 5);
+  }
+}
+
+// Plays the open stage (shipped stage n) to its clear with the solver's swipes, by finger.
+export async function playToClear(page, n) {
+  await waitForState(page, 'PLAY');
+  const { swipes } = solveStage(n);
+  for (const dir of swipes) {
+    const s = await waitForRest(page);
+    if (s.state !== 'PLAY') break;
+    const from = [s.screen[0] / 2, s.screen[1] / 2];
+    const d = swipeVector(dir, s.screen[1] * 0.12);
+    await swipe(page, from, [from[0] + d[0], from[1] + d[1]], { touch: true });
+  }
+  await waitForState(page, 'CLEAR');
 }
 
 // Waits until no runner moves and nothing has changed for a few frames.

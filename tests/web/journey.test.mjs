@@ -3,40 +3,15 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  frames, newPhoneContext, openGame, serveGameForTests, snapshot, solveStage, swipe, swipeVector,
-  tap, waitForRest, waitForState,
+  newPhoneContext, openGame, playToClear, serveGameForTests, snapshot, tap, waitFor,
 } from './harness.mjs';
 
 let server, browser;
 serveGameForTests((started) => ({ server, browser } = started));
 
-async function waitFor(page, what, check, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const s = await snapshot(page);
-    if (check(s)) return s;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await frames(page, 5);
-  }
-}
-
 async function tapControl(page, name) {
   const s = await waitFor(page, name + ' to be tappable', (v) => v.interface?.controls?.[name]?.tappable);
   await tap(page, s.interface.controls[name].px, { touch: true });
-}
-
-// Plays the open stage to its clear with the solver's swipes, by finger.
-async function playToClear(page, stage) {
-  await waitForState(page, 'PLAY');
-  const { swipes } = solveStage(stage);
-  for (const dir of swipes) {
-    const s = await waitForRest(page);
-    if (s.state !== 'PLAY') break;
-    const from = [s.screen[0] / 2, s.screen[1] / 2];
-    const d = swipeVector(dir, s.screen[1] * 0.12);
-    await swipe(page, from, [from[0] + d[0], from[1] + d[1]], { touch: true });
-  }
-  await waitForState(page, 'CLEAR');
 }
 
 test('stage 1 from the lobby to its clear screen, then stage 2, all by touch', async () => {

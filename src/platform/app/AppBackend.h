@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class EventStore;
 class HttpClient;
 class PrefsBackend;
 
@@ -49,6 +50,8 @@ class AppBackend {
     // Where this target keeps the preference store (the browser's storage), or null for the
     // default: the file in the user's data folder.
     virtual std::unique_ptr<PrefsBackend> MakePrefsBackend() { return nullptr; }
+    // Likewise the store of queued play events (null: a file beside the preference file).
+    virtual std::unique_ptr<EventStore> MakeEventStore() = 0;
 
     // This target's HTTP client.
     virtual std::unique_ptr<HttpClient> MakeHttpClient() = 0;

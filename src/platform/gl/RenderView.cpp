@@ -31,7 +31,7 @@ RenderView MakeRenderView(const Camera* camera, int width, int height) {
     v.up = glm::normalize(rot * Vec3(0, 1, 0));
     v.right = glm::normalize(glm::cross(v.up, v.forward));
     float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
-    v.halfHeight = size * std::max(1.0f, kReferenceAspect / aspect);
+    v.halfHeight = Camera::ViewHalfHeight(size, aspect);
     v.halfWidth = v.halfHeight * aspect;
     // The scene's axes are left-handed: looking along +z with +y up, +x is to the right.
     v.view = glm::lookAtLH(v.position, v.position + v.forward, v.up);

@@ -7,9 +7,6 @@
 
 class Camera;
 
-// Camera sizes in the scene's table are authored for this aspect (width / height).
-constexpr float kReferenceAspect = 9.0f / 16.0f;
-
 struct RenderView {
     Mat4 view{1}, proj{1}, viewProj{1};
     Vec3 position{0, 0, 0};

@@ -1,7 +1,35 @@
 // The app-event service on our event queue.
 #include "platform/services/AppEvents.h"
 
+#include <map>
+
 #include "platform/services/EventQueue.h"
+
+namespace {
+struct AppEventListeners {
+    std::map<int, std::function<void(const AppEvent&)>> listeners;
+    int next = 1;
+};
+AppEventListeners& Listeners() {
+    return CurrentState<InstanceRegistry>().Owned<AppEventListeners>();
+}
+} // namespace
+
+int AppEventService::AddListener(std::function<void(const AppEvent&)> listener) {
+    auto& l = Listeners();
+    l.listeners[l.next] = std::move(listener);
+    return l.next++;
+}
+
+void AppEventService::RemoveListener(int handle) {
+    Listeners().listeners.erase(handle);
+}
+
+void AppEventService::Notify(const AppEvent& event) {
+    auto copy = Listeners().listeners;
+    for (auto& [h, fn] : copy)
+        fn(event);
+}
 
 void QueuedAppEvents::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHide) {
     if (onHide) hide = std::move(onHide);
@@ -28,5 +56,5 @@ void QueuedAppEvents::LogAppEvent(const std::string& name, std::optional<float> 
     for (const auto& [key, v] : params)
         p[key] = v;
     queue.Log(name, value ? *value : 0.0, p);
-    if (onEvent) onEvent(name, value, params);
+    Notify({name, value ? *value : 0.0, params});
 }

@@ -9,7 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ContextSlot.h"
+
 class EventQueue;
+
+// One logged event as listeners see it.
+struct AppEvent {
+    std::string name;
+    double value = 1.0;
+    std::vector<std::pair<std::string, int>> params; // in the order they were added
+};
 
 class AppEventService {
   public:
@@ -25,6 +34,17 @@ class AppEventService {
                              const Params& params) = 0;
     // Moves the service on: runs completions that are due. The frame loop calls it.
     virtual void Poll() {}
+    // Whether a Poll has work to do (the frame loop then keeps frames coming).
+    virtual bool Busy() const { return false; }
+
+    // The service of the current world, and listeners that hear every event it is given (tests,
+    // the scenario runner); they belong to the world.
+    static inline InstanceSlot<AppEventService> instance;
+    static int AddListener(std::function<void(const AppEvent&)> listener);
+    static void RemoveListener(int handle);
+
+  protected:
+    static void Notify(const AppEvent& event);
 };
 
 // Our own service: every event and activation goes into the durable event queue, which sends
@@ -40,8 +60,7 @@ class QueuedAppEvents : public AppEventService {
     void LogAppEvent(const std::string& name, std::optional<float> value,
                      const Params& params) override;
     void Poll() override;
-    // Listeners see every event as it is logged (tests, the scenario runner).
-    std::function<void(const std::string& name, std::optional<float>, const Params&)> onEvent;
+    bool Busy() const override { return !pendingCompletions.empty(); }
     int activations = 0;
 
   private:

@@ -1,8 +1,12 @@
 // Calendar arithmetic on day numbers, and zone offsets from the C library's time-zone database.
 #include "platform/services/CivilTime.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace {
 // Days from 0001-01-01 to y-m-d, and back (era-based: 400-year cycles of 146097 days).
@@ -73,6 +77,39 @@ int64_t CivilTime::UtcOffsetAt(const std::string& zone, int64_t utcTicks) {
         tzset();
     }
     return int64_t(offset) * kTicksPerSecond;
+}
+
+bool CivilTime::IsKnownZone(const std::string& zone) {
+    if (zone.empty() || zone.front() == '/' || zone.find("..") != std::string::npos) return false;
+    for (char ch : zone)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || std::strchr("/_+-", ch)))
+            return false;
+    const char* dir = std::getenv("TZDIR");
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        std::filesystem::path(dir && *dir ? dir : "/usr/share/zoneinfo") / zone, ec);
+}
+
+bool CivilTime::ParseDateTime(const std::string& text, int64_t& ticks) {
+    Fields f;
+    char tail = 0;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &f.year, &f.month, &f.day, &f.hour,
+                    &f.minute, &f.second, &tail) != 6)
+        return false;
+    if (f.year < 1 || f.month < 1 || f.month > 12 || f.day < 1 || f.hour > 23 || f.minute > 59 ||
+        f.second > 59 || f.hour < 0 || f.minute < 0 || f.second < 0)
+        return false;
+    ticks = FromFields(f);
+    return ToFields(ticks).day == f.day; // 2026-02-30 rolls over into March
+}
+
+std::string CivilTime::DateTimeText(int64_t ticks) {
+    Fields f = ToFields(ticks);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", f.year, f.month, f.day,
+                  f.hour, f.minute, f.second);
+    return text;
 }
 
 int64_t CivilTime::ToLocalBinary(int64_t localTicks, int64_t offsetTicks) {

@@ -25,6 +25,15 @@ int64_t FromFields(const Fields& f);
 // ("EST5EDT"); empty means the process's own zone. Unknown names count as UTC.
 int64_t UtcOffsetAt(const std::string& zone, int64_t utcTicks);
 
+// Whether the zone is one the time-zone database holds (a name or a POSIX rule it has a file
+// for); only names of its form are looked up.
+bool IsKnownZone(const std::string& zone);
+
+// "YYYY-MM-DDTHH:MM:SS" as ticks; false when the text is not a real date and time of that form.
+bool ParseDateTime(const std::string& text, int64_t& ticks);
+// The other way, whole seconds: "YYYY-MM-DDTHH:MM:SS".
+std::string DateTimeText(int64_t ticks);
+
 // The 64-bit date form of a local time: UTC ticks in bits 0-61 (2^62 added when the local time
 // minus its offset comes out negative), bit 63 set to say "local".
 int64_t ToLocalBinary(int64_t localTicks, int64_t offsetTicks);

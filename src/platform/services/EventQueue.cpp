@@ -10,19 +10,7 @@
 
 #include "base/Log.h"
 #include "base/TextFile.h"
-
-namespace {
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-} // namespace
+#include "platform/DurableFile.h"
 
 bool MemoryEventStore::Append(const std::string& line) {
     lines.push_back(line);
@@ -61,22 +49,11 @@ bool FileEventStore::Append(const std::string& line) {
 }
 
 bool FileEventStore::Replace(const std::vector<std::string>& lines) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::string bytes;
+    std::string bytes, error;
     for (const auto& l : lines)
         bytes += l + "\n";
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) return false;
     std::string folder = std::filesystem::path(path).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return WriteFileAtomic(folder.empty() ? "." : folder, path, bytes, error);
 }
 
 EventQueue::EventQueue(std::unique_ptr<EventStore> s, HttpClient* h, EventQueueSettings set)

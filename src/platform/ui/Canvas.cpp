@@ -22,8 +22,23 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 ref, ScreenMatchMode mode, float 
     return std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
 }
 
+namespace {
+// Insets larger than the screen leave an empty safe area, never a negative one.
+ScreenInsets ClampedInsets() {
+    ScreenInsets in = Screen::safeArea;
+    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    in.left = std::clamp(in.left, 0.0f, w);
+    in.right = std::clamp(in.right, 0.0f, w - in.left);
+    in.bottom = std::clamp(in.bottom, 0.0f, h);
+    in.top = std::clamp(in.top, 0.0f, h - in.bottom);
+    return in;
+}
+} // namespace
+
 float Canvas::ScaleFactor() const {
-    return ScaleFactorFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
+    ScreenInsets in = ClampedInsets();
+    return ScaleFactorFor({static_cast<float>(Screen::width) - in.left - in.right,
+                           static_cast<float>(Screen::height) - in.top - in.bottom},
                           referenceResolution, screenMatchMode, matchWidthOrHeight);
 }
 
@@ -31,6 +46,15 @@ Rect Canvas::LocalRect() const {
     Vec2 size =
         Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) / ScaleFactor();
     return {-size * 0.5f, size};
+}
+
+Rect Canvas::SafeRect() const {
+    ScreenInsets in = ClampedInsets();
+    float s = ScaleFactor();
+    Rect r = LocalRect();
+    r.min += Vec2(in.left, in.bottom) / s;
+    r.size -= Vec2(in.left + in.right, in.bottom + in.top) / s;
+    return r;
 }
 
 glm::mat3 Canvas::LocalToScreen() const {

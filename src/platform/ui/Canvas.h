@@ -1,5 +1,6 @@
-// The root of an interface tree: it scales a reference resolution to the screen, and its
-// sorting order places it among the other canvases (higher draws later, on top).
+// The root of an interface tree: it scales a reference resolution to the screen's safe area (the
+// screen less the system's insets), and its sorting order places it among the other canvases
+// (higher draws later, on top).
 #pragma once
 
 #include "platform/Component.h"
@@ -19,10 +20,12 @@ class Canvas : public Component {
     float matchWidthOrHeight = 0; // 0 matches the width, 1 the height
     int sortingOrder = 0;
 
-    // Screen pixels per canvas unit, for the current Screen size.
+    // Screen pixels per canvas unit, for the current Screen size and safe area.
     float ScaleFactor() const;
     static float ScaleFactorFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float match);
     // The canvas in its own units: centred on its origin, as large as the screen.
     Rect LocalRect() const;
+    // The part of LocalRect inside the screen's safe-area insets.
+    Rect SafeRect() const;
     glm::mat3 LocalToScreen() const;
 };

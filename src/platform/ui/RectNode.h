@@ -16,6 +16,10 @@ class RectNode : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0}; // pivot offset from the anchors' reference point
     Vec2 sizeDelta{100, 100};    // size beyond the anchors' span (the size when they meet)
+    // Set on a node directly under a full-screen one: its rectangle is the root canvas's safe
+    // area, whatever its anchors, position and scale say, so everything under it stays clear of the
+    // system's insets.
+    bool fitSafeArea = false;
 
     // The rectangle relative to the pivot, inside a parent rectangle.
     Rect LocalRect(const Rect& parentRect) const;

@@ -24,6 +24,8 @@ UiSpace ScreenSpace() {
 UiSpace ChildSpace(const SceneObject* obj, const UiSpace& parent) {
     const RectNode* node = obj->GetComponent<RectNode>();
     if (!node) return parent;
+    if (node->fitSafeArea)
+        if (const Canvas* c = RootCanvasOf(obj)) return {c->SafeRect(), parent.toScreen};
     return {node->LocalRect(parent.rect), parent.toScreen * node->LocalToParent(parent.rect)};
 }
 

@@ -2,6 +2,7 @@
 #include "platform/app/native/NativeAppBackend.h"
 
 #include "platform/app/native/CurlHttpClient.h"
+#include "platform/services/EventQueue.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -117,10 +118,14 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
     }
 }
 
-std::unique_ptr<AppBackend> MakeAppBackend() {
-    return std::make_unique<NativeAppBackend>();
-}
-
 std::unique_ptr<HttpClient> NativeAppBackend::MakeHttpClient() {
     return std::make_unique<CurlHttpClient>();
+}
+
+std::unique_ptr<EventStore> NativeAppBackend::MakeEventStore() {
+    return nullptr; // the game keeps them in a file of the data folder
+}
+
+std::unique_ptr<AppBackend> MakeAppBackend() {
+    return std::make_unique<NativeAppBackend>();
 }

@@ -23,6 +23,7 @@ class NativeAppBackend : public AppBackend {
     int FramebufferHeight() const override { return fbHeight; }
     bool IsHandheld() const override { return false; }
     std::unique_ptr<HttpClient> MakeHttpClient() override;
+    std::unique_ptr<EventStore> MakeEventStore() override;
 
     // Starts GLFW and opens a window with a current OpenGL ES 3.0 context (shared with the
     // tools' window); none, with the reason, when that cannot be had.

@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "platform/Input.h"
 #include "platform/app/web/FetchHttpClient.h"
+#include "platform/app/web/LocalStorageEventStore.h"
 #include "platform/app/web/LocalStoragePrefs.h"
 #include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
@@ -102,6 +103,25 @@ EM_JS(int, gg_fit_canvas, (), {
 });
 // clang-format on
 
+// The page's safe-area insets (CSS pixels, top, right, bottom, left) as they fall on the canvas,
+// in drawing-buffer pixels: a canvas column narrower than the window keeps only what reaches it.
+// clang-format off
+EM_JS(void, gg_safe_area, (float* out), {
+    var canvas = Module['canvas'];
+    var r = canvas.getBoundingClientRect();
+    var css = window['gridglowSafeArea'] || [0, 0, 0, 0];
+    var sx = r.width > 0 ? canvas.width / r.width : 1;
+    var sy = r.height > 0 ? canvas.height / r.height : 1;
+    var inside = [
+        Math.max(0, css[0] - r.top) * sy,
+        Math.max(0, css[1] - (window.innerWidth - r.right)) * sx,
+        Math.max(0, css[2] - (window.innerHeight - r.bottom)) * sy,
+        Math.max(0, css[3] - r.left) * sx,
+    ];
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = inside[i];
+});
+// clang-format on
+
 // clang-format off
 EM_JS(int, gg_is_coarse_pointer, (), {
     return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
@@ -175,6 +195,10 @@ std::unique_ptr<PrefsBackend> WebAppBackend::MakePrefsBackend() {
     return std::make_unique<LocalStoragePrefs>();
 }
 
+std::unique_ptr<EventStore> WebAppBackend::MakeEventStore() {
+    return std::make_unique<LocalStorageEventStore>();
+}
+
 std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
     return std::make_unique<FetchHttpClient>();
 }
@@ -197,6 +221,9 @@ void WebAppBackend::FitCanvas() {
     height = packed % 65536;
     Screen::width = width;
     Screen::height = height;
+    float in[4] = {0, 0, 0, 0};
+    gg_safe_area(in);
+    Screen::safeArea = ScreenInsets{in[0], in[1], in[2], in[3]};
 }
 
 void WebAppBackend::Tick() {

@@ -23,6 +23,7 @@ class WebAppBackend : public AppBackend {
     int FramebufferHeight() const override { return height; }
     bool IsHandheld() const override { return handheld; }
     std::unique_ptr<PrefsBackend> MakePrefsBackend() override;
+    std::unique_ptr<EventStore> MakeEventStore() override;
     std::unique_ptr<HttpClient> MakeHttpClient() override;
     std::function<std::string()> DeviceIdKeeper() override;
     std::function<std::string(int64_t)> ShortDate() override;

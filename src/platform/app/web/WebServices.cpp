@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/web/WebClock.h"
 #include "platform/services/UrlOpener.h"
 
 // clang-format off
@@ -56,4 +57,5 @@ void InstallWebServices() {
     Haptics::UseBackend(std::make_unique<VibrationHaptics>());
     UrlOpener::SetBackend([](const std::string& url) { gg_open_url(url.c_str()); });
     gg_request_persistence();
+    InstallWebClock();
 }

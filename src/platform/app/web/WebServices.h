@@ -7,5 +7,5 @@
 // Vibration lengths of the three haptic patterns, in milliseconds.
 int VibrationMs(HapticPattern pattern);
 
-// Installs the haptics and link backends and asks for persistent storage.
+// Installs the haptics, link and wall-clock backends and asks for persistent storage.
 void InstallWebServices();
