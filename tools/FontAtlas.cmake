@@ -1,5 +1,6 @@
-# The interface atlas: gridglow-fontbake bakes DejaVu Sans Book and Bold (and the built-in
-# shapes) into GRIDGLOW_FONT_DIR at build time; the font loader reads the files from there.
+# The interface atlas: gridglow-fontbake bakes DejaVu Sans Book and Bold, the built-in shapes and
+# the interface's icons (from Font Awesome) into GRIDGLOW_FONT_DIR at build time; the font loader
+# reads the files from there.
 #
 # GRIDGLOW_FONT_DIR is the one place the generated files live (ui_atlas.r8, ui_atlas.json and a
 # ui_atlas.png preview). A web build preloads that folder and tells the loader where it is
@@ -14,11 +15,33 @@ foreach(_font IN ITEMS ${_font_book} ${_font_bold})
     message(FATAL_ERROR "${_font} is missing: scripts/install-deps installs fonts-dejavu-core")
   endif()
 endforeach()
+# Only the icons the interface draws are baked, each as a shape an image names as its sprite.
+set(GRIDGLOW_ICON_FONT "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf" CACHE FILEPATH
+  "The icon font the interface's icons come from")
+if(NOT EXISTS ${GRIDGLOW_ICON_FONT})
+  message(FATAL_ERROR "${GRIDGLOW_ICON_FONT} is missing: scripts/install-deps installs fonts-font-awesome")
+endif()
+set(_icons
+  IconBack=f060       # arrow-left
+  IconRestart=f01e    # repeat
+  IconSettings=f013   # cog
+  IconSkip=f051       # step-forward
+  IconVideo=f03d      # video-camera
+  IconFacebook=f09a
+  IconInstagram=f16d
+  IconYoutube=f16a    # youtube-play
+  IconHand=f25a)      # hand-pointer-o
+set(_icon_args --icon-font ${GRIDGLOW_ICON_FONT})
+foreach(_icon IN LISTS _icons)
+  list(APPEND _icon_args --icon ${_icon})
+endforeach()
+
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)
 
 set(_font_outputs ${GRIDGLOW_FONT_DIR}/ui_atlas.r8 ${GRIDGLOW_FONT_DIR}/ui_atlas.json
   ${GRIDGLOW_FONT_DIR}/ui_atlas.png)
-set(_font_args --out ${GRIDGLOW_FONT_DIR} --font Book=${_font_book} --font Bold=${_font_bold})
+set(_font_args --out ${GRIDGLOW_FONT_DIR} --font Book=${_font_book} --font Bold=${_font_bold}
+  ${_icon_args})
 
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(gridglow-fontbake ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp)
@@ -41,6 +64,6 @@ endif()
 add_custom_command(OUTPUT ${_font_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIDGLOW_FONT_DIR}
   COMMAND ${_font_tool} ${_font_args}
-  DEPENDS ${_font_tool_dep} ${_font_book} ${_font_bold}
+  DEPENDS ${_font_tool_dep} ${_font_book} ${_font_bold} ${GRIDGLOW_ICON_FONT}
   COMMENT "Baking the interface atlas into ${GRIDGLOW_FONT_DIR}")
 add_custom_target(gridglow_font_atlas ALL DEPENDS ${_font_outputs})

@@ -1,8 +1,10 @@
-// gridglow-fontbake: bakes the interface atlas (SDF glyphs of the given fonts, a circle and a
-// white block) into a raw 8-bit image, a PNG preview of it and a JSON file of metrics.
+// gridglow-fontbake: bakes the interface atlas (SDF glyphs of the given fonts, a circle, the
+// named icons of an icon font and a white block) into a raw 8-bit image, a PNG preview of it and
+// a JSON file of metrics.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> fonts; // style name, file
     int size = 24;  // pixel height the glyphs are baked at (ascent minus descent)
     int spread = 5; // texels of distance the field covers on each side of an edge
+    std::string iconFont;
+    std::vector<std::pair<std::string, int>> icons; // shape name, code point in iconFont
 };
 
 struct Bitmap {
@@ -60,14 +64,18 @@ struct Face {
     std::vector<Kern> kerning;
 };
 
-// Latin-1 with printable ASCII, plus the typographic punctuation texts tend to use.
+// Printable ASCII, the Latin-1 signs (not its accented letters: the game's texts are English and
+// every glyph costs download), plus the typographic punctuation and arrow texts tend to use.
 std::vector<int> Charset() {
     std::vector<int> cps;
     for (int c = 0x20; c <= 0x7E; ++c)
         cps.push_back(c);
-    for (int c = 0xA0; c <= 0xFF; ++c)
+    for (int c = 0xA0; c <= 0xBF; ++c)
         cps.push_back(c);
-    for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122})
+    for (int c : {0xD7, 0xF7}) // multiplication and division signs
+        cps.push_back(c);
+    for (int c :
+         {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122, 0x2192})
         cps.push_back(c);
     return cps;
 }
@@ -141,6 +149,32 @@ Bitmap CircleField(int radius, int spread) {
     return b;
 }
 
+// One icon as a square field on the glyphs' scale: the glyph is fitted into a box of `box`
+// pixels (its longer side fills it), centred, with the field's margin around the box.
+bool IconField(const stbtt_fontinfo& font, int codepoint, int box, int spread, Bitmap& out) {
+    int glyph = stbtt_FindGlyphIndex(&font, codepoint);
+    if (glyph == 0) return false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!stbtt_GetGlyphBox(&font, glyph, &x0, &y0, &x1, &y1) || x1 <= x0 || y1 <= y0) return false;
+    float scale = static_cast<float>(box) / static_cast<float>(std::max(x1 - x0, y1 - y0));
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&font, scale, glyph, spread, 128, 128.0f / static_cast<float>(spread), &w,
+                          &h, &xoff, &yoff);
+    if (!sdf) return false;
+    out.w = out.h = box + 2 * spread;
+    out.pixels.assign(static_cast<size_t>(out.w) * out.h, 0);
+    int dx = (out.w - w) / 2, dy = (out.h - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int tx = x + dx, ty = y + dy;
+            if (tx < 0 || ty < 0 || tx >= out.w || ty >= out.h) continue;
+            out.pixels[static_cast<size_t>(ty) * out.w + tx] = sdf[static_cast<size_t>(y) * w + x];
+        }
+    stbtt_FreeSDF(sdf, nullptr);
+    return true;
+}
+
 // Shelf packing, tallest first; returns the atlas height (a multiple of 16: GL ES 3 and WebGL 2
 // take any size) or 0 when a region is wider than the atlas.
 int Pack(std::vector<std::pair<Bitmap*, Region*>>& items) {
@@ -190,9 +224,20 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             size_t eq = s.find('=');
             if (eq == std::string::npos || eq == 0) return false;
             opt.fonts.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--icon-font" && (v = next()))
+            opt.iconFont = v;
+        else if (a == "--icon" && (v = next())) {
+            std::string s = v; // NAME=HEX
+            size_t eq = s.find('=');
+            if (eq == std::string::npos || eq == 0 || eq + 1 == s.size()) return false;
+            char* end = nullptr;
+            long cp = std::strtol(s.c_str() + eq + 1, &end, 16);
+            if (*end != '\0' || cp <= 0 || cp > 0x10FFFF) return false;
+            opt.icons.emplace_back(s.substr(0, eq), static_cast<int>(cp));
         } else
             return false;
     }
+    if (!opt.icons.empty() && opt.iconFont.empty()) return false;
     return !opt.outDir.empty() && !opt.fonts.empty() && opt.size >= 8 && opt.size <= 200 &&
            opt.spread >= 1 && opt.spread <= 32;
 }
@@ -203,7 +248,8 @@ int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
         std::fprintf(stderr, "usage: gridglow-fontbake --out DIR --font STYLE=FILE.ttf "
-                             "[--font STYLE=FILE.ttf ...] [--size PX] [--spread PX]\n");
+                             "[--font STYLE=FILE.ttf ...] [--size PX] [--spread PX] "
+                             "[--icon-font FILE.ttf --icon NAME=HEX ...]\n");
         return 2;
     }
     std::vector<Face> faces(opt.fonts.size());
@@ -211,6 +257,28 @@ int main(int argc, char** argv) {
         faces[i].style = opt.fonts[i].first;
         if (!LoadFace(faces[i], opt.fonts[i].second, opt)) return 1;
     }
+
+    // Icons: only the ones named are baked, each as a shape of its own name.
+    std::vector<std::pair<std::string, Bitmap>> icons;
+    if (!opt.iconFont.empty()) {
+        Face iconFace;
+        if (!ReadFile(opt.iconFont, iconFace.data) ||
+            !stbtt_InitFont(&iconFace.info, iconFace.data.data(),
+                            stbtt_GetFontOffsetForIndex(iconFace.data.data(), 0))) {
+            std::fprintf(stderr, "fontbake: cannot read the icon font %s\n", opt.iconFont.c_str());
+            return 1;
+        }
+        for (auto& [name, cp] : opt.icons) {
+            Bitmap b;
+            if (!IconField(iconFace.info, cp, 2 * opt.size, opt.spread, b)) {
+                std::fprintf(stderr, "fontbake: %s has no glyph %X for %s\n", opt.iconFont.c_str(),
+                             cp, name.c_str());
+                return 1;
+            }
+            icons.emplace_back(name, std::move(b));
+        }
+    }
+    std::vector<Region> iconAt(icons.size());
 
     Bitmap circle = CircleField(opt.size, opt.spread);
     Bitmap white;
@@ -221,6 +289,8 @@ int main(int argc, char** argv) {
     for (Face& f : faces)
         for (Glyph& g : f.glyphs)
             if (g.bitmap.w > 0) items.push_back({&g.bitmap, &g.at});
+    for (size_t i = 0; i < icons.size(); ++i)
+        items.push_back({&icons[i].second, &iconAt[i]});
     int height = Pack(items);
     if (height == 0) {
         std::fprintf(stderr, "fontbake: a glyph is wider than the atlas\n");
@@ -252,7 +322,15 @@ int main(int argc, char** argv) {
     js << "{\n  \"version\": 1,\n  \"width\": " << kAtlasWidth << ",\n  \"height\": " << height
        << ",\n  \"size\": " << opt.size << ",\n  \"spread\": " << opt.spread
        << ",\n  \"white\": " << RegionJson(whiteAt)
-       << ",\n  \"shapes\": {\"Circle\": " << RegionJson(disc) << "},\n  \"fonts\": {";
+       << ",\n  \"shapes\": {\"Circle\": " << RegionJson(disc);
+    // Like the disc, an icon's region is its box; the field's margin lies around it.
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const Region& r = iconAt[i];
+        js << ",\n    \"" << icons[i].first << "\": "
+           << RegionJson(
+                  {r.x + opt.spread, r.y + opt.spread, r.w - 2 * opt.spread, r.h - 2 * opt.spread});
+    }
+    js << "},\n  \"fonts\": {";
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face& f = faces[i];
         js << (i ? "," : "") << "\n    \"" << f.style << "\": {\n      \"ascent\": " << f.ascent

@@ -47,7 +47,12 @@ if (!fs.existsSync(iconStamp) || fs.readFileSync(iconStamp, 'utf8') !== iconHash
   put('icons/.source-hash', iconHash);
 }
 
-put('index.html', fs.readFileSync(path.join(src, 'index.html')));
+// The page's loading bar measures the download against the program's and data's sizes.
+const rawSize = (f) => fs.statSync(path.join(out, f)).size;
+const page = fs.readFileSync(path.join(src, 'index.html'), 'utf8').replace(
+  /\/\*__GRIDGLOW_DOWNLOAD_SIZES__\*\/\{[^}]*\}/,
+  JSON.stringify({ wasm: rawSize('gridglow.wasm'), data: rawSize('gridglow.data') }));
+put('index.html', page);
 put('manifest.webmanifest', fs.readFileSync(path.join(src, 'manifest.webmanifest')));
 
 // The stamp covers every cached byte: a change anywhere makes a new service worker.

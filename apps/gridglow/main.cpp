@@ -15,9 +15,11 @@
 #include "base/TextFile.h"
 #include "platform/FrameDriver.h"
 #include "platform/Input.h"
+#include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/RenderView.h"
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
 #include "scenes/GameApp.h"
@@ -140,43 +142,56 @@ int LoadScript(Program& p) {
 
 // The game, the renderer and the script, then the game scene. 0, or the exit code.
 int StartGame(Program& p) {
+    // The hint's hand finds the runner where the renderer frames it.
+    p.opts.game.worldToScreen = [](Vec3 world) {
+        Vec3 px = MakeRenderView(Camera::main, Screen::width, Screen::height).ToPixels(world);
+        return Vec2(px.x, px.y);
+    };
     p.app = std::make_unique<GameApp>(p.opts.game);
     if (!p.app->Ok()) return Fail(p.app->Error(), 2);
     std::string error;
     if (!p.renderer.Init(error)) return Fail("renderer: " + error, 1);
     if (int code = LoadScript(p)) return code;
     if (!p.opts.screenshot.empty()) {
-        Screen::width = p.opts.width;
-        Screen::height = p.opts.height;
+        const PortraitFrame f = FitPortrait(p.opts.width, p.opts.height);
+        Screen::width = f.width;
+        Screen::height = f.height;
     }
     p.app->Start();
     return 0;
 }
 
+// The game draws in its portrait frame; a wider window shows this backdrop beside it.
+constexpr Color kBackdrop{0.067f, 0.094f, 0.188f, 1};
+
 // Plays on the virtual clock, so the same options always give the same picture, then saves
 // the last frame.
 int TakeScreenshot(Program& p) {
     const int w = p.opts.width, h = p.opts.height;
+    const PortraitFrame frame = FitPortrait(w, h);
     FrameDriver& driver = p.app->Driver();
     const long frames = FrameDriver::FramesFor(p.opts.after, driver.FrameDuration());
     for (long f = 0; f < frames; ++f) {
         driver.Step();
-        p.collector.Collect(p.app->GetWorld(), w, h, p.list);
+        p.collector.Collect(p.app->GetWorld(), frame.width, frame.height, p.list);
     }
     GLuint target = p.renderer.CreateOffscreenTarget(w, h);
     if (!target) return Fail("no offscreen target", 1);
     p.ui.Build(p.app->GetWorld());
-    p.renderer.Draw(p.list, &p.ui, target, w, h);
+    p.renderer.Fill(target, w, h, kBackdrop);
+    p.renderer.Draw(p.list, &p.ui, target, frame.width, frame.height, frame.x, frame.y);
     if (!WritePng(p.opts.screenshot, w, h, p.renderer.ReadPixels(target, w, h)))
         return Fail("cannot write " + p.opts.screenshot, 1);
     return 0;
 }
 
 void DrawFrame(Program& p) {
-    const int w = p.backend->FramebufferWidth(), h = p.backend->FramebufferHeight();
-    p.collector.Collect(p.app->GetWorld(), w, h, p.list);
+    const PortraitFrame f = p.backend->Frame();
+    p.collector.Collect(p.app->GetWorld(), f.width, f.height, p.list);
     p.ui.Build(p.app->GetWorld());
-    p.renderer.Draw(p.list, &p.ui, 0, w, h);
+    const int fw = p.backend->FramebufferWidth(), fh = p.backend->FramebufferHeight();
+    if (f.width < fw || f.height < fh) p.renderer.Fill(0, fw, fh, kBackdrop);
+    p.renderer.Draw(p.list, &p.ui, 0, f.width, f.height, f.x, f.y);
 }
 
 // One display frame: advance, draw, then sleep until the next wake-up. False to stop.

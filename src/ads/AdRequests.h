@@ -17,6 +17,9 @@ class AdRequests {
     virtual void LoadBannerAtFirst() = 0;
     virtual void ShowBanner() = 0;
     virtual void ShowRewardedVideo() = 0;
+    // Whether ShowRewardedVideo would play an advertisement now; the interface offers the
+    // rewarded buttons as available only while it does.
+    virtual bool IsRewardedVideoReady() const = 0;
 };
 
 class InterstitialGate {
@@ -38,7 +41,12 @@ class NoAds : public AdRequests, public InterstitialGate {
     void LoadRewardedAdAtFirst() override { calls.push_back("LoadRewardedAdAtFirst"); }
     void LoadBannerAtFirst() override { calls.push_back("LoadBannerAtFirst"); }
     void ShowBanner() override { calls.push_back("ShowBanner"); }
+    // False: the stand-in has no advertisement. Tests set it to play the interface's side of a
+    // ready one (the reward itself they hand over as the ad manager would).
+    bool rewardedReady = false;
+
     void ShowRewardedVideo() override { calls.push_back("ShowRewardedVideo"); }
+    bool IsRewardedVideoReady() const override { return rewardedReady; }
     void CheckTimeAndShowInterstitial() override {
         calls.push_back("CheckTimeAndShowInterstitial");
     }

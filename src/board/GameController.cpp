@@ -68,10 +68,12 @@ void GameController::InitStage() {
     ChooseStageNumber(gm);
     StagePtr record;
     if (!LookUpRecord(record)) {
+        playedRecord = nullptr;
         Log::Error("Don't Have Stage Info!!");
         return;
     }
     DevLog("Stage Load Success !!");
+    playedRecord = record;
 
     const bool lineMode = !gm || gm->lineRedererMode;
     PaintBackground(lineMode);

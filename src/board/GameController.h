@@ -53,6 +53,8 @@ class GameController : public Component {
     Vec3 startPos{0, 0, 0};
     Vec3 endPos{0, 0, 0};
     bool isWin = false;
+    // The direction this drag last bumped into a wall in, so one drag bumps once per direction.
+    SwapDirection nudgedDir = SwapDirection::NONE;
     std::vector<Tile*> startTileList;
     std::vector<Tile*> endTileList;
     int32_t openBuildingCount = 1;
@@ -74,6 +76,8 @@ class GameController : public Component {
     SceneObject* GetExitTrans(CellIndex index) const;
 
     SceneObject* FindTarget(SwapDirection dir) const;
+    // How far the runner leans on a swipe into a wall, in world units.
+    Vec3 NudgeOffset(SwapDirection dir) const;
     void SelectPower(int num);
     void SelecteBuilding(int num);
     void SelectNextPower(int currentColor);
@@ -86,6 +90,8 @@ class GameController : public Component {
 
     // The keys of a key stage, where they were placed (for tests and the scenario runner).
     std::vector<CellIndex> keyCells;
+    // The record this board was built from (none when it was missing).
+    StagePtr playedRecord;
 
   private:
     Routine WindAction();

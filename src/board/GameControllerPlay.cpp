@@ -63,6 +63,7 @@ void GameController::FixedUpdate() {
     const Vec3 pos = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) {
         startPos = endPos = pos;
+        nudgedDir = SwapDirection::NONE;
         if (GameUI::instance && GameUI::instance->tutorialIsPlaying)
             GameUI::instance->TutorialStop();
         return;
@@ -79,13 +80,36 @@ void GameController::FixedUpdate() {
         if (!Classify(a, swipe)) return;
         DevLog(swipe.text + Decimal(a));
         SceneObject* target = FindTarget(swipe.dir);
-        if (!target) return; // the drag start is kept: bending into an open way still moves
+        if (!target) {
+            // The drag start is kept, so bending into an open way still moves; the runner
+            // bumps against the wall once per drag and direction.
+            if (swipe.dir != nudgedDir) {
+                nudgedDir = swipe.dir;
+                player->Nudge(NudgeOffset(swipe.dir));
+            }
+            return;
+        }
+        nudgedDir = SwapDirection::NONE;
         player->gameObject->SetEulerAngles({0, swipe.heading, 0});
         player->Move(target, swipe.dir);
         startPos = endPos;
     } else if (Input::GetMouseButtonUp(0)) {
         startPos = endPos = Vec3(0, 0, 0);
+        nudgedDir = SwapDirection::NONE;
     }
+}
+
+Vec3 GameController::NudgeOffset(SwapDirection dir) const {
+    // A fifth of the distance between neighbouring cells, along the swipe.
+    float spacing = 1;
+    if (!tileList.empty() && tileList[0].size() > 1)
+        spacing = glm::length(tileList[0][1]->gameObject->Position() -
+                              tileList[0][0]->gameObject->Position());
+    else if (tileList.size() > 1)
+        spacing = glm::length(tileList[1][0]->gameObject->Position() -
+                              tileList[0][0]->gameObject->Position());
+    CellIndex s = StepOf(dir);
+    return Vec3(static_cast<float>(s.x), 0, static_cast<float>(s.y)) * (0.2f * spacing);
 }
 
 SceneObject* GameController::FindTarget(SwapDirection dir) const {

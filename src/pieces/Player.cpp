@@ -18,6 +18,8 @@
 namespace {
 constexpr MaterialKeyword kEmission = MaterialKeyword::EMISSION;
 constexpr double kSpeed = 70.0; // world units per second
+// The lean of a blocked swipe: quick out, quick back, so it reads as a bump, not a move.
+constexpr double kNudgeSeconds = 0.07;
 
 bool HapticsOn() {
     return GameUI::instance && GameUI::instance->hapticValue == 1;
@@ -257,4 +259,27 @@ void Player::PlayWalkPaticle() {
     auto hit = Physics::Raycast(*gameObject->GetWorld(), gameObject->Position(), down, 30.0f);
     if (hit && hit->collider->gameObject->tag == PieceTags::Tile)
         walkParticle.Instantiate(hit->point, Quat(1, 0, 0, 0));
+}
+
+void Player::Nudge(Vec3 worldOffset) {
+    if (!playerModel || isMoving || nudge > 0) return;
+    // The model is a child of the turned and scaled runner: bring the offset into its frame.
+    Vec3 scale = gameObject->LossyScale();
+    Vec3 local = glm::inverse(gameObject->Rotation()) * worldOffset;
+    local /=
+        Vec3(scale.x != 0 ? scale.x : 1, scale.y != 0 ? scale.y : 1, scale.z != 0 ? scale.z : 1);
+    SceneObject* model = playerModel;
+    Tweens::Float(
+        this, [this] { return nudge; },
+        [this, model, local](float v) {
+            nudge = v;
+            model->localPosition = local * v;
+        },
+        1.0f, kNudgeSeconds)
+        ->SetEase(Ease::OutCubic)
+        .SetLoops(2, LoopType::Yoyo)
+        .OnComplete([this, model] {
+            nudge = 0;
+            model->localPosition = Vec3(0, 0, 0);
+        });
 }

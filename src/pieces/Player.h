@@ -52,6 +52,10 @@ class Player : public Component {
     void SelectePlayer(bool _value);
     void SettingLineRenderer();
     void PlayWalkPaticle();
+    // A swipe into a wall: the model leans by worldOffset and springs back. Only the model
+    // moves; the runner's cell, stacks, line and the play state are left alone.
+    void Nudge(Vec3 worldOffset);
+    bool IsNudging() const { return nudge > 0; }
 
     // Whether the current move goes back along the last segment.
     bool IsBackMove() const { return isBack; }
@@ -65,4 +69,5 @@ class Player : public Component {
     void SetLastPoint(Vec3 p);
     void AddPoint(Vec3 p);
     bool isBack = false;
+    float nudge = 0; // 0 at rest, 1 at the far end of the lean
 };

@@ -15,6 +15,7 @@
 #include "state/GameManager.h"
 #include "ui/GameUI.h"
 #include "ui/InterfaceBuilder.h"
+#include "ui/SwipeHint.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -99,7 +100,11 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
             return;
         }
         std::shared_ptr<InterfaceLayout> l = layout.Value();
-        content.buildInterface = [l](World& w) { BuildInterface(w, *l); };
+        auto project = options.worldToScreen;
+        content.buildInterface = [l, project](World& w) {
+            UIController* ui = BuildInterface(w, *l);
+            if (ui && ui->swipeHint) ui->swipeHint->worldToScreen = project;
+        };
     }
 
     AdRequests::instance = &ads;

@@ -46,6 +46,9 @@ struct GameOptions {
     bool recordingInterface = false;
     // The network, the device's identity and the reporting library's view of the device.
     ServiceOptions services;
+    // How the program that draws the board puts a world point on screen (pixels, origin bottom
+    // left); the swipe hint's hand starts on the runner with it.
+    std::function<Vec2(Vec3)> worldToScreen;
 };
 
 class GameApp {

@@ -44,15 +44,24 @@ void BuildGameScene(World& world, const GameSceneContent& content) {
     // panel: gift g opens building model g + 1.
     SceneObject* showcase = camObj->CreateChild("NewHouses");
     showcase->localPosition = {0, 0, 40};
+    // The stand leans back from the view, so a house on it is seen from a little above.
+    showcase->SetLocalEulerAngles({25, 0, 0});
     showcase->AddComponent<ShowcaseHouse>();
     std::vector<SceneObject*> houses;
     {
         ObjectPrefab models = MakeObjectPrefab(s);
         for (size_t g = 0; g + 1 < models.building.size(); ++g) {
             SceneObject* house = models.building[g + 1].Instantiate(showcase);
-            house->localPosition = {0, -0.15f, 0};
-            for (auto* r : house->GetComponentsInChildren<Renderer>(true))
+            house->localPosition = {0, -1.0f, 0};
+            // Lit and in a warm colour of its own: the reveal shows the house at its best,
+            // in front of the panel's opaque backdrop.
+            for (auto* r : house->GetComponentsInChildren<Renderer>(true)) {
                 r->overlay = true;
+                if (r->MaterialCount() > 2) {
+                    r->SetMaterial(1, NewMaterial("ShowcaseColor", {1.0f, 0.55f, 0.25f}));
+                    r->GetMaterial(2)->EnableKeyword(MaterialKeyword::EMISSION);
+                }
+            }
             if (Building* b = house->GetComponent<Building>()) b->pointer->SetActive(false);
             house->SetActive(false);
             houses.push_back(house);

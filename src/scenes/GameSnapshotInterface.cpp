@@ -8,9 +8,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTree.h"
 #include "scenes/GameSnapshot.h"
 #include "scenes/InterfaceControl.h"
+#include "ui/MechanicCaptions.h"
+#include "ui/Notice.h"
+#include "ui/SwipeHint.h"
 #include "ui/UIController.h"
+#include "ui/VideoOffers.h"
 
 using json = nlohmann::ordered_json;
 
@@ -37,6 +42,40 @@ json Controls() {
             {"box", json::array({c.box.min.x, c.box.min.y, c.box.size.x, c.box.size.y})}};
     }
     return controls;
+}
+} // namespace
+
+namespace {
+// The swipe hint: the way its hand shows, and the hand's centre on screen, now and where each
+// round starts.
+json Hint(const UIController& ui) {
+    if (!ui.swipeHint || !ui.swipeHint->hand) return json::object();
+    SceneObject* obj = ui.swipeHint->hand->gameObject;
+    UiSpace hand = SpaceOf(obj);
+    Vec2 at = Transform(hand.toScreen, hand.rect.Center());
+    json from = json::array();
+    if (obj->Parent()) {
+        UiSpace parent = SpaceOf(obj->Parent());
+        Vec2 f = Transform(parent.toScreen, parent.rect.Center() + ui.swipeHint->Start());
+        from = {f.x, f.y};
+    }
+    return {{"direction", std::string(ToString(ui.swipeHint->Direction()))},
+            {"hand", {at.x, at.y}},
+            {"from", from},
+            {"alpha", ui.swipeHint->hand->color.a}};
+}
+
+// The passing lines up now: a caption, or the answer of a rewarded offer without a video.
+json Notices(const UIController& ui) {
+    json lines = json::array();
+    auto add = [&lines](const Notice* n) {
+        if (n && n->Showing() && n->text) lines.push_back(n->text->text);
+    };
+    if (ui.videoOffers) add(ui.videoOffers->noVideo);
+    if (ui.captions)
+        for (const auto& l : ui.captions->lessons)
+            add(l.line);
+    return lines;
 }
 } // namespace
 
@@ -82,6 +121,11 @@ json GameSnapshot::Interface(const SnapshotView* view) {
     d["soundValue"] = ui->soundValue;
     d["hapticValue"] = ui->hapticValue;
     d["gift"] = ui->giftImage ? ui->giftImage->fillAmount : 0.0f;
+    d["hint"] = Hint(*ui);
+    if (ui->videoOffers)
+        d["videoOffers"] = {{"ready", VideoOffers::Ready()},
+                            {"unavailableAlpha", ui->videoOffers->unavailableAlpha}};
+    d["notices"] = Notices(*ui);
     if (view) d["controls"] = Controls();
     return d;
 }

@@ -2,11 +2,13 @@
 // observed HTTP client and the waits, and the start of the reporting library.
 #include "scenes/RunServices.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
+#include <string_view>
 #include <thread>
 
 #include "base/Log.h"
@@ -54,10 +56,33 @@ class ServicesPump : public Component {
     }
 };
 
+// Dot-separated labels of letters, digits and inner hyphens. Checked by hand: a regular
+// expression engine would add tens of kilobytes to the browser's download.
 bool IsHostName(const std::string& host) {
-    static const std::regex name(
-        R"(^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$)");
-    return host.size() <= 253 && std::regex_match(host, name);
+    if (host.empty() || host.size() > 253) return false;
+    size_t start = 0;
+    while (true) {
+        size_t end = host.find('.', start);
+        if (end == std::string::npos) end = host.size();
+        if (end == start || host[start] == '-' || host[end - 1] == '-') return false;
+        for (size_t i = start; i < end; ++i)
+            if (!std::isalnum(static_cast<unsigned char>(host[i])) && host[i] != '-') return false;
+        if (end == host.size()) return true;
+        start = end + 1;
+    }
+}
+
+// One or more "/segment" of letters, digits and . _ ~ - (no query, no empty segment).
+bool IsUrlPath(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/' || path.back() == '/') return false;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '/' ? path[i - 1] == '/'
+                     : !std::isalnum(static_cast<unsigned char>(c)) &&
+                           std::string_view("._~-").find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 std::string NewDeviceId() {
@@ -147,8 +172,7 @@ bool ReadReportingSettings(const std::string& text, const std::map<std::string, 
             }
             out.devPort = static_cast<int>(port);
         } else if (key == "eventsPath") {
-            static const std::regex path(R"(^(/[A-Za-z0-9._~-]+)+$)");
-            if (!value.empty() && !std::regex_match(value, path)) {
+            if (!value.empty() && !IsUrlPath(value)) {
                 error = "reporting settings: eventsPath is not a path: \"" + value + "\"";
                 return false;
             }

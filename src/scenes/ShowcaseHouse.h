@@ -6,6 +6,6 @@
 
 class ShowcaseHouse : public Component {
   public:
-    float screenShare = 0.11f; // model units per unit of the camera's half-height
+    float screenShare = 0.25f; // model units per unit of the camera's half-height
     void Update() override;
 };

@@ -19,6 +19,9 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "ui/MechanicCaptions.h"
+#include "ui/SwipeHint.h"
+#include "ui/VideoOffers.h"
 
 namespace {
 // One of the names in a table, or a fault listing them.
@@ -268,8 +271,13 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     ui->continueButton = Find<Button>(root, "continueButton");
     ui->newHouseRect = Find<RectNode>(root, "newHouseRect");
     ui->highLight = Find<RectNode>(root, "highLight");
+    ui->newHouseName = Find<Text>(root, "newHouseName");
     ui->settingScrim = root->Find("settingScrim");
     ui->boardArea = Find<RectNode>(root, "boardArea");
+    ui->coinClaimText = Find<Text>(root, "claimLabel");
+    ui->videoOffers = VideoOffers::Attach(*root);
+    ui->captions = MechanicCaptions::Attach(*root);
+    ui->swipeHint = SwipeHint::Attach(*root);
     return ui;
 }
 

@@ -17,6 +17,8 @@
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
 #include "state/Saturating.h"
+#include "ui/MechanicCaptions.h"
+#include "ui/SwipeHint.h"
 
 namespace {
 const Color kDotDone = Color::White();
@@ -216,6 +218,9 @@ void UIController::OpenInGameUI() {
     if (restartButton) Tweens::AnchorPosX(restartButton, -75, 0.5)->SetEase(Ease::OutBounce);
     if (backButton) Tweens::AnchorPosX(backButton, 80, 0.5)->SetEase(Ease::OutBounce);
 
+    if (captions) captions->OnPlayStart();
+
+    if (swipeHint) swipeHint->Begin();
     if (!tutorialBackgroundRect) return;
     auto hint = Tweens::NewSequence(tutorialBackgroundRect->gameObject);
     hint->Append(Tweens::AnchorPosY(tutorialBackgroundRect, 0, 0.5));
@@ -232,6 +237,7 @@ void UIController::TutorialStop() {
     auto seq = Tweens::NewSequence(this);
     seq->SetDelay(0.1);
     seq->AppendCallback([this] {
+        if (swipeHint) swipeHint->End();
         if (tutorialAnim) tutorialAnim->Stop();
         tutorialIsPlaying = false;
     });

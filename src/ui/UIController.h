@@ -22,10 +22,13 @@ struct AsyncOperation;
 class Animation;
 class Button;
 class Image;
+class MechanicCaptions;
 class RectNode;
 class SceneObject;
 class StagePointEffect;
+class SwipeHint;
 class Text;
+class VideoOffers;
 
 // The publisher's pages, from the build settings.
 struct SocialLinks {
@@ -85,6 +88,7 @@ class UIController : public Component, public GameUI {
     RectNode* newHouseRect = nullptr;
     std::vector<int32_t> maxKeyCount;
     RectNode* highLight = nullptr;
+    Text* newHouseName = nullptr; // the opened house's number on the new-house panel
     int32_t newHouseIndex = 0;
     bool firstStageStart = false;
     bool secondStageStart = false;
@@ -95,6 +99,12 @@ class UIController : public Component, public GameUI {
     // closes it and reaches nothing else.
     SceneObject* settingScrim = nullptr;
     RectNode* boardArea = nullptr; // the room the layout leaves the board
+    // Built with the layout: the rewarded offers' readiness, the mechanics' captions, and the
+    // claim button's label, which names the reward.
+    VideoOffers* videoOffers = nullptr;
+    MechanicCaptions* captions = nullptr;
+    Text* coinClaimText = nullptr;
+    SwipeHint* swipeHint = nullptr;
 
     SocialLinks links;                // build settings
     double noRewardWaitSeconds = 3.0; // scene-author setting: see OnClickClaim
@@ -143,6 +153,7 @@ class UIController : public Component, public GameUI {
     void ShowKeyCount(int required);
     int RequiredKeys() const;
     void ShowNextButton();
+    std::string ClaimText() const;
 
     bool awaitingReward = false; // a claim is out and its reward has not arrived
     bool leavingLobby = false;

@@ -16,7 +16,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
+#include "ui/MechanicCaptions.h"
 #include "ui/UIController.h"
+#include "ui/VideoOffers.h"
 
 namespace {
 Button* ButtonOf(RectNode* r) {
@@ -40,6 +42,7 @@ void UIController::StageClear() {
     awaitingReward = false;
     if (currentStage % 5 != 0) StageProgress();
     TutorialStop();
+    if (captions) captions->Hide();
     if (skipButton) Tweens::Kill(skipButton->gameObject, false);
     if (clearText) {
         clearText->gameObject->SetActive(true);
@@ -78,6 +81,7 @@ void UIController::StageClear() {
                 });
             }
         } else if (coinStage) {
+            if (coinClaimText) coinClaimText->text = ClaimText();
             if (auto* b = ButtonOf(coinClaimButton)) b->interactable = true;
             auto offer = Tweens::NewSequence(this);
             claimOffer = offer;
@@ -95,12 +99,20 @@ void UIController::StageClear() {
     });
 }
 
+std::string UIController::ClaimText() const {
+    // What the video adds and what the stage's coins come to with it: "+2 → 4".
+    int n = GameManager::instance ? GameManager::instance->currentCoin : 0;
+    return "+" + std::to_string(n) + " \u2192 " + std::to_string(2 * n);
+}
+
 void UIController::ShowNextButton() {
     if (auto* b = ButtonOf(nextButton)) b->interactable = true;
     ScaleTo(nextButton, 1, 0.5, Ease::OutBounce);
 }
 
 void UIController::OnClickClaim() {
+    // With no video to play the offer stays up (and no thanks with it): the tap only says so.
+    if (videoOffers && !videoOffers->OfferOrExplain()) return;
     if (auto* b = ButtonOf(coinClaimButton)) b->interactable = false;
     // A claim taken before the no-thanks button arrived keeps it away.
     if (claimOffer) claimOffer->Kill();
@@ -170,8 +182,23 @@ Routine UIController::KeyCounting() {
     if (gc && newHouseIndex >= 0 && newHouseIndex < static_cast<int>(gc->newHouses.size())) {
         newHouseTrans = gc->newHouses[static_cast<size_t>(newHouseIndex)];
         newHouseTrans->SetActive(true);
-        Tweens::Rotate(newHouseTrans, {0, 360, 0}, 4.0, RotateMode::FastBeyond360)
-            ->SetLoops(-1, LoopType::Incremental);
+        // The first house is there from the start, so gift g brings house g + 2 of them all.
+        if (newHouseName)
+            newHouseName->text = "House " + std::to_string(newHouseIndex + 2) + " of " +
+                                 std::to_string(gc->newHouses.size() + 1);
+        // It turns about its own upright axis on the showcase's stand, which leans towards the
+        // viewer: the turn shows front, sides and roof whatever the board camera's pitch.
+        SceneObject* house = newHouseTrans;
+        auto yaw = std::make_shared<float>(0.0f);
+        Tweens::Float(
+            house, [yaw] { return *yaw; },
+            [house, yaw](float a) {
+                *yaw = a;
+                house->SetLocalEulerAngles({0, a, 0});
+            },
+            360.0f, 4.0)
+            ->SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
     }
     if (highLight)
         Tweens::Rotate(highLight->gameObject, {0, 0, 360}, 4.0, RotateMode::FastBeyond360)

@@ -12,12 +12,17 @@
 #include "platform/ui/RectNode.h"
 #include "platform/ui/UiTweens.h"
 #include "state/GameManager.h"
+#include "ui/MechanicCaptions.h"
+#include "ui/SwipeHint.h"
 #include "ui/UIController.h"
+#include "ui/VideoOffers.h"
 
 void UIController::ReloadStage() {
     // A second restart tap while the stage reloads would build it, and send "try", twice.
     if (sceneLoad && !sceneLoad->isDone) return;
     if (tutorialAnim) tutorialAnim->Stop();
+    if (swipeHint) swipeHint->End();
+    if (captions) captions->Hide(); // a stage that opens the lobby must not keep one up
     StartRoutine(LoadScene());
 }
 
@@ -35,6 +40,7 @@ void UIController::OnClickBackButton() {
         seq->Join(
             Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
     seq->OnComplete([this] {
+        if (captions) captions->Hide();
         if (GameManager::instance) GameManager::instance->state = State::LOBBY;
         if (inGameObject) inGameObject->SetActive(false);
         if (lobbyObject) {
@@ -49,6 +55,7 @@ void UIController::OnClickBackButton() {
 }
 
 void UIController::OnClickSkipButton() {
+    if (videoOffers && !videoOffers->OfferOrExplain()) return;
     if (AdRequests::instance) AdRequests::instance->ShowRewardedVideo();
 }
 

@@ -68,6 +68,7 @@ TEST_F(ClearScreen, TheDoubledRewardCountsTheCoinsUpAndCreditsThemAgain) {
     Solve();
     EXPECT_EQ(Prefs::GetInt("Coin"), 4);
     app->AdvanceSeconds(2.1);
+    app->ads.rewardedReady = true;
     Tap("coinClaimButton");
     EXPECT_EQ(Count("ShowRewardedVideo"), 1);
     EXPECT_FALSE(Ui().coinClaimButton->gameObject->GetComponent<Button>()->interactable);
@@ -83,12 +84,13 @@ TEST_F(ClearScreen, TheDoubledRewardCountsTheCoinsUpAndCreditsThemAgain) {
     EXPECT_TRUE(Shown(Ui().nextButton));
 }
 
-TEST_F(ClearScreen, AClaimWithNoRewardStillLeadsOnUnpaid) {
+TEST_F(ClearScreen, AClaimWhoseVideoPaysNoRewardStillLeadsOnUnpaid) {
     OpenRecord(Lane(2, 6, {{2, 0}}));
     TouchLobby();
     Solve();
     app->AdvanceSeconds(2.1);
-    Tap("coinClaimButton"); // the stand-in never has an advertisement ready
+    app->ads.rewardedReady = true; // it plays, but is closed before its reward
+    Tap("coinClaimButton");
     app->AdvanceSeconds(Ui().noRewardWaitSeconds - 0.2); // past 3.5 s: no-thanks stays away
     EXPECT_FALSE(Shown(Ui().nextButton));
     EXPECT_FALSE(Shown(Ui().noThanksButton));
@@ -107,6 +109,7 @@ TEST_F(ClearScreen, ACoinStageWithNoCoinTakenStillOffersTheClaimAndCreditsNothin
     Solve();
     app->AdvanceSeconds(2.1);
     EXPECT_TRUE(Shown(Ui().coinClaimButton));
+    app->ads.rewardedReady = true;
     Tap("coinClaimButton");
     std::string before = Ui().coinText->text;
     Ui().Claimx2Reward();
@@ -140,9 +143,14 @@ TEST_F(ClearScreen, KeysCountUpAndAFullGiftOpensANewHouse) {
     EXPECT_EQ(Prefs::GetInt("OpenBuilding"), 2);
     EXPECT_EQ(Prefs::GetInt("Key"), 0);
     EXPECT_EQ(Board().newHouseParticle->playCount, 1);
-    float yaw0 = Ui().newHouseTrans->EulerAngles().y;
+    // The turn about the house's own upright axis, on its stand.
+    auto yaw = [this] {
+        Vec3 f = Ui().newHouseTrans->localRotation * Vec3(0, 0, 1);
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    float yaw0 = yaw();
     app->AdvanceSeconds(1.0);
-    float turned = Ui().newHouseTrans->EulerAngles().y - yaw0;
+    float turned = yaw() - yaw0;
     if (turned < 0) turned += 360;
     EXPECT_NEAR(turned, 90, 3) << "a turn every 4 s";
     Tap("continueButton");

@@ -3,14 +3,8 @@
 // crossed cells, the pair's line with its glow, its power station and its building.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <unistd.h>
-
-#define STB_IMAGE_IMPLEMENTATION
-#include "support/ShotImage.h"
 
 #include "platform/Input.h"
 #include "platform/Render.h"
@@ -18,42 +12,11 @@
 #include "platform/World.h"
 #include "platform/gl/RenderView.h"
 #include "render/BoardView.h"
+#include "render/ShotColours.h"
 #include "scenes/SceneSettings.h"
 
 namespace {
 constexpr int kW = 540, kH = 960;
-
-Vec3 Rgb(const Color& c) {
-    return {c.r, c.g, c.b};
-}
-
-// The table entry whose direction in colour space is closest to the pixel's (shading and glow
-// scale a colour and lift it a little, they do not turn it into another entry).
-int NearestEntry(Vec3 p, const std::vector<Color>& table) {
-    int best = -1;
-    float bestCos = -2;
-    for (size_t i = 0; i < table.size(); ++i) {
-        Vec3 c = Rgb(table[i]);
-        float cosine = glm::dot(glm::normalize(p + 1e-4f), glm::normalize(c));
-        if (cosine > bestCos) bestCos = cosine, best = static_cast<int>(i);
-    }
-    return best;
-}
-
-// The entry most of the saturated pixels of a small square vote for; -1 when none is saturated.
-int Vote(const ShotImage& img, Vec3 centre, int radius, const std::vector<Color>& table) {
-    std::map<int, int> votes;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx) {
-            Vec3 p = img.At(centre.x + dx, centre.y + dy);
-            float sat = std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
-            if (sat > 0.25f) ++votes[NearestEntry(p, table)];
-        }
-    int best = -1, count = 0;
-    for (auto [k, n] : votes)
-        if (n > count) best = k, count = n;
-    return best;
-}
 } // namespace
 
 TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
@@ -63,12 +26,11 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     fs::create_directories(dir / "prefs");
     const std::string png = (dir / "shot.png").string();
     const std::string test = GRIDGLOW_RENDER_TEST_DIR;
-    std::string cmd = UnderXvfb(
-        std::string(GRIDGLOW_TEST_BIN_DIR) +
-        "/gridglow/gridglow --size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
-        " --stages " + test + "/shot-stages.json --script " + test + "/shot-script.jsonl" +
-        " --screenshot " + png + " --after 5.0 > " + (dir / "log.txt").string() + " 2>&1");
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "gridglow failed; see " << (dir / "log.txt");
+    ASSERT_TRUE(RunGameProgram("--size 540x960 --seed 7 --data-dir " + (dir / "prefs").string() +
+                                   " --stages " + test + "/shot-stages.json --script " + test +
+                                   "/shot-script.jsonl --screenshot " + png + " --after 5.0",
+                               (dir / "log.txt").string()))
+        << "gridglow failed; see " << (dir / "log.txt");
 
     ShotImage img;
     ASSERT_TRUE(img.Load(png)) << "no PNG at " << png;
@@ -113,11 +75,13 @@ TEST(Screenshot, PlayedBoardShowsFloorPiecesLineAndGlow) {
     EXPECT_GT(std::max({lineAt.r, lineAt.g, lineAt.b}) - std::min({lineAt.r, lineAt.g, lineAt.b}),
               0.2f)
         << "no coloured line over the crossed cells";
-    EXPECT_EQ(Vote(img, view.ToPixels(cell(0, 3, -0.02f) + Vec3(0.3f, 0, -0.8f)), 3, s.colors),
-              lineColour)
+    EXPECT_EQ(
+        Vote(img, view.ToPixels(cell(0, 3, -0.02f) + Vec3(0.3f, 0, -0.8f)), 3, s.colors).entry,
+        lineColour)
         << "power station colour";
-    EXPECT_EQ(Vote(img, view.ToPixels(cell(2, 0, 0.95f) + Vec3(0.3f, 0, -0.45f)), 4, s.colors),
-              lineColour)
+    EXPECT_EQ(
+        Vote(img, view.ToPixels(cell(2, 0, 0.95f) + Vec3(0.3f, 0, -0.45f)), 4, s.colors).entry,
+        lineColour)
         << "building colour";
 
     // Glow: just beyond the band's edge the floor is lit by the line's halo.

@@ -118,6 +118,24 @@ TEST(Sim, BadScriptsAndOptionsExitWithTwo) {
     }
 }
 
+TEST(Sim, ReportingSettingsTakeOnlyHostNamesAndPaths) {
+    struct Case {
+        const char* setting;
+        int status;
+    };
+    for (Case c :
+         {Case{"reportHost=127.0.0.1", 0}, Case{"reportHost=reports.example.com", 0},
+          Case{"reportHost=a-b.c", 0}, Case{"reportHost=-bad", 2}, Case{"reportHost=bad-", 2},
+          Case{"reportHost=a..b", 2}, Case{"reportHost=a.", 2}, Case{"reportHost=a_b", 2},
+          Case{"reportHost=evil.com/x", 2}, Case{"eventsPath=/events", 0},
+          Case{"eventsPath=/v1/play.events", 0}, Case{"eventsPath=", 0},
+          Case{"eventsPath=events", 2}, Case{"eventsPath=/a//b", 2}, Case{"eventsPath=/a/", 2},
+          Case{"eventsPath=/a?b=1", 2}}) {
+        SimRun r = Sim(std::string("--setting ") + c.setting, "{\"wait\": 0.1}\n");
+        EXPECT_EQ(r.status, c.status) << c.setting;
+    }
+}
+
 TEST(Sim, ScriptErrorsNameTheLineAndTheCommand) {
     struct Case {
         const char* script;

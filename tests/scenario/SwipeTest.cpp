@@ -2,6 +2,7 @@
 // their dead zones, and a drag that bends out of a wall into an open direction.
 #include <cmath>
 
+#include "platform/services/Haptics.h"
 #include "support/GameFixture.h"
 
 using namespace testing_support;
@@ -76,15 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-class SwipeDrag : public GameFixture {};
+class SwipeDrag : public GameFixture {
+  protected:
+    // A runner on the top row of an open board, selected and ready: up is closed.
+    Player& PlayOnTopRow() {
+        auto list = SimpleList(32);
+        list[1] = Record(1, {5, 5}, {{2, 4}}, {{0, 0}});
+        Make(list);
+        Launch();
+        StartPlay(0);
+        return *Board().player;
+    }
+};
 
 TEST_F(SwipeDrag, ADragIntoAWallKeepsItsStartAndMovesOnceItBendsIntoAnOpenWay) {
-    auto list = SimpleList(32);
-    list[1] = Record(1, {5, 5}, {{2, 4}}, {{0, 0}}); // top row: up is closed
-    Make(list);
-    Launch();
-    StartPlay(0);
-    Player& p = *Board().player;
+    Player& p = PlayOnTopRow();
     Vec2 s = Centre();
     Pointer().Drag({s, s + Vec2(0, 120), s + Vec2(0, 160)});
     RunPointer();
@@ -106,4 +113,53 @@ TEST_F(SwipeDrag, APressWhileTheTutorialPlaysStopsIt) {
     RunPointer();
     EXPECT_FALSE(UI().tutorialIsPlaying);
     EXPECT_EQ(UI().calls.back(), "TutorialStop");
+}
+
+TEST_F(SwipeDrag, ASwipeIntoAWallBumpsTheRunnerOnceAndChangesNothing) {
+    Player& p = PlayOnTopRow();
+    SceneObject* model = p.playerModel;
+    const Vec3 root = p.gameObject->Position();
+    const size_t points = p.lineRenderer ? p.lineRenderer->positionCount() : 0;
+    int pulses = 0;
+    int h = Haptics::AddListener([&](HapticPattern) { ++pulses; });
+
+    // One long drag straight up, held well past the bump: it leans once, toward +z (up the board).
+    Vec2 s = Centre();
+    Pointer().Drag({s, s + Vec2(0, 60), s + Vec2(0, 120), s + Vec2(0, 160), s + Vec2(0, 200)});
+    float most = 0, least = 0;
+    bool leaning = false;
+    auto bumpsOver = [&](int steps) {
+        int bumps = 0;
+        for (int i = 0; i < steps; ++i) {
+            app->Step();
+            Vec3 lean = model->Position() - root;
+            most = std::max(most, lean.z);
+            least = std::min(least, lean.z);
+            EXPECT_NEAR(lean.x, 0, 1e-4f);
+            if (p.IsNudging() && !leaning) ++bumps;
+            leaning = p.IsNudging();
+        }
+        return bumps;
+    };
+    EXPECT_EQ(bumpsOver(40), 1) << "a held drag bumps once per direction";
+    Haptics::RemoveListener(h);
+    EXPECT_GT(most, 0.05f) << "the model leans toward the wall";
+    EXPECT_GE(least, -1e-4f) << "and never away from it";
+    EXPECT_FALSE(p.IsNudging());
+    EXPECT_NEAR(glm::length(model->Position() - root), 0, 1e-4f) << "back where it stood";
+    EXPECT_EQ(p.gameObject->Position(), root);
+    EXPECT_EQ(p.index, (CellIndex{2, 4}));
+    EXPECT_TRUE(p.lastDir.empty());
+    EXPECT_EQ(p.visitedTile.size(), 1u);
+    EXPECT_EQ(p.lineRenderer ? p.lineRenderer->positionCount() : 0, points);
+    EXPECT_EQ(State().state, State::PLAY);
+    EXPECT_EQ(pulses, 0) << "a bump plays no haptic pulse";
+
+    // A new drag into the wall bumps again; an open way still moves the runner normally.
+    Pointer().Release();
+    Pointer().FingerSwipe(SwipeVector(SwapDirection::UP));
+    EXPECT_EQ(bumpsOver(30), 1);
+    Swipe(SwapDirection::RIGHT);
+    Settle(&p);
+    EXPECT_EQ(p.index, (CellIndex{4, 4}));
 }

@@ -137,8 +137,7 @@ TEST(BakedAtlas, HoldsBothFacesTheGameCharactersAndTheShapes) {
     const FontFace* bold = a.Face("Bold");
     ASSERT_TRUE(book && bold);
     EXPECT_EQ(a.Face("NoSuchStyle"), book) << "unknown styles fall back to Book";
-    for (char32_t c :
-         std::u32string(U"Stage 0123456789/ !?.,'\u00e9\u00fc\u00df\u20ac\u2026\u201c")) {
+    for (char32_t c : std::u32string(U"Stage 0123456789/ !?.,'+\u00d7\u2192\u20ac\u2026\u201c")) {
         EXPECT_NE(book->Find(c), nullptr) << static_cast<uint32_t>(c);
         EXPECT_NE(bold->Find(c), nullptr) << static_cast<uint32_t>(c);
     }
@@ -154,6 +153,29 @@ TEST(BakedAtlas, HoldsBothFacesTheGameCharactersAndTheShapes) {
     const GlyphInfo* o = bold->Find(U'O');
     EXPECT_LT(texel(o->region.x + o->region.w / 2, o->region.y + o->region.h / 2), 128)
         << "the counter of an O is outside the glyph";
+}
+
+TEST(BakedAtlas, HoldsTheInterfaceIconsAsSquareFieldsAndNoOtherGlyphsOfTheIconFont) {
+    const FontAtlas& a = FontAtlas::Shared();
+    ASSERT_TRUE(a.Loaded());
+    auto texel = [&](int x, int y) { return a.pixels[static_cast<size_t>(y) * a.width + x]; };
+    for (const char* name : {"IconBack", "IconRestart", "IconSettings", "IconSkip", "IconVideo",
+                             "IconFacebook", "IconInstagram", "IconYoutube", "IconHand"}) {
+        auto it = a.shapes.find(name);
+        ASSERT_NE(it, a.shapes.end()) << name;
+        const AtlasRegion& r = it->second;
+        EXPECT_EQ(r.w, r.h) << name << " is square, so any square image shows it undistorted";
+        int inside = 0, edge = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                inside += texel(x, y) > 160;
+        for (int i = 0; i < r.w; ++i)
+            edge = std::max({edge, static_cast<int>(texel(r.x + i, r.y - a.spread)),
+                             static_cast<int>(texel(r.x + i, r.y + r.h + a.spread - 1))});
+        EXPECT_GT(inside, r.w * r.h / 30) << name << " has a drawn shape (the hand is an outline)";
+        EXPECT_LT(edge, 64) << name << ": the field's margin lies outside the shape";
+    }
+    EXPECT_EQ(a.Face("Icon"), a.Face("Book")) << "the icon font is not a text face";
 }
 
 TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {

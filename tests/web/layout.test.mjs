@@ -32,12 +32,18 @@ function boardRect(s) {
   return { x0: Math.min(...xs), y0: Math.min(...ys), x1: Math.max(...xs), y1: Math.max(...ys) };
 }
 
-// The button is drawn where the snapshot says: its colour at a point just inside its box.
-async function checkDrawn(page, s, name, hex) {
+// The button is drawn where the snapshot says: its colour at a point just inside its box. A
+// rewarded offer with no video ready is drawn faded over what lies beside it.
+async function checkDrawn(page, s, name, hex, { offer = false } = {}) {
   const [x, y, w, h] = s.interface.controls[name].box;
   const canvas = await readCanvas(page);
   const px = canvas.rgba(x + w * 0.12, y + h * 0.5);
-  assert.ok(colorDistance(px, hexColor(hex)) < 40, `${name} drawn at its box: ${px} vs ${hex}`);
+  let want = hexColor(hex);
+  if (offer && !s.interface.videoOffers.ready) {
+    const a = s.interface.videoOffers.unavailableAlpha, beside = canvas.rgba(x - 4, y + h * 0.5);
+    want = want.map((c, i) => a * c + (1 - a) * beside[i]);
+  }
+  assert.ok(colorDistance(px, want) < 40, `${name} drawn at its box: ${px} vs ${want.map(Math.round)}`);
 }
 
 function checkControls(s, names, where) {
@@ -96,7 +102,7 @@ for (const shape of SHAPES) {
     await frames(page, 40);
     s = await snapshot(page);
     checkControls(s, ['backButton', 'restartButton', 'skipButton'], 'play');
-    await checkDrawn(page, s, 'skipButton', '#FF6B6B');
+    await checkDrawn(page, s, 'skipButton', '#FF6B6B', { offer: true });
     await page.screenshot({ path: path.join(SHOTS, `play-${shape.name}.png`) });
 
     await playToClear(page, 1);

@@ -26,9 +26,12 @@ test('loads clean and sizes the canvas to its portrait box times the pixel ratio
       css: [360, 640], left: 0, handheld: true },
     { name: 'tall phone', viewport: [393, 852], scale: 3, touch: true,
       css: [393, 852], left: 0, handheld: true },
-    // A wide desktop window gets a centred 9:16 column.
+    // A 3:4 tablet upright uses its whole width, not a narrow column.
+    { name: 'tablet', viewport: [768, 1024], scale: 2, touch: true,
+      css: [768, 1024], left: 0, handheld: true },
+    // A wide desktop window gets a centred portrait frame of 3:4.
     { name: 'desktop', viewport: [1280, 720], scale: 1, touch: false,
-      css: [405, 720], left: (1280 - 405) / 2, handheld: false },
+      css: [540, 720], left: (1280 - 540) / 2, handheld: false },
   ];
   for (const c of cases) {
     const context = await browser.newContext({
@@ -56,12 +59,12 @@ test('the canvas and the game follow a resized window', async () => {
   await page.setViewportSize({ width: 300, height: 600 });
   await frames(page, 5);
   assert.deepEqual((await snapshot(page)).screen, [600, 1200]);
-  // Turned sideways: a portrait column again.
+  // Turned sideways: a portrait frame again.
   await page.setViewportSize({ width: 800, height: 400 });
   await frames(page, 5);
   const box = await canvasBox(page);
-  assert.deepEqual([box.cssWidth, box.cssHeight], [225, 400]);
-  assert.deepEqual((await snapshot(page)).screen, [450, 800]);
+  assert.deepEqual([box.cssWidth, box.cssHeight], [300, 400]);
+  assert.deepEqual((await snapshot(page)).screen, [600, 800]);
   assert.deepEqual(page.problems, []);
   await context.close();
 });
@@ -126,5 +129,55 @@ test('a lost GPU context brings the game back when it returns', async () => {
   await frames(page, 5);
   assert.ok((await snapshot(page)).state);
   assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the loading page fills a bar with the download, in the game\'s colours, and asks for portrait', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1 });
+  // Records what the page asks of the orientation, and every width the bar takes, from the start.
+  await context.addInitScript(() => {
+    window.orientationAsked = [];
+    const o = screen.orientation;
+    if (o) o.lock = (kind) => { window.orientationAsked.push(kind); return Promise.reject(new Error('not here')); };
+    window.barSeen = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const bar = document.querySelector('[role=progressbar]');
+      new MutationObserver(() => window.barSeen.push(Number(bar.getAttribute('aria-valuenow'))))
+        .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+    });
+  });
+  const page = await openGame(context, server.url);
+  const seen = await page.evaluate(() => ({
+    bar: window.barSeen, asked: window.orientationAsked,
+    loadingShown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+    background: getComputedStyle(document.getElementById('loading')).backgroundColor,
+  }));
+  assert.ok(seen.bar.length >= 2, `the bar moved ${seen.bar.length} times`);
+  assert.ok(seen.bar.some((v) => v > 0 && v < 100), `no step between empty and full: ${seen.bar}`);
+  for (let i = 1; i < seen.bar.length; ++i) assert.ok(seen.bar[i] >= seen.bar[i - 1], 'the bar never goes back');
+  assert.equal(seen.bar.at(-1), 100, 'full at the first frame');
+  assert.equal(seen.loadingShown, false, 'the loading page goes at the first frame');
+  assert.equal(seen.background, 'rgb(27, 36, 64)', 'the game\'s backdrop colour');
+  assert.deepEqual(seen.asked, ['portrait']);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('in landscape the game is a centred portrait frame on a backdrop', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  const page = await openGame(context, server.url);
+  await frames(page, 5);
+  const box = await canvasBox(page);
+  assert.ok(box.cssHeight > box.cssWidth, 'portrait');
+  assert.equal(Math.round(box.left + box.cssWidth / 2), 640, 'centred');
+  // Beside the frame lies the page's backdrop, not the game stretched sideways.
+  const beside = await page.evaluate(() => ({
+    element: document.elementFromPoint(10, 360).tagName,
+    backdrop: getComputedStyle(document.body).backgroundImage,
+  }));
+  assert.equal(beside.element, 'BODY');
+  assert.match(beside.backdrop, /radial-gradient/);
+  const s = await snapshot(page);
+  assert.deepEqual(s.screen, [box.width, box.height], 'the game draws into the frame only');
   await context.close();
 });

@@ -13,6 +13,17 @@ class EventStore;
 class HttpClient;
 class PrefsBackend;
 
+// Where the game draws in a drawable of w x h pixels: all of it up to a tablet's 3:4, and a
+// centred portrait frame of 3:4 in anything wider (landscape), with a backdrop beside it.
+struct PortraitFrame {
+    int x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const PortraitFrame&) const = default;
+};
+inline PortraitFrame FitPortrait(int w, int h) {
+    const int fw = w * 4 > h * 3 ? (h * 3 + 2) / 4 : w;
+    return {(w - fw) / 2, 0, fw > 0 ? fw : 1, h > 0 ? h : 1};
+}
+
 struct AppConfig {
     int width = 540; // window size in screen coordinates (native); the canvas follows the page
     int height = 960;
@@ -43,6 +54,9 @@ class AppBackend {
     // The drawable size in pixels.
     virtual int FramebufferWidth() const = 0;
     virtual int FramebufferHeight() const = 0;
+    // The part of the drawable the game uses; Screen::width/height and the pointer are the
+    // frame's. The page lays the browser's canvas out as its frame, so there it is all of it.
+    virtual PortraitFrame Frame() const { return {0, 0, FramebufferWidth(), FramebufferHeight()}; }
 
     // Whether this device is a phone or tablet (touch-first).
     virtual bool IsHandheld() const = 0;

@@ -184,17 +184,25 @@ GLuint GlRenderer::CreateOffscreenTarget(int width, int height) {
     glGenRenderbuffers(1, &rb);
     glBindRenderbuffer(GL_RENDERBUFFER, rb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // A depth buffer too, as a window's has: models drawn over the interface need one.
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &rb);
+        glDeleteRenderbuffers(1, &depth);
         return 0;
     }
     offscreen.push_back(rb);
+    offscreen.push_back(depth);
     return fbo;
 }
 
@@ -356,7 +364,7 @@ void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
 // --- frame -----------------------------------------------------------------------------------
 
 void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width,
-                      int height) {
+                      int height, int x, int y) {
     if (width <= 0 || height <= 0) return;
     drawCalls = 0;
     EnsureTargets(width, height);
@@ -364,8 +372,42 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     ScenePass(list, width, height);
     GlowPass(list);
     BlurPass();
-    CompositePass(target, width, height);
+    CompositePass(target, x, y, width, height); // the interface draws in its viewport
     if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
+    OverlayPass(list, target, x, y, width, height);
+}
+
+void GlRenderer::Fill(GLuint target, int width, int height, Color color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int x, int y, int width,
+                             int height) {
+    if (list.overlay.empty()) return;
+    // The scene's instance buffers are spent by now, so the overlay's models reuse them.
+    DrawList over;
+    over.view = list.view;
+    over.meshes = list.overlay;
+    SortInstances(over);
+    UploadInstances(over);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(x, y, width, height);
+    // The depth buffer is cleared within the frame only.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawMeshes(over, false);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::UploadFrame(const DrawList& list) {
@@ -486,9 +528,9 @@ void GlRenderer::BlurPass() {
     drawCalls += 2;
 }
 
-void GlRenderer::CompositePass(GLuint target, int width, int height) {
+void GlRenderer::CompositePass(GLuint target, int x, int y, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glUseProgram(compositeProgram);
     glBindVertexArray(emptyVao);
     glActiveTexture(GL_TEXTURE0);

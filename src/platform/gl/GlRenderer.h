@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/gl/Gl.h"
 
 struct DrawList;
@@ -26,9 +27,13 @@ class GlRenderer {
     // With a current GL ES 3 context. False with the reason.
     bool Init(std::string& error);
 
-    // Draws the scene, then the interface (when given) as the last pass, into framebuffer
-    // `target` (0: the window) of width x height pixels.
-    void Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height);
+    // Draws the scene, then the interface (when given), then the models marked to stand over
+    // the interface, into framebuffer `target` (0: the window) of width x height pixels.
+    // The frame's lower left corner lies at (x, y) of the target.
+    void Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height,
+              int x = 0, int y = 0);
+    // Fills the whole target with one colour (the backdrop around a portrait frame).
+    void Fill(GLuint target, int width, int height, Color color);
 
     // An offscreen colour target of that size (for screenshots); 0 when it cannot be made.
     GLuint CreateOffscreenTarget(int width, int height);
@@ -79,7 +84,8 @@ class GlRenderer {
     void ScenePass(const DrawList& list, int width, int height);
     void GlowPass(const DrawList& list);
     void BlurPass();
-    void CompositePass(GLuint target, int width, int height);
+    void CompositePass(GLuint target, int x, int y, int width, int height);
+    void OverlayPass(const DrawList& list, GLuint target, int x, int y, int width, int height);
 
     void DrawMeshes(const DrawList& list, bool glowPass);
     void DrawRibbons(const DrawList& list, bool glowPass);

@@ -119,9 +119,10 @@ class Walker {
         for (size_t p = 0; p < m->parts.size(); ++p) {
             inst.part = static_cast<int>(p);
             inst.world = world * RigPartMatrix(m->parts[p], phase, amount);
-            out.meshes.push_back(inst);
+            (r.overlay ? out.overlay : out.meshes).push_back(inst);
         }
-        if (m->badgeSlot >= 0) AddBadge(r, *m, world);
+        // A showcase over the interface is the piece itself, without its board badge.
+        if (m->badgeSlot >= 0 && !r.overlay) AddBadge(r, *m, world);
     }
 
     void AddBadge(const Renderer& r, const ModelInfo& m, const Mat4& world) {
@@ -178,6 +179,7 @@ class Walker {
 
 void DrawList::Clear() {
     meshes.clear();
+    overlay.clear();
     ribbons.Clear();
     sprites.clear();
     background = {0.1f, 0.12f, 0.2f, 1};

@@ -25,6 +25,8 @@ struct DrawList {
     RenderView view;
     Color background{0.1f, 0.12f, 0.2f, 1};
     std::vector<MeshInstance> meshes;
+    // Drawn after the interface, over its panels, with a depth buffer of their own.
+    std::vector<MeshInstance> overlay;
     RibbonMesh ribbons; // in drawing order: earlier ones are painted over by later ones
     std::vector<Sprite> sprites;
     bool animating = false; // something moves without the game changing (effects, trails)

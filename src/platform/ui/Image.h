@@ -10,8 +10,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
   public:
-    // Built-in shapes drawn from the interface atlas; any other name is art the renderer looks
-    // up as a texture of that name.
+    // Built-in shapes drawn from the interface atlas, and the icons baked into it (named as the
+    // atlas names them, "IconBack"); any other name is art the renderer looks up as a texture.
     static constexpr const char* kWhite = "";        // a flat rectangle
     static constexpr const char* kCircle = "Circle"; // a disc (an ellipse in a non-square rect)
     static constexpr const char* kRoundedRect = "RoundedRect";

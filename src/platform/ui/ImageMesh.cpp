@@ -161,6 +161,8 @@ void AppendImageQuads(const Image& img, const UiSpace& space, Color color, const
         pieces.push_back(WholeRegion(r, atlas, disc->second));
     } else if (img.sprite == Image::kRoundedRect) {
         RoundedPieces(r, img.cornerRadius, atlas, disc->second, pieces);
+    } else if (auto shape = atlas.shapes.find(img.sprite); shape != atlas.shapes.end()) {
+        pieces.push_back(WholeRegion(r, atlas, shape->second)); // a baked icon
     } else {
         pieces.push_back({r, {0, 1}, {1, 0}});
         kind = UiQuadKind::Sprite;

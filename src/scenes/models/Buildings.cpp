@@ -31,7 +31,9 @@ void Door(ModelKit& k, Vec3 c, float w, float h) {
     k.Box(c + Vec3(w * 0.3f, 0, -0.03f), {0.04f, 0.04f, 0.02f});
 }
 
-ModelInfo Finish(const char* name, ModelKit& k, Vec3 badge) {
+// The symbol badge stands low on the front of the plinth, at this x: seen from above, the roof
+// and walls in the pair's colour stay in view over the cell's middle.
+ModelInfo Finish(const char* name, ModelKit& k, float badgeX) {
     ModelInfo m;
     m.name = name;
     ModelMesh mesh = k.Take();
@@ -40,7 +42,7 @@ ModelInfo Finish(const char* name, ModelKit& k, Vec3 badge) {
     m.parts.push_back({std::move(mesh)});
     m.glowSlot = kGlow;
     m.badgeSlot = kColour;
-    m.badgeAnchor = badge * kScale;
+    m.badgeAnchor = Vec3(badgeX, kBase + 0.3f, -0.8f) * kScale;
     m.badgeSize = 0.75f;
     return m;
 }
@@ -59,7 +61,7 @@ ModelInfo Cottage() {
     Window(k, {-0.28f, kBase + 0.55f, -0.465f}, 0.3f, 0.26f);
     Window(k, {0.63f, kBase + 0.55f, 0.02f}, 0.3f, 0.24f, 1);
     Window(k, {-0.63f, kBase + 0.55f, 0.02f}, 0.3f, 0.24f, -1);
-    return Finish("house_cottage", k, {0, kBase + 1.45f, -0.1f});
+    return Finish("house_cottage", k, 0);
 }
 
 ModelInfo Tower() {
@@ -79,7 +81,7 @@ ModelInfo Tower() {
     Window(k, {-0.2f, kBase + 0.7f, -0.345f}, 0.2f, 0.28f);
     Window(k, {-0.2f, kBase + 1.2f, -0.345f}, 0.2f, 0.28f);
     Door(k, {0.4f, kBase + 0.3f, -0.52f}, 0.22f, 0.36f);
-    return Finish("house_tower", k, {-0.2f, kBase + 2.0f, 0.0f});
+    return Finish("house_tower", k, -0.2f);
 }
 
 ModelInfo Barn() {
@@ -108,7 +110,7 @@ ModelInfo Barn() {
     k.Pop();
     Window(k, {0, kBase + 0.98f, -0.4f}, 0.26f, 0.22f); // hay loft
     Window(k, {0.71f, kBase + 0.5f, 0}, 0.3f, 0.22f, 1);
-    return Finish("house_barn", k, {0, kBase + 1.55f, -0.1f});
+    return Finish("house_barn", k, 0);
 }
 
 ModelInfo Villa() {
@@ -128,7 +130,7 @@ ModelInfo Villa() {
     Window(k, {-0.47f, kBase + 0.42f, -0.31f}, 0.24f, 0.24f);
     Door(k, {0.03f, kBase + 0.32f, -0.31f}, 0.26f, 0.42f);
     Window(k, {0.45f, kBase + 0.4f, -0.555f}, 0.34f, 0.24f);
-    return Finish("house_villa", k, {-0.22f, kBase + 1.5f, 0.0f});
+    return Finish("house_villa", k, -0.22f);
 }
 
 ModelInfo Shop() {
@@ -158,7 +160,7 @@ ModelInfo Shop() {
     }
     Window(k, {-0.22f, kBase + 0.42f, -0.43f}, 0.7f, 0.36f);
     Door(k, {0.47f, kBase + 0.37f, -0.445f}, 0.28f, 0.5f);
-    return Finish("house_shop", k, {0, kBase + 1.62f, -0.2f});
+    return Finish("house_shop", k, 0);
 }
 
 ModelInfo Lighthouse() {
@@ -183,7 +185,7 @@ ModelInfo Lighthouse() {
     k.Cone({0, top + 0.37f, 0}, 0.34f, 0.3f, 8);
     Window(k, {0, y0 + 0.75f, -0.43f}, 0.12f, 0.18f);
     Door(k, {0, kBase + 0.4f, -0.5f}, 0.22f, 0.34f);
-    return Finish("house_lighthouse", k, {0.0f, top + 0.9f, 0.0f});
+    return Finish("house_lighthouse", k, 0.0f);
 }
 
 ModelInfo Dome() {
@@ -209,7 +211,7 @@ ModelInfo Dome() {
     Window(k, {-0.38f, kBase + 0.42f, -0.6f}, 0.2f, 0.2f);
     Window(k, {0.38f, kBase + 0.42f, -0.6f}, 0.2f, 0.2f);
     Door(k, {0, kBase + 0.36f, -0.68f}, 0.24f, 0.4f);
-    return Finish("house_dome", k, {0, kBase + 1.72f, -0.1f});
+    return Finish("house_dome", k, 0);
 }
 } // namespace
 

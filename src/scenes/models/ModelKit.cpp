@@ -157,11 +157,12 @@ void ModelKit::Gable(Vec3 b, float w, float d, float h) {
     Vec3 l0 = b + Vec3(-x, 0, -z), r0 = b + Vec3(x, 0, -z), r1 = b + Vec3(x, 0, z),
          l1 = b + Vec3(-x, 0, z);
     Vec3 ridgeL = b + Vec3(-x, h, 0), ridgeR = b + Vec3(x, h, 0);
-    Face({l0, r0, ridgeR, ridgeL}); // front slope
-    Face({r1, l1, ridgeL, ridgeR}); // back slope
-    Face({l1, l0, ridgeL});         // gable ends
-    Face({r0, r1, ridgeR});
-    Face({l0, l1, r1, r0}); // underside
+    // Counter-clockwise seen from outside, so each face's normal points out of the roof.
+    Face({ridgeL, ridgeR, r0, l0}); // front slope
+    Face({ridgeR, ridgeL, l1, r1}); // back slope
+    Face({ridgeL, l0, l1});         // gable ends
+    Face({ridgeR, r1, r0});
+    Face({r0, r1, l1, l0}); // underside
 }
 
 void ModelKit::Gem(Vec3 c, Vec3 radius, int subdivisions) {

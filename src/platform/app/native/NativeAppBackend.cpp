@@ -23,7 +23,8 @@ void Pointer(GLFWwindow* w, void (*feed)(Vec2)) {
     glfwGetFramebufferSize(w, &fw, &fh);
     float px = 0, py = 0;
     NativeAppBackend::WindowToPixels(x, y, ww, wh, fw, fh, px, py);
-    feed({px, py});
+    const PortraitFrame f = FitPortrait(fw, fh);
+    feed({px - static_cast<float>(f.x), py - static_cast<float>(f.y)});
 }
 } // namespace
 
@@ -52,7 +53,9 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0); // the renderer draws into its own targets
+    // The scene draws into the renderer's own targets; the house shown over the interface is
+    // drawn last, straight into the window, and needs a depth buffer there.
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
     GLFWwindow* w =
         glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
     if (!w) {
@@ -88,8 +91,9 @@ void NativeAppBackend::UpdateSizes() {
     glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
     glfwGetWindowSize(window, &winWidth, &winHeight);
     if (fbWidth > 0 && fbHeight > 0) {
-        Screen::width = fbWidth;
-        Screen::height = fbHeight;
+        const PortraitFrame f = Frame();
+        Screen::width = f.width;
+        Screen::height = f.height;
     }
 }
 

@@ -21,6 +21,7 @@ class NativeAppBackend : public AppBackend {
     void WaitForWork(double timeoutSeconds) override;
     int FramebufferWidth() const override { return fbWidth; }
     int FramebufferHeight() const override { return fbHeight; }
+    PortraitFrame Frame() const override { return FitPortrait(fbWidth, fbHeight); }
     bool IsHandheld() const override { return false; }
     std::unique_ptr<HttpClient> MakeHttpClient() override;
     std::unique_ptr<EventStore> MakeEventStore() override;
