@@ -37,8 +37,11 @@ ToolRun Tool(const std::string& args) {
     return r;
 }
 
+// Per process: other builds of these tests (another preset, another checkout) share /tmp and run
+// at the same time.
 std::string Temp(const char* name) {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 TEST(StageTool, ValidatesTheShippedListClean) {

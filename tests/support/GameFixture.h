@@ -92,6 +92,7 @@ class GameFixture : public ::testing::Test {
         if (!options.seed) options.seed = 7;
         // Interstitials would cover the screens other areas test: they come only when asked.
         if (!options.interstitialInterval) options.interstitialInterval = 1e9f;
+        pointer.reset(); // its hook is in the old game's world
         app.reset();
         prefsListener = 0; // it went with the old game's store
         app = std::make_unique<GameApp>(options);
@@ -117,7 +118,9 @@ class GameFixture : public ::testing::Test {
     }
 
     PointerScript& Pointer() {
-        if (!pointer) pointer = std::make_unique<PointerScript>(app->GetWorld());
+        // A test that dropped the game itself left the script detached: one for the new world.
+        if (!pointer || !pointer->Attached())
+            pointer = std::make_unique<PointerScript>(app->GetWorld());
         return *pointer;
     }
     void RunPointer() {

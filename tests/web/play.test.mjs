@@ -109,9 +109,10 @@ test('a swipe moves the runner the way it was dragged and draws its line', async
     const lineY = start.linePx[0][1] - start.px[1];
     const beforeCanvas = await readCanvas(page);
     // The swipe hint's white hand and line lie along the runner's first way until the first
-    // swipe; a pale pair's line cannot be told from them there, so only a coloured pair's way
-    // is checked for an earlier glow.
-    const pale = hsv(colour)[1] < 0.2;
+    // swipe, blending with the floor; where that way is the one swiped, or the pair is pale, the
+    // picture before the swipe is not checked for an earlier glow.
+    const hinted = (await snapshot(page)).interface.hint?.direction === c.dir;
+    const pale = hsv(colour)[1] < 0.2 || hinted;
 
     const from = [s.screen[0] / 2, s.screen[1] / 2];
     await swipe(page, from, [from[0] + dx, from[1] + dy], { touch: c.touch });

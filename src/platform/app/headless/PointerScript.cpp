@@ -5,20 +5,31 @@
 #include "platform/World.h"
 
 PointerScript::PointerScript(World& w) : world(w) {
-    world.beforePhysicsStep = [this] {
-        if (actions.empty()) return;
-        auto action = std::move(actions.front());
-        actions.pop_front();
+    auto owned = std::make_shared<Queue>();
+    queue = owned;
+    world.beforePhysicsStep = [owned] {
+        if (owned->empty()) return;
+        auto action = std::move(owned->front());
+        owned->pop_front();
         action();
     };
 }
 
 PointerScript::~PointerScript() {
-    world.beforePhysicsStep = nullptr;
+    if (Attached()) world.beforePhysicsStep = nullptr;
+}
+
+size_t PointerScript::Pending() const {
+    auto q = queue.lock();
+    return q ? q->size() : 0;
+}
+
+void PointerScript::Enqueue(std::function<void()> action) {
+    if (auto q = queue.lock()) q->push_back(std::move(action));
 }
 
 void PointerScript::Press(Vec2 pos) {
-    actions.push_back([pos] { Input::PointerDown(pos); });
+    Enqueue([pos] { Input::PointerDown(pos); });
     held = true;
     last = pos;
 }
@@ -30,14 +41,14 @@ void PointerScript::Drag(const std::vector<Vec2>& points) {
             Press(p);
             continue;
         }
-        actions.push_back([p] { Input::PointerMove(p); });
+        Enqueue([p] { Input::PointerMove(p); });
         last = p;
     }
 }
 
 void PointerScript::Release() {
     Vec2 p = last;
-    actions.push_back([p] { Input::PointerUp(p); });
+    Enqueue([p] { Input::PointerUp(p); });
     held = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
@@ -29,12 +30,18 @@ class PointerScript {
     void FingerSwipe(Vec2 direction);
     static constexpr float kSwipeLength = 150.0f;
 
-    bool Idle() const { return actions.empty(); }
-    size_t Pending() const { return actions.size(); }
+    bool Idle() const { return Pending() == 0; }
+    size_t Pending() const;
+    // False once the world is gone or a newer script took its hook; actions are then dropped.
+    bool Attached() const { return !queue.expired(); }
 
   private:
-    World& world;
-    std::deque<std::function<void()>> actions;
+    using Queue = std::deque<std::function<void()>>;
+    void Enqueue(std::function<void()> action);
+    World& world; // touched only while attached, when the hook (and so the world) still exists
+    // The hook in the world owns the queue and the script only watches it, so a script that
+    // outlives its world, or whose hook a newer script replaced, reaches nothing that is gone.
+    std::weak_ptr<Queue> queue;
     bool held = false; // as it will be once the queued actions have run
     Vec2 last{0, 0};
 };
