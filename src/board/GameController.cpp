@@ -2,6 +2,8 @@
 // lines, pick-ups, the camera and the slide-in that hands over to the interface.
 #include "board/GameController.h"
 
+#include "board/solver/PairGraph.h"
+
 #include <algorithm>
 #include <string>
 
@@ -262,13 +264,29 @@ void GameController::PlaceKeys(const Stage& record) {
         ui->coinStage = false;
     }
     const int columns = mapSize.x, rows = mapSize.y;
+    // Only cells some runner slides over on a way home: a key anywhere else could never be
+    // taken. The load check refuses a key stage with fewer than three such cells.
+    const std::vector<bool> reachable = KeyCells(record);
+    int candidates = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const size_t at = static_cast<size_t>(y * columns + x);
+            candidates += at < reachable.size() && reachable[at] &&
+                          TileAt({x, y})->tileInfo == TileInfo::DEFAULT;
+        }
+    // A list that skipped the load check may lack them; the draw must still end.
+    const bool onlyReachable = candidates >= kKeysPerKeyStage;
+    auto takeable = [&](CellIndex c) {
+        const size_t at = static_cast<size_t>(c.y * columns + c.x);
+        return !onlyReachable || (at < reachable.size() && reachable[at]);
+    };
     for (int key = 0; key < kKeysPerKeyStage; ++key) {
         CellIndex cell;
         while (true) {
             int draw = Random::Range(0, columns * rows);
             cell = {draw % columns, draw / columns};
             bool chosen = std::find(keyCells.begin(), keyCells.end(), cell) != keyCells.end();
-            if (!chosen && TileAt(cell)->tileInfo == TileInfo::DEFAULT) break;
+            if (!chosen && TileAt(cell)->tileInfo == TileInfo::DEFAULT && takeable(cell)) break;
         }
         keyCells.push_back(cell);
         prefabs.key.Instantiate(TileAt(cell)->gameObject);

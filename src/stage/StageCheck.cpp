@@ -2,9 +2,11 @@
 #include "stage/StageCheck.h"
 
 #include "base/Log.h"
+#include "board/solver/PairGraph.h"
 #include "board/solver/Solver.h"
 #include "stage/StageFile.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -166,6 +168,18 @@ StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount) {
             report.unplayable.insert(s.stageNumber);
             report.errors.insert(report.errors.end(), errors.begin(), errors.end());
             continue;
+        }
+        // A key drawn where no runner passes could never be taken.
+        if (IsKeyStageNumber(s.stageNumber)) {
+            const std::vector<bool> keyCells = KeyCells(s);
+            const auto passable = std::count(keyCells.begin(), keyCells.end(), true);
+            if (passable < kKeysPerKeyStage) {
+                report.unplayable.insert(s.stageNumber);
+                report.errors.push_back(Prefix(s) + "key stage has " + std::to_string(passable) +
+                                        " plain cells a runner passes over but needs " +
+                                        std::to_string(kKeysPerKeyStage) + " for its keys");
+                continue;
+            }
         }
         std::vector<std::string> warnings = CheckStageSolvable(s);
         report.warnings.insert(report.warnings.end(), warnings.begin(), warnings.end());

@@ -135,11 +135,10 @@ TEST_F(BoardConstruction, PairsGetDistinctColoursAndTheirMaterials) {
 
 TEST_F(BoardConstruction, KeyStagesGetThreeKeysOnDistinctPlainCellsOthersFollowTheirCoins) {
     auto list = SimpleList(32);
-    // A 3 x 3 key stage with exactly three plain cells left once the pieces are placed.
+    // A 3 x 3 key stage with exactly three plain cells, all on the runner's way home (down,
+    // then right), and one plain cell no runner passes, where no key may lie.
     list[10] = Record(10, {3, 3}, {{0, 0}}, {{2, 2}});
-    list[10]->obstacleIndex = {{1, 0}, {2, 0}};
-    list[10]->emptyIndex = {{0, 1}};
-    list[10]->coinIndex = {{1, 1}};
+    list[10]->obstacleIndex = {{1, 0}, {2, 0}, {1, 1}};
     list[11]->coinIndex = {{1, 1}};
     for (uint64_t seed = 1; seed <= 5; ++seed) {
         GameOptions o;
@@ -154,6 +153,7 @@ TEST_F(BoardConstruction, KeyStagesGetThreeKeysOnDistinctPlainCellsOthersFollowT
         for (auto k : keys) {
             distinct.insert({k.x, k.y});
             EXPECT_EQ(TileAt(k).tileInfo, TileInfo::DEFAULT);
+            EXPECT_FALSE(k.x == 2 && k.y == 1) << "no runner passes (2, 1)";
         }
         EXPECT_EQ(distinct.size(), 3u);
         EXPECT_EQ(CountWithName(Board().maps, "Key"), 3 * 2); // each key is a root and its body

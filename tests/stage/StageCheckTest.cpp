@@ -273,3 +273,19 @@ TEST(LoadStageList, RefusesAnUnreadableFile) {
 }
 
 } // namespace
+
+// Keys are drawn only where a runner slides on a way home; a key stage needs three such cells.
+TEST(StageRecordCheck, AKeyStageNeedsThreePlainCellsARunnerPasses) {
+    StageData list;
+    // Record 10: the building is next to the power; row 1 can be reached, but no way home
+    // leads back from it, so a key there could be taken only by a runner that never connects.
+    list.AddStageInfo(Sketch(10, {"...", "aA#"}));
+    auto report = CheckStageList(list, 8);
+    bool refused = false;
+    for (const auto& e : report.errors)
+        refused |=
+            e.find("Stage 10: key stage has 0 plain cells a runner passes over but needs 3") !=
+            std::string::npos;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(report.unplayable.count(10), 1u);
+}

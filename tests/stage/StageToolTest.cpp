@@ -76,19 +76,19 @@ TEST(StageTool, RefusesBadUsageAndUnreadableFilesWithExitTwo) {
 
 TEST(StageTool, SolvesListsAndRendersOneRecord) {
     StageData d;
-    d.AddStageInfo(Sketch(0, {"#.$A", "a>.."}));
+    d.AddStageInfo(Sketch(1, {"#.$A", "a>.."}));
     const std::string path = Temp("gridglow_tool_one.json");
     ASSERT_TRUE(SaveStageFile(path, d).Ok());
-    ToolRun solve = Tool("solve " + path + " --stage 0");
+    ToolRun solve = Tool("solve " + path + " --stage 1");
     ToolRun list = Tool("list " + path);
-    ToolRun render = Tool("render " + path + " --stage 0");
+    ToolRun render = Tool("render " + path + " --stage 1");
     std::remove(path.c_str());
     // Right runs onto the arrow, which sends the runner on to the edge; up reaches the building.
-    EXPECT_NE(solve.out.find("Stage 0 pair 0: 2 swipes: RIGHT UP"), std::string::npos) << solve.out;
+    EXPECT_NE(solve.out.find("Stage 1 pair 0: 2 swipes: RIGHT UP"), std::string::npos) << solve.out;
     // The shortest swipes and the model player's average: from the arrow's far end the building
     // is in sight, and left from there only brings the runner back, so 2 swipes either way.
-    EXPECT_NE(list.out.find("    0  4x2         1         1      1         0     1       0 2       "
-                            "            2.0  key stage"),
+    EXPECT_NE(list.out.find("    1  4x2         1         1      1         0     1       0 2       "
+                            "            2.0  \n"),
               std::string::npos)
         << list.out;
     // Row 1 is drawn above row 0.

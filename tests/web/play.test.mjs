@@ -58,8 +58,18 @@ function cellAt(s, x, y) {
 test('the board of stage 1 is drawn at the cells\' screen positions', async () => {
   const context = await newPhoneContext(browser);
   const page = await openGame(context, server.url);
-  const s = await startPlay(page, true);
-  const canvas = await readCanvas(page);
+  let s = await startPlay(page, true);
+  // The swipe hint's hand presses on the runner, then slides away: read the picture while it
+  // is away from the power cell.
+  const power = s.cells.find((c) => c.kind === 'POWER').px;
+  let canvas = null;
+  for (let tries = 0; tries < 60 && !canvas; ++tries) {
+    const hand = (await snapshot(page)).interface.hint?.hand;
+    if (!hand || Math.hypot(hand[0] - power[0], hand[1] - power[1]) > 150) canvas = await readCanvas(page);
+    else await frames(page, 3);
+  }
+  assert.ok(canvas, 'the hint\'s hand left the power cell at some moment');
+  s = await snapshot(page);
   assert.equal(s.currentStageNum, 1);
   const [cols, rows] = s.mapSize;
   assert.equal(s.cells.length, cols * rows);

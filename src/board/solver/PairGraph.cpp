@@ -81,3 +81,22 @@ std::vector<bool> CollectableCells(const BoardGrid& grid, const PairGraph& graph
     }
     return out;
 }
+
+std::vector<bool> KeyCells(const Stage& stage) {
+    const BoardGrid grid(stage);
+    const MapSize size = grid.Size();
+    std::vector<bool> out(static_cast<size_t>(size.x * size.y), false);
+    for (size_t k = 0; k < stage.powersIndex.size(); ++k) {
+        const CellIndex power = stage.powersIndex[k];
+        if (!grid.Contains(power)) continue;
+        const std::vector<bool> crossed =
+            CollectableCells(grid, BuildPairGraph(grid, power, static_cast<int32_t>(k)));
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = out[i] || crossed[i];
+    }
+    for (int32_t y = 0; y < size.y; ++y)
+        for (int32_t x = 0; x < size.x; ++x)
+            if (grid.At({x, y}).kind != TileInfo::DEFAULT)
+                out[static_cast<size_t>(y * size.x + x)] = false;
+    return out;
+}

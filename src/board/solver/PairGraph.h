@@ -44,3 +44,7 @@ std::vector<CellIndex> CrossedCells(const BoardGrid& grid, CellIndex from, const
 // resting cell it can reach, after which its building can still be reached: where a pick-up is
 // sure to be collectable.
 std::vector<bool> CollectableCells(const BoardGrid& grid, const PairGraph& graph);
+
+// The plain cells where a key can lie and still be taken: each is crossed by some pair's runner
+// on a way that can still reach its building. By y * columns + x, as CollectableCells.
+std::vector<bool> KeyCells(const Stage& stage);
