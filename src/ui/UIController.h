@@ -153,6 +153,7 @@ class UIController : public Component, public GameUI {
     void ShowKeyCount(int required);
     int RequiredKeys() const;
     void ShowNextButton();
+    void JoinHudSlideOut(Sequence& seq);
     std::string ClaimText() const;
 
     bool awaitingReward = false; // a claim is out and its reward has not arrived

@@ -58,15 +58,7 @@ void UIController::StageClear() {
     }
     auto seq = Tweens::NewSequence(this);
     seq->Append(ScaleTo(clearTextRect, 1, 0.5, Ease::OutBounce));
-    if (skipButton)
-        seq->Join(
-            Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (restartButton)
-        seq->Join(
-            Tweens::AnchorPosX(restartButton, 97, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (backButton)
-        seq->Join(
-            Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    JoinHudSlideOut(*seq);
     seq->AppendInterval(1.0);
     seq->AppendCallback([this] {
         if (fadeBackground) Tweens::Fade(fadeBackground, 0.3f, 0.5);

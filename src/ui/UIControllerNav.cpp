@@ -26,19 +26,24 @@ void UIController::ReloadStage() {
     StartRoutine(LoadScene());
 }
 
+// The skip, restart and back buttons slide off their edges together, into the sequence.
+void UIController::JoinHudSlideOut(Sequence& seq) {
+    if (skipButton)
+        seq.Join(
+            Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (restartButton)
+        seq.Join(
+            Tweens::AnchorPosX(restartButton, 97, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    if (backButton)
+        seq.Join(
+            Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
+}
+
 void UIController::OnClickBackButton() {
     if (backButton)
         if (auto* b = backButton->gameObject->GetComponent<Button>()) b->interactable = false;
     auto seq = Tweens::NewSequence(this);
-    if (skipButton)
-        seq->Join(
-            Tweens::AnchorPosX(skipButton, 185, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (restartButton)
-        seq->Join(
-            Tweens::AnchorPosX(restartButton, 97, 0.5)->SetEase(Ease::InBack).shared_from_this());
-    if (backButton)
-        seq->Join(
-            Tweens::AnchorPosX(backButton, -80, 0.5)->SetEase(Ease::InBack).shared_from_this());
+    JoinHudSlideOut(*seq);
     seq->OnComplete([this] {
         if (captions) captions->Hide();
         if (GameManager::instance) GameManager::instance->state = State::LOBBY;
