@@ -1,10 +1,11 @@
-# The interface atlas: gridglow-fontbake bakes DejaVu Sans Book and Bold, the built-in shapes and
-# the interface's icons (from Font Awesome) into GRIDGLOW_FONT_DIR at build time; the font loader
-# reads the files from there.
+# The interface atlas: gridglow-fontbake bakes the characters the game's texts use (the interface
+# layout's labels and clear words, and the texts the code draws, tools/code-texts.json) in DejaVu
+# Sans Book and Bold, the built-in shapes and the interface's icons (from Font Awesome) into
+# GRIDGLOW_FONT_DIR at build time; the font loader reads the files from there.
 #
-# GRIDGLOW_FONT_DIR is the one place the generated files live (ui_atlas.r8, ui_atlas.json and a
-# ui_atlas.png preview). A web build preloads that folder and tells the loader where it is
-# mounted with FontAtlas::SetDirectory.
+# GRIDGLOW_FONT_DIR is the one place the generated files live (ui_atlas.r8 and ui_atlas.bin, which
+# the game loads, and for people ui_atlas.json and a ui_atlas.png preview). A web build ships the
+# first two and tells the loader where they are with FontAtlas::SetDirectory.
 set(GRIDGLOW_FONT_DIR "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "Where the baked interface atlas is written")
 set(GRIDGLOW_FONT_SOURCE_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVu Sans is found")
 
@@ -38,14 +39,25 @@ endforeach()
 
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)
 
-set(_font_outputs ${GRIDGLOW_FONT_DIR}/ui_atlas.r8 ${GRIDGLOW_FONT_DIR}/ui_atlas.json
-  ${GRIDGLOW_FONT_DIR}/ui_atlas.png)
+# Size 24 with a spread of 5 keeps the largest texts (the title at 150, the praise word at 140 on
+# a 1080-wide canvas) with clean edges and corners; smaller sizes round them off (docs/fonts.md).
+set(GRIDGLOW_FONT_SIZE 24 CACHE STRING "Pixel height the atlas's glyphs are baked at")
+set(GRIDGLOW_FONT_SPREAD 5 CACHE STRING "Texels the distance field reaches past a glyph's edge")
+set(_font_layout ${PROJECT_SOURCE_DIR}/assets/scenes/interface.json)
+set(_font_texts ${PROJECT_SOURCE_DIR}/tools/code-texts.json)
+set(_font_outputs ${GRIDGLOW_FONT_DIR}/ui_atlas.r8 ${GRIDGLOW_FONT_DIR}/ui_atlas.bin
+  ${GRIDGLOW_FONT_DIR}/ui_atlas.json ${GRIDGLOW_FONT_DIR}/ui_atlas.png)
 set(_font_args --out ${GRIDGLOW_FONT_DIR} --font Book=${_font_book} --font Bold=${_font_bold}
-  ${_icon_args})
+  --size ${GRIDGLOW_FONT_SIZE} --spread ${GRIDGLOW_FONT_SPREAD}
+  --layout ${_font_layout} --words clearWords=clearText --texts ${_font_texts} ${_icon_args})
+set(_font_tool_sources ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp
+  ${PROJECT_SOURCE_DIR}/tools/GlyphList.cpp ${PROJECT_SOURCE_DIR}/tools/BakedAtlas.cpp)
 
 if(NOT CMAKE_CROSSCOMPILING)
-  add_executable(gridglow-fontbake ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp)
+  add_executable(gridglow-fontbake ${_font_tool_sources})
+  target_include_directories(gridglow-fontbake PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_include_directories(gridglow-fontbake SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+  target_link_libraries(gridglow-fontbake PRIVATE nlohmann_json::nlohmann_json)
   set(_font_tool $<TARGET_FILE:gridglow-fontbake>)
   set(_font_tool_dep gridglow-fontbake)
 else()
@@ -54,9 +66,11 @@ else()
   set(_font_tool ${CMAKE_BINARY_DIR}/host/gridglow-fontbake)
   add_custom_command(OUTPUT ${_font_tool}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
-    COMMAND ${GRIDGLOW_HOST_CXX} -std=c++20 -O2 -idirafter ${STB_INCLUDE_DIR}
-            ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp -o ${_font_tool}
-    DEPENDS ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp
+    COMMAND ${GRIDGLOW_HOST_CXX} -std=c++20 -O2 -I${PROJECT_SOURCE_DIR}/src
+            -idirafter ${STB_INCLUDE_DIR} ${_font_tool_sources} -o ${_font_tool}
+    DEPENDS ${_font_tool_sources} ${PROJECT_SOURCE_DIR}/tools/GlyphList.h
+            ${PROJECT_SOURCE_DIR}/tools/BakedAtlas.h
+            ${PROJECT_SOURCE_DIR}/src/platform/ui/AtlasFileFormat.h
     COMMENT "Building the font tool for the build machine")
   set(_font_tool_dep ${_font_tool})
 endif()
@@ -64,6 +78,7 @@ endif()
 add_custom_command(OUTPUT ${_font_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIDGLOW_FONT_DIR}
   COMMAND ${_font_tool} ${_font_args}
-  DEPENDS ${_font_tool_dep} ${_font_book} ${_font_bold} ${GRIDGLOW_ICON_FONT}
+  DEPENDS ${_font_tool_dep} ${_font_book} ${_font_bold} ${GRIDGLOW_ICON_FONT} ${_font_layout}
+          ${_font_texts}
   COMMENT "Baking the interface atlas into ${GRIDGLOW_FONT_DIR}")
 add_custom_target(gridglow_font_atlas ALL DEPENDS ${_font_outputs})
