@@ -39,16 +39,18 @@ endforeach()
 
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)
 
-# Size 24 with a spread of 5 keeps the largest texts (the title at 150, the praise word at 140 on
-# a 1080-wide canvas) with clean edges and corners; smaller sizes round them off (docs/fonts.md).
-set(GRIDGLOW_FONT_SIZE 24 CACHE STRING "Pixel height the atlas's glyphs are baked at")
-set(GRIDGLOW_FONT_SPREAD 5 CACHE STRING "Texels the distance field reaches past a glyph's edge")
+# The pixel height the glyphs are baked at and the texels their field reaches past an edge: at 20
+# the largest text (the title, 150 on the 1080-wide canvas: about 160 pixels on a 390 x 844 phone
+# at 3x) keeps its corners and counters as at 24 or 32, while 16 visibly rounds them off; a spread
+# of 4 still smooths the smallest labels. Each step of size costs download (docs/fonts.md).
+set(_font_size 20)
+set(_font_spread 4)
 set(_font_layout ${PROJECT_SOURCE_DIR}/assets/scenes/interface.json)
 set(_font_texts ${PROJECT_SOURCE_DIR}/tools/code-texts.json)
 set(_font_outputs ${GRIDGLOW_FONT_DIR}/ui_atlas.r8 ${GRIDGLOW_FONT_DIR}/ui_atlas.bin
   ${GRIDGLOW_FONT_DIR}/ui_atlas.json ${GRIDGLOW_FONT_DIR}/ui_atlas.png)
 set(_font_args --out ${GRIDGLOW_FONT_DIR} --font Book=${_font_book} --font Bold=${_font_bold}
-  --size ${GRIDGLOW_FONT_SIZE} --spread ${GRIDGLOW_FONT_SPREAD}
+  --size ${_font_size} --spread ${_font_spread}
   --layout ${_font_layout} --words clearWords=clearText --texts ${_font_texts} ${_icon_args})
 set(_font_tool_sources ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp
   ${PROJECT_SOURCE_DIR}/tools/GlyphList.cpp ${PROJECT_SOURCE_DIR}/tools/BakedAtlas.cpp)

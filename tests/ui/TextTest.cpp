@@ -155,7 +155,9 @@ TEST(BakedAtlas, HoldsBothFacesTheGameCharactersAndTheShapes) {
     const AtlasRegion& disc = a.shapes.at("Circle");
     EXPECT_GT(texel(disc.x + disc.w / 2, disc.y + disc.h / 2), 250) << "deep inside the disc";
     EXPECT_LT(texel(disc.x, disc.y), 100) << "the square's corner lies outside the disc";
-    EXPECT_NEAR(texel(disc.x + disc.w / 2, disc.y), 128, 12) << "the edge sits at the middle value";
+    // The top row's texel centres lie half a texel inside the edge, which sits at 128.
+    EXPECT_NEAR(texel(disc.x + disc.w / 2, disc.y), 128 + 64.0 / a.spread, 3)
+        << "the edge sits at the middle value";
     const GlyphInfo* o = bold->Find(U'O');
     EXPECT_LT(texel(o->region.x + o->region.w / 2, o->region.y + o->region.h / 2), 128)
         << "the counter of an O is outside the glyph";
