@@ -379,9 +379,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::vector<unsigned char> stored = atlas;
+    AtlasFileFormat::Encode(stored.data(), packed.width, packed.height);
     const std::string dir = opt.outDir + "/";
     const std::vector<std::pair<std::string, std::string>> files{
-        {AtlasFileFormat::kTexelsFile, std::string(atlas.begin(), atlas.end())},
+        {AtlasFileFormat::kTexelsFile, std::string(stored.begin(), stored.end())},
         {AtlasFileFormat::kMetricsFile, binary},
         {"ui_atlas.json", baked.Json()}};
     for (const auto& [name, bytes] : files) {

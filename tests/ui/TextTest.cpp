@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "platform/ui/AtlasFileFormat.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextLayout.h"
 
@@ -208,6 +209,11 @@ struct MetricsBytes {
     MetricsBytes& Region(int x, int y, int w, int h) { return U(x, 2).U(y, 2).U(w, 2).U(h, 2); }
 };
 
+std::string AtlasFile(const char* name) {
+    std::ifstream in(FontAtlas::Directory() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A 2 x 2 atlas with a one-glyph Book face; the fields a case damages are parameters.
 std::string SmallMetrics(int version, int whiteX, int glyphW, int fonts, int kernRight,
                          bool trailing = false) {
@@ -226,6 +232,24 @@ std::string SmallMetrics(int version, int whiteX, int glyphW, int fonts, int ker
 }
 } // namespace
 
+TEST(BakedAtlas, TexelsAreStoredAsTheirDifferenceFromAPredictionAndComeBackExactly) {
+    // Edges, clamped predictions (above 255 and below 0) and wrap-around differences.
+    const std::vector<uint8_t> texels{0, 255, 255, 10, 255, 0, 200, 3, 255, 255, 0, 128};
+    std::vector<uint8_t> t = texels;
+    AtlasFileFormat::Encode(t.data(), 4, 3);
+    EXPECT_EQ(t, (std::vector<uint8_t>{0, 255, 0, 11, 255, 1, 200, 3, 0, 255, 1, 128}));
+    AtlasFileFormat::Decode(t.data(), 4, 3);
+    EXPECT_EQ(t, texels);
+
+    // The shipped file holds the differences of what the game draws with.
+    std::vector<uint8_t> pixels = FontAtlas::Shared().pixels;
+    const FontAtlas& a = FontAtlas::Shared();
+    AtlasFileFormat::Encode(pixels.data(), a.width, a.height);
+    const std::string stored = AtlasFile("ui_atlas.r8");
+    EXPECT_EQ(std::string(pixels.begin(), pixels.end()), stored);
+    EXPECT_NE(stored, std::string(a.pixels.begin(), a.pixels.end()));
+}
+
 TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
     auto small = FontAtlas::FromData(SmallMetrics(1, 0, 1, 1, 0), std::vector<uint8_t>(4));
     ASSERT_TRUE(small) << small.Error();
@@ -236,16 +260,14 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
     EXPECT_FLOAT_EQ(book->Kerning(U'A', U'A'), -1.5f);
     EXPECT_EQ(small->shapes.at("Circle").w, 2);
 
-    std::string real;
-    {
-        std::ifstream in(FontAtlas::Directory() + "/ui_atlas.bin", std::ios::binary);
-        real.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string real = AtlasFile("ui_atlas.bin");
+    const std::string stored = AtlasFile("ui_atlas.r8");
     ASSERT_FALSE(real.empty());
-    const std::vector<uint8_t>& texels = FontAtlas::Shared().pixels;
-    auto ok = FontAtlas::FromData(real, std::vector<uint8_t>(texels));
+    const std::vector<uint8_t> texels(stored.begin(), stored.end());
+    auto ok = FontAtlas::FromData(real, texels);
     ASSERT_TRUE(ok) << ok.Error();
     EXPECT_TRUE(ok->Loaded());
+    EXPECT_EQ(ok->pixels, FontAtlas::Shared().pixels);
 
     struct Case {
         const char* name;

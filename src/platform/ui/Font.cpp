@@ -161,6 +161,7 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
     }
     if (in.Ok() && !in.AtEnd()) in.Fail("fonts", "bytes follow the last font");
     if (!in.Ok()) return Failure(in.error);
+    AtlasFileFormat::Decode(texels.data(), a.width, a.height);
     a.pixels = std::move(texels);
     return a;
 }

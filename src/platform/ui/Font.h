@@ -64,8 +64,8 @@ class FontAtlas {
     // The style asked for, else "Book", else any; nullptr when nothing is loaded.
     const FontFace* Face(std::string_view style) const;
 
-    // The baked atlas (binary metrics and one byte per texel), or what is wrong with it, with
-    // the place of the fault ("fonts.Book.glyphs[3]: lies outside the atlas").
+    // The baked atlas (binary metrics and the texels as ui_atlas.r8 stores them), or what is
+    // wrong with it, with the place of the fault ("fonts.Book.glyphs[3]: lies outside the atlas").
     static Result<FontAtlas> FromDirectory(const std::string& dir);
     static Result<FontAtlas> FromData(std::string_view metrics, std::vector<uint8_t> texels);
 
