@@ -16,7 +16,8 @@ foreach(_font IN ITEMS ${_font_book} ${_font_bold})
     message(FATAL_ERROR "${_font} is missing: scripts/install-deps installs fonts-dejavu-core")
   endif()
 endforeach()
-# Only the icons the interface draws are baked, each as a shape an image names as its sprite.
+# Only the icons the interface draws are baked, each as a shape an image names as its sprite, in
+# a box of 30 pixels (solid shapes keep their edges there) unless it names its own (NAME=HEX@BOX).
 set(GRIDGLOW_ICON_FONT "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf" CACHE FILEPATH
   "The icon font the interface's icons come from")
 if(NOT EXISTS ${GRIDGLOW_ICON_FONT})
@@ -31,8 +32,8 @@ set(_icons
   IconFacebook=f09a
   IconInstagram=f16d
   IconYoutube=f16a    # youtube-play
-  IconHand=f25a)      # hand-pointer-o
-set(_icon_args --icon-font ${GRIDGLOW_ICON_FONT})
+  IconHand=f25a@56)   # hand-pointer-o: its fingers' thin lines break up in a smaller box
+set(_icon_args --icon-font ${GRIDGLOW_ICON_FONT} --icon-box 30)
 foreach(_icon IN LISTS _icons)
   list(APPEND _icon_args --icon ${_icon})
 endforeach()

@@ -37,8 +37,14 @@ struct Options {
     int size = 24;  // pixel height the glyphs are baked at (ascent minus descent)
     int spread = 5; // texels of distance the field covers on each side of an edge
     std::string iconFont;
-    std::vector<std::pair<std::string, int>> icons; // shape name, code point in iconFont
-    std::vector<std::string> layouts;               // interface layouts whose labels are baked
+    int iconBox = 0; // pixels of an icon's longer side, unless the icon names its own
+    struct Icon {
+        std::string name;  // the shape's name
+        int codepoint = 0; // in iconFont
+        int box = 0;       // 0: iconBox
+    };
+    std::vector<Icon> icons;
+    std::vector<std::string> layouts; // interface layouts whose labels are baked
     std::vector<std::pair<std::string, std::string>> wordLists; // layout list, label it fills
     std::vector<std::string> codeTexts;                         // files of texts the code draws
 };
@@ -232,6 +238,8 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             opt.size = std::atoi(v);
         else if (a == "--spread" && (v = next()))
             opt.spread = std::atoi(v);
+        else if (a == "--icon-box" && (v = next()))
+            opt.iconBox = std::atoi(v);
         else if (a == "--font" && (v = next())) {
             std::string s = v;
             size_t eq = s.find('=');
@@ -240,13 +248,15 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
         } else if (a == "--icon-font" && (v = next()))
             opt.iconFont = v;
         else if (a == "--icon" && (v = next())) {
-            std::string s = v; // NAME=HEX
+            std::string s = v; // NAME=HEX or NAME=HEX@BOX
             size_t eq = s.find('=');
             if (eq == std::string::npos || eq == 0 || eq + 1 == s.size()) return false;
             char* end = nullptr;
             long cp = std::strtol(s.c_str() + eq + 1, &end, 16);
-            if (*end != '\0' || cp <= 0 || cp > 0x10FFFF) return false;
-            opt.icons.emplace_back(s.substr(0, eq), static_cast<int>(cp));
+            long box = 0;
+            if (*end == '@') box = std::strtol(end + 1, &end, 10);
+            if (*end != '\0' || cp <= 0 || cp > 0x10FFFF || box < 0 || box > 400) return false;
+            opt.icons.push_back({s.substr(0, eq), static_cast<int>(cp), static_cast<int>(box)});
         } else if (a == "--layout" && (v = next()))
             opt.layouts.push_back(v);
         else if (a == "--words" && (v = next())) {
@@ -261,8 +271,9 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
     }
     if (!opt.icons.empty() && opt.iconFont.empty()) return false;
     if (!opt.wordLists.empty() && opt.layouts.empty()) return false;
+    if (opt.iconBox == 0) opt.iconBox = 2 * opt.size;
     return !opt.outDir.empty() && !opt.fonts.empty() && opt.size >= 8 && opt.size <= 200 &&
-           opt.spread >= 1 && opt.spread <= 32;
+           opt.spread >= 1 && opt.spread <= 32 && opt.iconBox >= 8 && opt.iconBox <= 400;
 }
 
 } // namespace
@@ -272,7 +283,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, opt)) {
         std::fprintf(stderr, "usage: gridglow-fontbake --out DIR --font STYLE=FILE.ttf "
                              "[--font STYLE=FILE.ttf ...] [--size PX] [--spread PX] "
-                             "[--icon-font FILE.ttf --icon NAME=HEX ...] "
+                             "[--icon-font FILE.ttf --icon NAME=HEX[@BOX] ...] "
                              "[--layout FILE.json [--words LIST=NODE ...]] [--texts FILE.json]\n");
         return 2;
     }
@@ -316,9 +327,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fontbake: cannot read the icon font %s\n", opt.iconFont.c_str());
             return 1;
         }
-        for (auto& [name, cp] : opt.icons) {
+        for (const Options::Icon& icon : opt.icons) {
+            const std::string& name = icon.name;
+            const int cp = icon.codepoint;
             Bitmap b;
-            if (!IconField(iconFace.info, cp, 2 * opt.size, opt.spread, b)) {
+            if (!IconField(iconFace.info, cp, icon.box ? icon.box : opt.iconBox, opt.spread, b)) {
                 std::fprintf(stderr, "fontbake: %s has no glyph %X for %s\n", opt.iconFont.c_str(),
                              cp, name.c_str());
                 return 1;
