@@ -301,13 +301,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fontbake: %s\n", error.c_str());
             return 1;
         }
-    for (const auto& [style, cps] : texts.Styles())
+    for (const auto& drawn : texts.Styles()) {
+        const std::string& style = drawn.first;
         if (std::none_of(opt.fonts.begin(), opt.fonts.end(),
                          [&](const auto& f) { return f.first == style; })) {
             std::fprintf(stderr, "fontbake: texts are drawn in %s, which no --font gives\n",
                          style.c_str());
             return 1;
         }
+    }
     std::vector<Face> faces(opt.fonts.size());
     for (size_t i = 0; i < faces.size(); ++i) {
         faces[i].style = opt.fonts[i].first;
