@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/Model.h"
 #include "platform/gl/GlInterfacePass.h"
@@ -366,15 +368,37 @@ void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
 void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width,
                       int height, int x, int y) {
     if (width <= 0 || height <= 0) return;
+    DrawScene(list, width, height);
+    Present(list, ui, target, width, height, x, y);
+}
+
+void GlRenderer::DrawScene(const DrawList& list, int width, int height) {
     drawCalls = 0;
+    if (width <= 0 || height <= 0) return;
     EnsureTargets(width, height);
     UploadFrame(list);
     ScenePass(list, width, height);
     GlowPass(list);
     BlurPass();
+    ++sceneDraws;
+    sceneFresh = true;
+}
+
+void GlRenderer::Present(const DrawList& list, const UiDrawList* ui, GLuint target, int width,
+                         int height, int x, int y, const PixelRect* only) {
+    // The kept image is only ever shown at the size it was drawn.
+    if (width <= 0 || height <= 0 || targets.width != width || targets.height != height) return;
+    if (!std::exchange(sceneFresh, false)) drawCalls = 0; // a frame of the kept image alone
+    const int clip[4] = {x + (only ? only->x0 : 0), y + (only ? only->y0 : 0),
+                         only ? only->x1 - only->x0 : width, only ? only->y1 - only->y0 : height};
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip[0], clip[1], clip[2], clip[3]);
+    }
     CompositePass(target, x, y, width, height); // the interface draws in its viewport
     if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
-    OverlayPass(list, target, x, y, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    OverlayPass(list, target, x, y, width, height, clip);
 }
 
 void GlRenderer::Fill(GLuint target, int width, int height, Color color) {
@@ -386,7 +410,7 @@ void GlRenderer::Fill(GLuint target, int width, int height, Color color) {
 }
 
 void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int x, int y, int width,
-                             int height) {
+                             int height, const int clip[4]) {
     if (list.overlay.empty()) return;
     // The scene's instance buffers are spent by now, so the overlay's models reuse them.
     DrawList over;
@@ -398,7 +422,7 @@ void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int x, int y, 
     glViewport(x, y, width, height);
     // The depth buffer is cleared within the frame only.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
+    glScissor(clip[0], clip[1], clip[2], clip[3]);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glClearDepthf(1);

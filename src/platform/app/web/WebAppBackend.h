@@ -18,7 +18,8 @@ class WebAppBackend : public AppBackend {
     // caller's locals stay alive for as long as the page lives.
     void Run(const std::function<bool(double dt)>& frame) override;
     void WaitForWork(double) override {}
-    bool CanSleep() const override { return false; } // the browser paces frames
+    bool CanSleep() const override { return false; }    // the browser paces frames
+    bool KeepsPicture() const override { return true; } // preserveDrawingBuffer
     int FramebufferWidth() const override { return width; }
     int FramebufferHeight() const override { return height; }
     bool IsHandheld() const override { return handheld; }
