@@ -193,7 +193,7 @@ int StartGame(Program& p) {
 constexpr Color kBackdrop{0.067f, 0.094f, 0.188f, 1};
 
 void LogWork(Program& p, FrameWork work) {
-    if (p.drawLog) std::fprintf(p.drawLog, "%.2f %s\n", p.elapsed, FrameWorkName(work));
+    if (p.drawLog) std::fprintf(p.drawLog, "%s\n", FrameWorkName(work));
 }
 
 // Plays on the virtual clock, so the same options always give the same picture, then saves
