@@ -290,6 +290,7 @@ int RunProgram(Program& p) {
     LogErrorsToStderr();
     if (!p.opts.drawLog.empty() && !(p.drawLog = std::fopen(p.opts.drawLog.c_str(), "w")))
         return Fail("cannot write " + p.opts.drawLog, 2);
+    if (p.drawLog) std::setvbuf(p.drawLog, nullptr, _IOLBF, 0); // whole lines, even if killed
     p.painter.change.alwaysDrawScene = p.opts.redrawScene;
     if (int code = StartBackend(p)) return code;
     if (int code = StartGame(p)) return code;
