@@ -99,7 +99,15 @@ TEST_F(FrameChangeTest, PlayWithItsAmbientMotionRedrawsTheScene) {
     ASSERT_EQ(State().state, State::PLAY);
     Frame();
     int scene = 0;
-    for (int i = 0; i < 30; ++i)
-        scene += Frame() == FrameWork::Scene;
+    for (int i = 0; i < 30; ++i) {
+        if (Frame() != FrameWork::Scene) continue;
+        ++scene;
+        EXPECT_LT(Area(change.Damage()), kW * kH / 2)
+            << "the scene is drawn again only around what moved and its glow";
+    }
     EXPECT_GT(scene, 20) << "the pointer's bob moves the scene";
+    // Where the target loses its picture, or the camera moves, all of it is drawn.
+    target.keepsPicture = false;
+    EXPECT_EQ(Frame(), FrameWork::Scene);
+    EXPECT_EQ(change.Damage(), (PixelRect{0, 0, kW, kH}));
 }

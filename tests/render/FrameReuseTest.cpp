@@ -59,6 +59,10 @@ TEST(FrameReuse, EveryFrameDrawsOnlyWhatChangedAndLooksAsAFullDraw) {
         {"landscape", "--size 900x600 --after 4.01 --fps 12", 4, "interface", true},
         {"still", "--size 540x960 --after 4.01 --fps 1000000", 3, "nothing", false},
         {"play", "--size 540x960 --after 7.2 --fps 15 " + play, 5, "scene", true},
+        // The shipped stage 11: its coins spin, the pointer bobs, the hint's hand moves.
+        {"coins",
+         "--size 540x960 --stage 11 --after 5.5 --fps 20 --script " + test + "/shot-script.jsonl",
+         4, "scene", true},
     };
     const fs::path dir =
         fs::temp_directory_path() / ("gridglow-reuse-" + std::to_string(::getpid()));

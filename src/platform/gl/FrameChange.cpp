@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gl/HaloKernel.h"
 #include "platform/services/VideoTextures.h"
 #include "platform/ui/Font.h"
 
@@ -17,6 +18,32 @@ bool SameVertex(const UiVertex& a, const UiVertex& b) {
 bool SameQuad(const UiQuad& a, const UiQuad& b) {
     return a.color == b.color && a.texture == b.texture && a.kind == b.kind &&
            std::equal(a.v.begin(), a.v.end(), b.v.begin(), SameVertex);
+}
+
+// Adds the pixels from (x0, y0) to (x1, y1) to r, at least one (far outside the frame is as
+// good as its edge).
+void Grow(PixelRect& r, float x0, float y0, float x1, float y1) {
+    auto at = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+    const int ix0 = static_cast<int>(std::floor(at(x0))),
+              iy0 = static_cast<int>(std::floor(at(y0)));
+    const PixelRect add{ix0, iy0, std::max(static_cast<int>(std::ceil(at(x1))), ix0 + 1),
+                        std::max(static_cast<int>(std::ceil(at(y1))), iy0 + 1)};
+    if (r.Empty()) {
+        r = add;
+        return;
+    }
+    r = {std::min(r.x0, add.x0), std::min(r.y0, add.y0), std::max(r.x1, add.x1),
+         std::max(r.y1, add.y1)};
+}
+
+PixelRect Widened(PixelRect r, int by) {
+    return r.Empty() ? r : PixelRect{r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by};
+}
+
+PixelRect Joined(const PixelRect& a, const PixelRect& b) {
+    PixelRect r = a;
+    if (!b.Empty()) Grow(r, b.x0, b.y0, b.x1, b.y1);
+    return r;
 }
 } // namespace
 
@@ -74,12 +101,14 @@ bool FrameChange::InterfaceDamage(const UiDrawList& list, bool videosChanged,
     while (last < was.size() - first && last < now.size() - first &&
            SameQuad(was[was.size() - 1 - last], now[now.size() - 1 - last]))
         ++last;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    out = {};
     auto cover = [&](const UiQuad& q) {
+        float x0 = q.v[0].pos.x, y0 = q.v[0].pos.y, x1 = x0, y1 = y0;
         for (const UiVertex& v : q.v) {
             x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
             x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
         }
+        Grow(out, x0, y0, x1, y1);
     };
     for (size_t i = first; i < was.size() - last; ++i)
         cover(was[i]);
@@ -90,8 +119,59 @@ bool FrameChange::InterfaceDamage(const UiDrawList& list, bool videosChanged,
             for (const UiQuad& q : *quads)
                 if (q.kind == UiQuadKind::Raw) cover(q);
     // A pixel is drawn when its centre is inside a triangle, so a pixel's margin holds them all.
-    out = {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
-           static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+    out = Widened(out, 1);
+    return true;
+}
+
+void FrameChange::Cover(const MeshInstance& m, const RenderView& view, PixelRect& out) {
+    const ModelMesh& mesh = m.model->parts[static_cast<size_t>(m.part)].mesh;
+    auto [it, fresh] = bounds.try_emplace(&mesh);
+    if (fresh) it->second = {mesh.Min(), mesh.Max()};
+    const auto& [lo, hi] = it->second;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                         corner & 4 ? hi.z : lo.z};
+        const Vec3 px = view.ToPixels(Vec3(m.world * Vec4(local, 1)));
+        x0 = std::min(x0, px.x), y0 = std::min(y0, px.y);
+        x1 = std::max(x1, px.x), y1 = std::max(y1, px.y);
+    }
+    Grow(out, x0, y0, x1, y1);
+}
+
+bool FrameChange::SceneDamage(const DrawList& list, PixelRect& out) {
+    if (!(list.view == scene.view) || !(list.background == scene.background) ||
+        list.sprites != scene.sprites || list.meshes.size() != scene.meshes.size() ||
+        list.ribbons.indices != scene.ribbons.indices ||
+        list.ribbons.vertices.size() != scene.ribbons.vertices.size())
+        return false;
+    out = {};
+    for (size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshInstance& was = scene.meshes[i];
+        const MeshInstance& now = list.meshes[i];
+        if (was == now) continue;
+        if (!was.model || !now.model || was.model->screenFill || now.model->screenFill)
+            return false;
+        Cover(was, scene.view, out);
+        Cover(now, list.view, out);
+    }
+    // A ribbon's triangles with a vertex that moved, where they were and where they are.
+    const std::vector<RibbonVertex>& was = scene.ribbons.vertices;
+    const std::vector<RibbonVertex>& now = list.ribbons.vertices;
+    const std::vector<uint32_t>& tri = list.ribbons.indices;
+    for (size_t t = 0; t + 2 < tri.size(); t += 3) {
+        if (tri[t] >= now.size() || tri[t + 1] >= now.size() || tri[t + 2] >= now.size())
+            return false;
+        if (was[tri[t]] == now[tri[t]] && was[tri[t + 1]] == now[tri[t + 1]] &&
+            was[tri[t + 2]] == now[tri[t + 2]])
+            continue;
+        for (size_t k = t; k < t + 3; ++k)
+            for (const Vec3& p :
+                 {scene.view.ToPixels(was[tri[k]].pos), list.view.ToPixels(now[tri[k]].pos)})
+                Grow(out, p.x, p.y, p.x, p.y);
+    }
+    // What changed may glow, and its halo reaches beyond it.
+    out = Widened(out, HaloReachPixels() + 1);
     return true;
 }
 
@@ -109,8 +189,13 @@ FrameWork FrameChange::Next(const DrawList& list, const UiDrawList& list2d,
     if (sceneSame && samePlace && !videosChanged && SameInterface(list2d))
         return FrameWork::Nothing;
 
-    const bool partial = sceneSame && samePlace && where.keepsPicture &&
+    // Only a frame of the same size in the same place can draw over what the target shows.
+    PixelRect sceneDamage;
+    const bool partial = samePlace && where.keepsPicture && haveImage && !alwaysDrawScene &&
+                         where.width == target.width && where.height == target.height &&
+                         (sceneSame || SceneDamage(list, sceneDamage)) &&
                          InterfaceDamage(list2d, videosChanged, damage);
+    if (partial) damage = Joined(damage, sceneDamage);
     if (partial)
         damage = {std::clamp(damage.x0, 0, where.width), std::clamp(damage.y0, 0, where.height),
                   std::clamp(damage.x1, 0, where.width), std::clamp(damage.y1, 0, where.height)};

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/Model.h"
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -47,8 +49,9 @@ class FrameChange {
     // The target's picture is gone (a window exposed or restored, a context made again): the
     // next frame draws its interface again, and its scene too when the kept image went with it.
     void Forget(bool keptImageToo);
-    // The part of the frame an Interface frame must draw again on a target that keeps its
-    // picture: where the quads that changed were and are now; all of it otherwise.
+    // The part of the frame that must be drawn again on a target that keeps its picture: where
+    // the quads and models that changed were and are now (with the reach of their glow); all of
+    // it otherwise. The kept image is drawn again there only.
     const PixelRect& Damage() const { return damage; }
 
     // Every frame draws its scene in full (the reference the kept image's pictures must match).
@@ -60,6 +63,11 @@ class FrameChange {
     // Where the interface's quads differ from the kept ones, and where its videos' pictures
     // changed; false when that cannot be bounded (the textures' names differ).
     bool InterfaceDamage(const UiDrawList& list, bool videosChanged, PixelRect& out) const;
+    // Likewise where the scene differs from the kept image; false when that cannot be bounded
+    // (a new camera, backdrop or sprites, models added or removed).
+    bool SceneDamage(const DrawList& list, PixelRect& out);
+    // A model instance's bounds on the frame.
+    void Cover(const MeshInstance& m, const RenderView& view, PixelRect& out);
     // Each video a raw quad shows and the serial of its picture; an uploader's picture cannot be
     // seen before it is uploaded, so a video with one never counts as unchanged.
     void VideoPictures(const UiDrawList& list, std::vector<std::pair<std::string, uint64_t>>& out,
@@ -73,4 +81,5 @@ class FrameChange {
     bool fontLoaded = false;
     bool haveImage = false, havePicture = false;
     PixelRect damage;
+    std::unordered_map<const ModelMesh*, std::pair<Vec3, Vec3>> bounds; // each mesh's, once
 };

@@ -10,7 +10,8 @@ FrameWork GlFramePainter::Paint(const DrawList& list, const UiDrawList& ui, cons
     const bool whole = damage == PixelRect{0, 0, t.width, t.height};
     if (whole && (t.width < t.surfaceWidth || t.height < t.surfaceHeight))
         renderer.Fill(t.framebuffer, t.surfaceWidth, t.surfaceHeight, t.backdrop);
-    if (work == FrameWork::Scene) renderer.DrawScene(list, t.width, t.height);
+    if (work == FrameWork::Scene)
+        renderer.DrawScene(list, t.width, t.height, whole ? nullptr : &damage);
     renderer.Present(list, &ui, t.framebuffer, t.width, t.height, t.x, t.y,
                      whole ? nullptr : &damage);
     return work;

@@ -18,7 +18,7 @@ namespace {
 constexpr int kInstanceFloats = 32;
 constexpr int kSpriteFloats = 10; // pos 3, uv 2, colour 4, shape 1
 constexpr float kGlowGain = 1.7f;
-constexpr int kGlowDivisor = 4;
+constexpr int kGlowDivisor = HaloKernel::kDivisor;
 
 void* Offset(size_t bytes) {
     return reinterpret_cast<void*>(bytes);
@@ -372,12 +372,14 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     Present(list, ui, target, width, height, x, y);
 }
 
-void GlRenderer::DrawScene(const DrawList& list, int width, int height) {
+void GlRenderer::DrawScene(const DrawList& list, int width, int height, const PixelRect* only) {
     drawCalls = 0;
     if (width <= 0 || height <= 0) return;
+    // A kept image of another size has nothing to keep.
+    if (targets.width != width || targets.height != height) only = nullptr;
     EnsureTargets(width, height);
     UploadFrame(list);
-    ScenePass(list, width, height);
+    ScenePass(list, width, height, only);
     GlowPass(list);
     BlurPass();
     ++sceneDraws;
@@ -491,10 +493,18 @@ void GlRenderer::UploadInstances(const DrawList& list) {
                  instanceData.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::ScenePass(const DrawList& list, int width, int height) {
+void GlRenderer::ScenePass(const DrawList& list, int width, int height, const PixelRect* only) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    glDisable(GL_SCISSOR_TEST);
+    // Clearing and drawing are held to the part drawn again; the resolve copies only it.
+    const PixelRect all{0, 0, width, height};
+    const PixelRect& part = only ? *only : all;
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, targets.msaaFbo);
     glViewport(0, 0, width, height);
     glClearColor(list.background.r, list.background.g, list.background.b, 1);
@@ -515,7 +525,9 @@ void GlRenderer::ScenePass(const DrawList& list, int width, int height) {
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(part.x0, part.y0, part.x1, part.y1, part.x0, part.y0, part.x1, part.y1,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::GlowPass(const DrawList& list) {

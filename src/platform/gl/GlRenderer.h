@@ -37,7 +37,9 @@ class GlRenderer {
     // its glow into the renderer's kept image of width x height pixels; Present composites the
     // kept image into the target, then draws the interface and the overlay models over it. A
     // Present without a DrawScene of the same size first draws nothing.
-    void DrawScene(const DrawList& list, int width, int height);
+    // only: the part of the kept image to draw again (the rest stays as it is); its glow is
+    // always made whole.
+    void DrawScene(const DrawList& list, int width, int height, const PixelRect* only = nullptr);
     // only: the part of the frame to draw (frame pixels); the rest of the target is left as it
     // is. The pixels drawn are those a whole Present gives.
     void Present(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height,
@@ -93,7 +95,7 @@ class GlRenderer {
     void SortInstances(const DrawList& list);
     void UploadInstances(const DrawList& list);
     void BuildSpriteVertices(const DrawList& list);
-    void ScenePass(const DrawList& list, int width, int height);
+    void ScenePass(const DrawList& list, int width, int height, const PixelRect* only);
     void GlowPass(const DrawList& list);
     void BlurPass();
     void CompositePass(GLuint target, int x, int y, int width, int height);
