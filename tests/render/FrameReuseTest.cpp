@@ -91,3 +91,32 @@ TEST(FrameReuse, EveryFrameDrawsOnlyWhatChangedAndLooksAsAFullDraw) {
     }
     fs::remove_all(dir);
 }
+
+// The window's own frame loop, in real time: once the lobby stands, its frames composite the
+// kept scene image and draw only the pulsing interface, and the scene is not drawn again.
+TEST(FrameReuse, TheWindowKeepsItsSceneImageWhileTheLobbyPulses) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("gridglow-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "prefs");
+    const fs::path draws = dir / "draws.txt";
+    ASSERT_TRUE(RunGameProgram("--data-dir " + (dir / "prefs").string() + " --quit-after 7 " +
+                                   "--draw-log " + draws.string(),
+                               (dir / "log.txt").string()))
+        << "see " << dir;
+    std::ifstream in(draws);
+    std::vector<std::string> work;
+    for (std::string line; std::getline(in, line);)
+        work.push_back(line);
+    ASSERT_GT(work.size(), 40u) << "the window drew too few frames to judge";
+    EXPECT_EQ(work.front(), "scene");
+    // The last second of the run is the lobby's.
+    const size_t lastSecond = work.size() - work.size() / 7;
+    int interface = 0;
+    for (size_t i = lastSecond; i < work.size(); ++i) {
+        EXPECT_NE(work[i], "scene") << "frame " << i;
+        interface += work[i] == "interface";
+    }
+    EXPECT_GT(interface, 0) << "the pulse is drawn";
+    fs::remove_all(dir);
+}
