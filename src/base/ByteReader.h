@@ -1,0 +1,75 @@
+// Reads little-endian integers and variable-length numbers from a byte string, never past its end:
+// a read that would overrun fails, and every later read fails too, so a caller checks Ok() once at
+// the end.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class ByteReader {
+  public:
+    explicit ByteReader(std::string_view bytes) : bytes(bytes) {}
+
+    bool U8(uint8_t& v) {
+        if (!Need(1)) return false;
+        v = static_cast<uint8_t>(bytes[at++]);
+        return true;
+    }
+    bool U16(uint16_t& v) {
+        uint8_t lo = 0, hi = 0;
+        if (!U8(lo) || !U8(hi)) return false;
+        v = static_cast<uint16_t>(lo | (hi << 8));
+        return true;
+    }
+    bool U32(uint32_t& v) {
+        uint16_t lo = 0, hi = 0;
+        if (!U16(lo) || !U16(hi)) return false;
+        v = static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16);
+        return true;
+    }
+    bool I32(int32_t& v) {
+        uint32_t u = 0;
+        if (!U32(u)) return false;
+        v = static_cast<int32_t>(u);
+        return true;
+    }
+    // At most five bytes; a longer or overflowing number fails the read.
+    bool Varint(uint32_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            uint8_t b = 0;
+            if (!U8(b)) return false;
+            if (shift == 28 && b > 0x0F) break;
+            v |= static_cast<uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return true;
+        }
+        ok = false;
+        return false;
+    }
+    bool SignedVarint(int32_t& v) {
+        uint32_t u = 0;
+        if (!Varint(u)) return false;
+        v = static_cast<int32_t>((u >> 1) ^ (~(u & 1) + 1));
+        return true;
+    }
+    bool Bytes(size_t n, std::string_view& v) {
+        if (!Need(n)) return false;
+        v = bytes.substr(at, n);
+        at += n;
+        return true;
+    }
+
+    bool Ok() const { return ok; }
+    size_t Offset() const { return at; }
+    size_t Left() const { return ok ? bytes.size() - at : 0; }
+
+  private:
+    bool Need(size_t n) {
+        if (ok && bytes.size() - at < n) ok = false;
+        return ok;
+    }
+
+    std::string_view bytes;
+    size_t at = 0;
+    bool ok = true;
+};
