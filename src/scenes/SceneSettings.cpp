@@ -2,6 +2,7 @@
 // its path, a missing one keeps its built-in value.
 #include "scenes/SceneSettings.h"
 
+#include "base/BakedJson.h"
 #include "base/JsonReader.h"
 #include "base/TextFile.h"
 #include "platform/JsonMath.h"
@@ -75,7 +76,7 @@ void Read(JsonField root, GameSceneSettings& s) {
 } // namespace
 
 Result<GameSceneSettings> ParseGameSceneSettings(const std::string& text) {
-    auto doc = ParseJson(text);
+    auto doc = ParseDataJson(text);
     if (!doc) return Failure("scene settings: " + doc.Error());
     JsonReader reader(doc.Value());
     JsonField root = reader.Root();

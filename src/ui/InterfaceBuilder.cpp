@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "base/BakedJson.h"
 #include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
@@ -296,7 +297,7 @@ namespace {
 void ReadLinks(const std::string& path, SocialLinks& links) {
     std::string text;
     if (!ReadTextFile(path, text)) return;
-    auto doc = ParseJson(text);
+    auto doc = ParseDataJson(text);
     if (!doc) {
         Log::Error("links: " + path + ": " + doc.Error());
         return;
@@ -317,7 +318,7 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
     const std::string what = "interface layout: ";
     std::string text;
     if (!ReadTextFile(layoutPath, text)) return Failure(what + "cannot read " + layoutPath);
-    auto doc = ParseJson(text);
+    auto doc = ParseDataJson(text);
     if (!doc) return Failure(what + layoutPath + ": " + doc.Error());
     JsonReader reader(doc.Value());
     JsonField j = reader.Root();
