@@ -1,9 +1,11 @@
 // The rules of a playable stage record, and the list's load check.
 #include "stage/StageCheck.h"
 
+#include "base/BakedFile.h"
 #include "base/Log.h"
 #include "board/solver/PairGraph.h"
 #include "board/solver/Solver.h"
+#include "stage/StageBake.h"
 #include "stage/StageFile.h"
 
 #include <algorithm>
@@ -191,17 +193,45 @@ StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount) {
     return report;
 }
 
-Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount) {
-    auto file = LoadStageFile(path);
-    if (!file) {
-        Log::Error("Stage list refused: " + file.Error());
-        return Failure(file.Error());
-    }
-    CheckedStageList out{std::move(file).Value(), {}};
+namespace {
+// Every problem goes to the error log, the warnings marked as such.
+CheckedStageList Checked(CheckedStageList out, int colorMaterialCount) {
     out.check = CheckStageList(out.data, colorMaterialCount);
     for (const std::string& e : out.check.errors)
         Log::Error(e);
     for (const std::string& w : out.check.warnings)
         Log::Error("Warning: " + w);
     return out;
+}
+} // namespace
+
+Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount) {
+    auto refuse = [](const std::string& why) {
+        Log::Error("Stage list refused: " + why);
+        return Failure(why);
+    };
+    auto bytes = ReadStageFileBytes(path);
+    if (!bytes) return refuse(bytes.Error());
+    if (LooksBaked(*bytes)) {
+        auto baked = ReadBakedStageList(*bytes);
+        if (!baked) return refuse(path + ": " + baked.Error());
+        CheckedStageList out{std::move(baked->data), {}};
+        // The build checked and solved it for this many colours; its findings stand.
+        if (baked->colorMaterialCount == colorMaterialCount) {
+            out.check.unplayable = std::move(baked->unplayable);
+            for (int32_t n : out.check.unplayable) {
+                out.check.errors.push_back("Stage " + std::to_string(n) +
+                                           ": refused when the list was baked");
+                Log::Error(out.check.errors.back());
+            }
+            return out;
+        }
+        Log::Error("Stage list " + path + " was checked for " +
+                   std::to_string(baked->colorMaterialCount) + " colours, not " +
+                   std::to_string(colorMaterialCount) + ": checking it again");
+        return Checked(std::move(out), colorMaterialCount);
+    }
+    auto file = ParseStageList(*bytes).Within(path);
+    if (!file) return refuse(file.Error());
+    return Checked(CheckedStageList{std::move(file).Value(), {}}, colorMaterialCount);
 }
