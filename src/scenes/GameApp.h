@@ -24,8 +24,17 @@
 class GameController;
 class GameManager;
 
+// The web build ships its data baked (cmake/Bake.cmake); the native one reads the JSON.
+#ifdef GRIDGLOW_BAKED_DATA
+inline constexpr bool kShipsBakedData = true;
+#else
+inline constexpr bool kShipsBakedData = false;
+#endif
+
 struct GameOptions {
     std::string assetDir = GRIDGLOW_ASSET_DIR;
+    // assetDir holds the baked data files (".bin" where the sources have ".json").
+    bool bakedData = kShipsBakedData;
     std::string stagesPath;    // default: assetDir/stages.json
     std::string settingsPath;  // default: assetDir/scenes/game.json
     std::string promoListPath; // default: the resource VideoList (assetDir/promo/VideoList.json)
@@ -122,6 +131,8 @@ class GameApp {
     QueuedAttribution& Attribution() { return *attribution; }
 
   private:
+    // assetDir's file of a data path without its extension ("scenes/game"), in the form read.
+    std::string DataPath(const std::string& stem) const;
     std::shared_ptr<ScenePreparation> PrepareGameScene();
     void TakeContent(GameContentRead& read);
     void StartEventPipeline(const std::string& dataDir);

@@ -28,9 +28,11 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
         else
             out.error = layout.Error();
     }
-    // The model catalogue is built once per process, on first use: built here, the board finds
-    // it made. (The interface atlas is not: the splash draws with it from its first frame.)
-    FindModel("background");
+    // Models are built on first use; those every board draws are made here, while the splash
+    // shows, and the rest when a board first needs them. (The interface atlas is not: the
+    // splash draws with it from its first frame.)
+    for (const char* name : {"background", "cell", "power", "runner"})
+        FindModel(name);
     Log::HoldOnThisThread(nullptr);
     return out;
 }
