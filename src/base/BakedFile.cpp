@@ -34,7 +34,7 @@ std::string WriteBakedFile(BakedKind kind, uint32_t sourceChecksum, std::string_
     w.U16(static_cast<uint16_t>(kind));
     w.U32(sourceChecksum);
     w.U32(static_cast<uint32_t>(payload.size()));
-    w.U32(Crc32(payload));
+    w.U32(Crc32(payload, Crc32(w.Data())));
     w.Bytes(payload);
     return w.Take();
 }
@@ -63,6 +63,7 @@ Result<BakedPayload> OpenBakedFile(std::string_view bytes, BakedKind expected) {
         return Refused("the payload is " + std::to_string(payload.size()) +
                        " bytes but the header says " + std::to_string(size) +
                        " (truncated or overlong)");
-    if (Crc32(payload) != checksum) return Refused("the payload's checksum does not match");
+    if (Crc32(payload, Crc32(bytes.substr(0, 16))) != checksum)
+        return Refused("its checksum does not match: the file is damaged");
     return BakedPayload{expected, source, payload};
 }

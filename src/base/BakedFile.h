@@ -1,10 +1,10 @@
 // The envelope of every file baked at build time from a JSON source: a 20-byte little-endian
 // header, then the payload.
-//   0  magic "GGBK"            8  CRC-32 of the JSON source   16  CRC-32 of the payload
-//   4  format version (u16)    12 payload size in bytes (u32)
-//   6  what it holds (u16)
+//   0  magic "GGBK"            8  CRC-32 of the JSON source   16  CRC-32 of the file's other
+//   4  format version (u16)    12 payload size in bytes (u32)     bytes: the header's first 16
+//   6  what it holds (u16)                                        and the payload
 // A file whose header or payload does not check out is refused with what was wrong; nothing
-// in it is read then.
+// in it is read then. The checksum covers the header too, so no flipped bit goes unseen.
 #pragma once
 
 #include <cstdint>
