@@ -117,13 +117,30 @@ TEST(BakedFile, RefusesDamageWithWhatWasWrong) {
     EXPECT_TRUE(ReadBakedJson(ok).Ok());
 }
 
-// A payload that passes its checksum but is not MessagePack (a broken tool) is refused too.
+// A payload that passes its checksum but does not read (a broken tool, or a forged file) is
+// refused too, nesting and announced sizes included: neither may overflow the stack or ask for
+// more memory than the file could fill.
 TEST(BakedFile, RefusesAWellWrappedPayloadThatIsNoDocument) {
-    for (std::string payload : {std::string(""), std::string("\x92\x01"), std::string("\xc1")}) {
-        auto r = ReadBakedJson(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, payload));
+    const struct {
+        std::string payload;
+        const char* message;
+    } cases[] = {
+        {"", "not a MessagePack document"},
+        {"\x92\x01", "not a MessagePack document"},
+        {"\xc1", "not a MessagePack document"},
+        {std::string(100000, '\x91') + "\xc0", "nests deeper than 200 levels"},
+        {"\xdd\xff\xff\xff\xff\xc0", "announces 4294967295 elements in 6 bytes"},
+        {std::string("\xdf\x00\x01\x00\x00", 5), "announces 65536 elements in 5 bytes"},
+    };
+    for (const auto& c : cases) {
+        auto r = ReadBakedJson(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, c.payload));
         ASSERT_FALSE(r.Ok());
-        EXPECT_NE(r.Error().find("not a MessagePack document"), std::string::npos) << r.Error();
+        EXPECT_NE(r.Error().find(c.message), std::string::npos) << r.Error();
     }
+    // Nesting the shipped layouts could use still reads.
+    auto nested = ReadBakedJson(
+        WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, std::string(150, '\x91') + "\xc0"));
+    EXPECT_TRUE(nested.Ok()) << nested.Error();
 }
 
 TEST(BakedJson, TextThatIsNotJsonIsNotBakedAndParseDataJsonReadsBothForms) {
