@@ -1,0 +1,65 @@
+// Fuzzes the baked-file readers: the input as a whole file of either kind, and wrapped as the
+// payload of a well-formed envelope (so the payload readers are reached past the checksum).
+// Properties: nothing crashes; an accepted stage list bakes again to a file that reads back to
+// the same records, and a second bake gives the same bytes; an accepted document packs again
+// to the bytes it reads back from.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/BakedFile.h"
+#include "base/BakedJson.h"
+#include "base/Log.h"
+#include "stage/StageBake.h"
+
+#include "FuzzCheck.h"
+
+namespace {
+
+void StageList(std::string_view bytes) {
+    auto read = ReadBakedStageList(bytes);
+    if (!read) {
+        FUZZ_CHECK(read.Error().rfind("baked file: ", 0) == 0, "a refusal without its lead");
+        return;
+    }
+    const BakedStageList& a = read.Value();
+    const std::string again =
+        BakeStageList(a.data, a.unplayable, a.colorMaterialCount, a.sourceChecksum);
+    auto back = ReadBakedStageList(again);
+    FUZZ_CHECK(back, "a re-baked list does not read: " + back.Error());
+    const BakedStageList& b = back.Value();
+    FUZZ_CHECK(b.data.Stages().size() == a.data.Stages().size(), "records lost");
+    for (size_t i = 0; i < a.data.Stages().size(); ++i)
+        FUZZ_CHECK(*b.data.Stages()[i] == *a.data.Stages()[i], "a record changed");
+    FUZZ_CHECK(b.unplayable == a.unplayable && b.colorMaterialCount == a.colorMaterialCount &&
+                   b.sourceChecksum == a.sourceChecksum,
+               "what the check found changed");
+    FUZZ_CHECK(BakeStageList(b.data, b.unplayable, b.colorMaterialCount, b.sourceChecksum) == again,
+               "a second bake differs from the first");
+}
+
+void Document(std::string_view bytes) {
+    auto read = ReadBakedJson(bytes);
+    if (!read) return;
+    const std::vector<uint8_t> packed = nlohmann::json::to_msgpack(read.Value());
+    const std::string payload(packed.begin(), packed.end());
+    auto back = ReadBakedJson(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, payload));
+    FUZZ_CHECK(back, "a re-packed document does not read: " + back.Error());
+    FUZZ_CHECK(nlohmann::json::to_msgpack(back.Value()) == packed, "a document changed");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    StageList(bytes);
+    Document(bytes);
+    StageList(WriteBakedFile(BakedKind::STAGE_LIST, 0, bytes));
+    Document(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, bytes));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Log::SetEcho(false);
+    return 0;
+}
