@@ -1,8 +1,9 @@
 // Fuzzes the baked-file readers: the input as a whole file of either kind, and wrapped as the
 // payload of a well-formed envelope (so the payload readers are reached past the checksum).
 // Properties: nothing crashes; an accepted stage list bakes again to a file that reads back to
-// the same records, and a second bake gives the same bytes; an accepted document packs again
-// to the bytes it reads back from.
+// the same records, and a second bake gives the same bytes; accepted settings bake again to
+// bytes that read and bake to themselves; an accepted document packs again to the bytes it
+// reads back from.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "base/BakedFile.h"
 #include "base/BakedJson.h"
 #include "base/Log.h"
+#include "scenes/SceneSettingsBake.h"
 #include "stage/StageBake.h"
 
 #include "FuzzCheck.h"
@@ -38,6 +40,16 @@ void StageList(std::string_view bytes) {
                "a second bake differs from the first");
 }
 
+// Compared as bytes: a float may be NaN, which equals nothing.
+void Settings(std::string_view bytes) {
+    auto read = ReadBakedGameSceneSettings(bytes);
+    if (!read) return;
+    const std::string again = BakeGameSceneSettings(read.Value(), 0);
+    auto back = ReadBakedGameSceneSettings(again);
+    FUZZ_CHECK(back, "re-baked settings do not read: " + back.Error());
+    FUZZ_CHECK(BakeGameSceneSettings(back.Value(), 0) == again, "the settings changed");
+}
+
 void Document(std::string_view bytes) {
     auto read = ReadBakedJson(bytes);
     if (!read) return;
@@ -54,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     StageList(bytes);
     Document(bytes);
+    Settings(bytes);
     StageList(WriteBakedFile(BakedKind::STAGE_LIST, 0, bytes));
+    Settings(WriteBakedFile(BakedKind::SCENE_SETTINGS, 0, bytes));
     Document(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, bytes));
     return 0;
 }

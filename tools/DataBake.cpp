@@ -1,7 +1,8 @@
 // gridglow-bake: bakes the game's JSON data into its binary form at build time. The stage list is
 // checked and solved first, as `gridglow-stages validate` does, and a list with any error or
 // warning is not baked: the build stops and prints what was found.
-//   gridglow-bake json SOURCE.json OUT
+//   gridglow-bake json SOURCE.json OUT          a settings file or layout, as MessagePack
+//   gridglow-bake settings GAME.json OUT        the game scene's settings, field by field
 //   gridglow-bake stages SOURCE.json OUT --settings GAME.json   (its "colors" count the materials)
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "base/Crc32.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
+#include "scenes/SceneSettings.h"
+#include "scenes/SceneSettingsBake.h"
 #include "stage/StageBake.h"
 #include "stage/StageCheck.h"
 #include "stage/StageFile.h"
@@ -18,6 +21,7 @@
 namespace {
 
 constexpr const char* kUsage = "usage: gridglow-bake json SOURCE.json OUT\n"
+                               "       gridglow-bake settings GAME.json OUT\n"
                                "       gridglow-bake stages SOURCE.json OUT --settings GAME.json\n";
 
 int Fail(const std::string& message) {
@@ -37,27 +41,24 @@ bool Write(const std::string& path, const std::string& bytes) {
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
-// The number of colour materials the game will check the list against: the scene settings'
-// "colors" table.
-Result<int> ColourCount(const std::string& settingsPath) {
-    std::string text;
-    if (!ReadTextFile(settingsPath, text)) return Failure("cannot read " + settingsPath);
-    auto doc = ParseDataJson(text);
-    if (!doc) return Failure(settingsPath + ": " + doc.Error());
-    auto colors = doc->find("colors");
-    if (!doc->is_object() || colors == doc->end() || !colors->is_array() || colors->empty())
-        return Failure(settingsPath + ": colors: expected a list of colours");
-    return static_cast<int>(colors->size());
+// The scene settings as the game reads them.
+Result<GameSceneSettings> Settings(const std::string& path, std::string* text = nullptr) {
+    std::string bytes;
+    if (!ReadTextFile(path, bytes)) return Failure("cannot read " + path);
+    if (text) *text = bytes;
+    return ParseGameSceneSettings(bytes).Within(path);
 }
 
 int BakeStages(const std::string& source, const std::string& out, const std::string& settings) {
-    auto colours = ColourCount(settings);
-    if (!colours) return Fail(colours.Error());
+    // The game checks the list against as many colour materials as the settings have colours.
+    auto read = Settings(settings);
+    if (!read) return Fail(read.Error());
+    const auto colours = static_cast<int>(read->colors.size());
     auto text = ReadStageFileBytes(source);
     if (!text) return Fail(text.Error());
     auto list = ParseStageList(*text).Within(source);
     if (!list) return Fail(list.Error());
-    const StageCheckReport report = CheckStageList(*list, *colours);
+    const StageCheckReport report = CheckStageList(*list, colours);
     for (const std::string& e : report.errors)
         std::fprintf(stderr, "error: %s\n", e.c_str());
     for (const std::string& w : report.warnings)
@@ -66,7 +67,7 @@ int BakeStages(const std::string& source, const std::string& out, const std::str
         return Fail(source + ": " + std::to_string(report.errors.size()) + " errors, " +
                     std::to_string(report.warnings.size()) +
                     " warnings: the stage list is not baked (see gridglow-stages validate)");
-    if (!Write(out, BakeStageList(*list, report.unplayable, *colours, Crc32(*text))))
+    if (!Write(out, BakeStageList(*list, report.unplayable, colours, Crc32(*text))))
         return Fail("cannot write " + out);
     return 0;
 }
@@ -80,12 +81,21 @@ int BakeJson(const std::string& source, const std::string& out) {
     return 0;
 }
 
+int BakeSettings(const std::string& source, const std::string& out) {
+    std::string text;
+    auto read = Settings(source, &text);
+    if (!read) return Fail(read.Error());
+    if (!Write(out, BakeGameSceneSettings(*read, Crc32(text)))) return Fail("cannot write " + out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Log::SetEcho(false);
     const std::string kind = argc > 1 ? argv[1] : "";
     if (kind == "json" && argc == 4) return BakeJson(argv[2], argv[3]);
+    if (kind == "settings" && argc == 4) return BakeSettings(argv[2], argv[3]);
     if (kind == "stages" && argc == 6 && std::string(argv[4]) == "--settings")
         return BakeStages(argv[2], argv[3], argv[5]);
     std::fputs(kUsage, stderr);

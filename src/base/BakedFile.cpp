@@ -14,6 +14,8 @@ const char* KindName(uint16_t kind) {
         return "a JSON document";
     case BakedKind::STAGE_LIST:
         return "a stage list";
+    case BakedKind::SCENE_SETTINGS:
+        return "scene settings";
     }
     return "an unknown kind of data";
 }

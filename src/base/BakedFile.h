@@ -17,8 +17,9 @@ inline constexpr uint16_t kBakedFormatVersion = 1;
 inline constexpr size_t kBakedHeaderSize = 20;
 
 enum class BakedKind : uint16_t {
-    JSON_DOCUMENT = 1, // a settings file or a layout: the document as MessagePack
-    STAGE_LIST = 2,    // the stage list's records and what its check found (stage/StageBake.h)
+    JSON_DOCUMENT = 1,  // a settings file or a layout: the document as MessagePack
+    STAGE_LIST = 2,     // the stage list's records and what its check found (stage/StageBake.h)
+    SCENE_SETTINGS = 3, // the game scene's settings, field by field (scenes/SceneSettingsBake.h)
 };
 
 struct BakedPayload {

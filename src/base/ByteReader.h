@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 class ByteReader {
@@ -50,6 +52,27 @@ class ByteReader {
         uint32_t u = 0;
         if (!Varint(u)) return false;
         v = static_cast<int32_t>((u >> 1) ^ (~(u & 1) + 1));
+        return true;
+    }
+    bool F32(float& v) {
+        uint32_t u = 0;
+        if (!U32(u)) return false;
+        std::memcpy(&v, &u, sizeof v);
+        return true;
+    }
+    // 0 or 1; any other byte fails the read.
+    bool Bool(bool& v) {
+        uint8_t b = 0;
+        if (!U8(b)) return false;
+        if (b > 1) ok = false;
+        v = b == 1;
+        return ok;
+    }
+    bool String(std::string& v) {
+        uint32_t n = 0;
+        std::string_view b;
+        if (!Varint(n) || !Bytes(n, b)) return false;
+        v.assign(b);
         return true;
     }
     bool Bytes(size_t n, std::string_view& v) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,17 @@ class ByteWriter {
     // Signed, zig-zagged so that small negatives stay short too.
     void SignedVarint(int32_t v) {
         Varint((static_cast<uint32_t>(v) << 1) ^ static_cast<uint32_t>(v >> 31));
+    }
+    void F32(float v) {
+        uint32_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        U32(u);
+    }
+    void Bool(bool v) { U8(v ? 1 : 0); }
+    // Its length, then its bytes.
+    void String(std::string_view s) {
+        Varint(static_cast<uint32_t>(s.size()));
+        out.append(s);
     }
     void Bytes(std::string_view b) { out.append(b); }
 

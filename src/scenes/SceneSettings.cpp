@@ -2,10 +2,11 @@
 // its path, a missing one keeps its built-in value.
 #include "scenes/SceneSettings.h"
 
-#include "base/BakedJson.h"
+#include "base/BakedFile.h"
 #include "base/JsonReader.h"
 #include "base/TextFile.h"
 #include "platform/JsonMath.h"
+#include "scenes/SceneSettingsBake.h"
 
 #include <utility>
 
@@ -76,7 +77,8 @@ void Read(JsonField root, GameSceneSettings& s) {
 } // namespace
 
 Result<GameSceneSettings> ParseGameSceneSettings(const std::string& text) {
-    auto doc = ParseDataJson(text);
+    if (LooksBaked(text)) return ReadBakedGameSceneSettings(text);
+    auto doc = ParseJson(text);
     if (!doc) return Failure("scene settings: " + doc.Error());
     JsonReader reader(doc.Value());
     JsonField root = reader.Root();

@@ -326,7 +326,6 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
         !j.Required("root").ExpectObject())
         return Failure(what + reader.Error());
     auto layout = std::make_shared<InterfaceLayout>();
-    layout->root = *j["root"].Node();
     Read(j["referenceResolution"], layout->referenceResolution);
     if (j["maxKeyCount"].Present())
         ReadList(j["maxKeyCount"], layout->maxKeyCount, [](JsonField n) { return n.Int(); });
@@ -340,6 +339,8 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
         j["bannerHeight"].Fail("must not be negative");
     if (j["clips"].Present()) ReadAnimationClips(j["clips"], layout->clips);
     if (!reader.Ok()) return Failure(what + reader.Error());
+    // Moved, not copied: the node tree is most of the document, and the reader is done with it.
+    layout->root = std::move(doc.Value()["root"]);
     ReadLinks(linksPath, layout->links);
     return layout;
 }

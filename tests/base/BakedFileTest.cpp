@@ -56,7 +56,7 @@ TEST(ByteStream, VarintsRoundTripAndOverrunsFailForGood) {
 // Each shipped document, baked by the build, is the same document as its JSON and carries the
 // checksum of the JSON it was baked from (so a stale bake would show here).
 TEST(BakedJson, EveryShippedDocumentReadsBackAsItsJson) {
-    for (const char* doc : {"scenes/game", "scenes/interface", "settings/ads", "settings/links",
+    for (const char* doc : {"scenes/interface", "settings/ads", "settings/links",
                             "settings/reporting", "promo/VideoList"}) {
         SCOPED_TRACE(doc);
         const std::string json = Read(std::string(GRIDGLOW_ASSET_DIR) + "/" + doc + ".json");
