@@ -2,8 +2,8 @@
 // payload of a well-formed envelope (so the payload readers are reached past the checksum).
 // Properties: nothing crashes; an accepted stage list bakes again to a file that reads back to
 // the same records, and a second bake gives the same bytes; accepted settings bake again to
-// bytes that read and bake to themselves; an accepted document packs again to the bytes it
-// reads back from.
+// bytes that read and bake to themselves; an accepted document, written as text and baked
+// again, reads back to the same text.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,14 +50,16 @@ void Settings(std::string_view bytes) {
     FUZZ_CHECK(BakeGameSceneSettings(back.Value(), 0) == again, "the settings changed");
 }
 
+// Through text and back: the document dumps, bakes and reads back to the same text.
 void Document(std::string_view bytes) {
     auto read = ReadBakedJson(bytes);
     if (!read) return;
-    const std::vector<uint8_t> packed = nlohmann::json::to_msgpack(read.Value());
-    const std::string payload(packed.begin(), packed.end());
-    auto back = ReadBakedJson(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, payload));
-    FUZZ_CHECK(back, "a re-packed document does not read: " + back.Error());
-    FUZZ_CHECK(nlohmann::json::to_msgpack(back.Value()) == packed, "a document changed");
+    const std::string text = read.Value().dump();
+    auto baked = BakeJsonDocument(text);
+    FUZZ_CHECK(baked, "a document's own text does not bake: " + baked.Error());
+    auto back = ReadBakedJson(*baked);
+    FUZZ_CHECK(back, "a re-baked document does not read: " + back.Error());
+    FUZZ_CHECK(back.Value().dump() == text, "a document changed");
 }
 
 } // namespace

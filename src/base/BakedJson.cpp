@@ -1,84 +1,163 @@
-// MessagePack is decoded straight into the document: no text to scan, no numbers to convert.
+// The baked document: written from the parsed document and read straight back into one, with
+// no text to scan and no numbers to convert. Our own few tags rather than a general binary
+// format: the reader is a screenful of code in the web download, not every format a library
+// knows.
 #include "base/BakedJson.h"
 
 #include "base/BakedFile.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 #include "base/Crc32.h"
 
 using nlohmann::json;
 
 namespace {
-// Deeper than any layout we write; the reader recurses once per level.
-constexpr int kMaxDepth = 200;
 
-// Builds the document as the library's own reader does, but stops a payload that nests deeper
-// than kMaxDepth (the library's reader recurses once per level, and a hundred thousand levels
-// overflow the stack) or that announces more elements than it has bytes (the library would
-// refuse the size by throwing, which the web build cannot catch).
-class GuardedDom : public nlohmann::json_sax<json> {
+enum Tag : uint8_t { NUL, FALSE, TRUE, INTEGER, UNSIGNED, NUMBER, TEXT, LIST, OBJECT };
+constexpr int kMaxDepth = 200; // deeper than any layout we write; the reader recurses per level
+
+void Put(ByteWriter& w, const json& j) {
+    switch (j.type()) {
+    case json::value_t::boolean:
+        w.U8(j.get<bool>() ? TRUE : FALSE);
+        break;
+    case json::value_t::number_integer:
+        w.U8(INTEGER);
+        w.SignedVarint(j.get<int64_t>());
+        break;
+    case json::value_t::number_unsigned:
+        w.U8(UNSIGNED);
+        w.Varint(j.get<uint64_t>());
+        break;
+    case json::value_t::number_float:
+        w.U8(NUMBER);
+        w.F64(j.get<double>());
+        break;
+    case json::value_t::string:
+        w.U8(TEXT);
+        w.String(j.get_ref<const std::string&>());
+        break;
+    case json::value_t::array:
+        w.U8(LIST);
+        w.Varint(j.size());
+        for (const json& v : j)
+            Put(w, v);
+        break;
+    case json::value_t::object:
+        w.U8(OBJECT);
+        w.Varint(j.size());
+        for (const auto& [key, v] : j.items()) {
+            w.String(key);
+            Put(w, v);
+        }
+        break;
+    default: // null; a parsed text holds no binary or discarded values
+        w.U8(NUL);
+    }
+}
+
+class Reader {
   public:
-    GuardedDom(json& out, size_t bytes) : dom(out, false), bytes(bytes) {}
+    explicit Reader(std::string_view bytes) : r(bytes) {}
 
-    bool null() override { return dom.null(); }
-    bool boolean(bool v) override { return dom.boolean(v); }
-    bool number_integer(number_integer_t v) override { return dom.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) override { return dom.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) override {
-        return dom.number_float(v, s);
+    bool Value(json& out, int depth) {
+        uint8_t tag = 0;
+        if (!r.U8(tag)) return Fail("it ends inside a value");
+        switch (tag) {
+        case NUL:
+            out = nullptr;
+            return true;
+        case FALSE:
+        case TRUE:
+            out = tag == TRUE;
+            return true;
+        case INTEGER: {
+            int64_t v = 0;
+            if (!r.SignedVarint64(v)) return Fail("a whole number is cut or too long");
+            out = v;
+            return true;
+        }
+        case UNSIGNED: {
+            uint64_t v = 0;
+            if (!r.Varint64(v)) return Fail("a whole number is cut or too long");
+            out = v;
+            return true;
+        }
+        case NUMBER: {
+            double v = 0;
+            if (!r.F64(v)) return Fail("it ends inside a number");
+            out = v;
+            return true;
+        }
+        case TEXT: {
+            std::string s;
+            if (!r.String(s)) return Fail("it ends inside a text");
+            out = std::move(s);
+            return true;
+        }
+        case LIST:
+        case OBJECT:
+            return Nest(tag, out, depth + 1);
+        }
+        return Fail("it holds an unknown tag " + std::to_string(tag));
     }
-    bool string(string_t& v) override { return dom.string(v); }
-    bool binary(binary_t& v) override { return dom.binary(v); }
-    bool start_object(std::size_t n) override { return Enter(n) && dom.start_object(n); }
-    bool key(string_t& k) override { return dom.key(k); }
-    bool end_object() override {
-        --depth;
-        return dom.end_object();
+
+    bool Done() { return r.Left() == 0 || Fail(std::to_string(r.Left()) + " bytes follow it"); }
+    const std::string& Why() const { return why; }
+
+  private:
+    // Every element takes a byte at least, so a count beyond the bytes left is damage (and
+    // never a reservation of memory the file could not fill).
+    bool Nest(uint8_t tag, json& out, int depth) {
+        if (depth > kMaxDepth) return Fail("it nests deeper than " + std::to_string(kMaxDepth));
+        uint32_t n = 0;
+        if (!r.Varint(n) || n > r.Left()) return Fail("a count runs past the end");
+        if (tag == LIST) {
+            out = json::array();
+            auto& list = out.get_ref<json::array_t&>();
+            list.resize(n);
+            for (json& v : list)
+                if (!Value(v, depth)) return false;
+            return true;
+        }
+        out = json::object();
+        for (uint32_t i = 0; i < n; ++i) {
+            std::string key;
+            json v;
+            if (!r.String(key)) return Fail("it ends inside a member's name");
+            if (!Value(v, depth)) return false;
+            out[key] = std::move(v);
+        }
+        return true;
     }
-    bool start_array(std::size_t n) override { return Enter(n) && dom.start_array(n); }
-    bool end_array() override {
-        --depth;
-        return dom.end_array();
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool Fail(std::string what) {
+        if (why.empty()) why = std::move(what);
         return false;
     }
 
+    ByteReader r;
     std::string why;
-
-  private:
-    bool Enter(std::size_t n) {
-        if (++depth > kMaxDepth) why = "nests deeper than " + std::to_string(kMaxDepth) + " levels";
-        if (n != static_cast<std::size_t>(-1) && n > bytes)
-            why = "announces " + std::to_string(n) + " elements in " + std::to_string(bytes) +
-                  " bytes";
-        return why.empty();
-    }
-
-    nlohmann::detail::json_sax_dom_parser<json> dom;
-    size_t bytes;
-    int depth = 0;
 };
+
 } // namespace
 
 Result<std::string> BakeJsonDocument(std::string_view source) {
     json doc = json::parse(source.begin(), source.end(), nullptr, false);
     if (doc.is_discarded()) return Failure("not a JSON text");
-    std::vector<uint8_t> packed = json::to_msgpack(doc);
-    return WriteBakedFile(
-        BakedKind::JSON_DOCUMENT, Crc32(source),
-        std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
+    ByteWriter w;
+    Put(w, doc);
+    return WriteBakedFile(BakedKind::JSON_DOCUMENT, Crc32(source), w.Data());
 }
 
 Result<json> ReadBakedJson(std::string_view bytes) {
     auto file = OpenBakedFile(bytes, BakedKind::JSON_DOCUMENT);
     if (!file) return Failure(file.Error());
-    const std::string_view p = file->payload;
     // A payload that passed its checksum but does not read (a file baked by a broken tool, or
     // forged) is refused.
+    Reader r(file->payload);
     json doc;
-    GuardedDom sax(doc, p.size());
-    if (!json::sax_parse(p.begin(), p.end(), &sax, json::input_format_t::msgpack, true))
-        return Failure("baked file: the payload is not a MessagePack document" +
-                       (sax.why.empty() ? std::string() : ": it " + sax.why));
+    if (!r.Value(doc, 0) || !r.Done())
+        return Failure("baked file: the document does not read: " + r.Why());
     return doc;
 }
 

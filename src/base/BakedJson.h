@@ -1,5 +1,10 @@
-// A JSON document baked into MessagePack inside the baked envelope (base/BakedFile.h): the
-// settings and layouts ship this way on the web, and ParseJson reads it where it would read text.
+// A JSON document baked into a compact binary tree inside the baked envelope (base/BakedFile.h):
+// the layouts and small settings files ship this way on the web. The payload is one value:
+//   a tag byte: 0 null, 1 false, 2 true, 3 integer (zig-zag varint), 4 unsigned (varint),
+//   5 number (64-bit float), 6 text, 7 list, 8 object
+//   text: its length (varint) and its UTF-8 bytes; list: its count, then the values;
+//   object: its count, then per member its name (as text) and its value.
+// Lists and objects nest at most 200 deep.
 #pragma once
 
 #include <string>

@@ -35,14 +35,21 @@ class ByteReader {
         v = static_cast<int32_t>(u);
         return true;
     }
-    // At most five bytes; a longer or overflowing number fails the read.
+    // At most five bytes (ten for 64 bits); a longer or overflowing number fails the read.
     bool Varint(uint32_t& v) {
+        uint64_t wide = 0;
+        if (!Varint64(wide, 32)) return false;
+        v = static_cast<uint32_t>(wide);
+        return true;
+    }
+    bool Varint64(uint64_t& v, int bits = 64) {
         v = 0;
-        for (int shift = 0; shift < 35; shift += 7) {
+        for (int shift = 0; shift < bits; shift += 7) {
             uint8_t b = 0;
             if (!U8(b)) return false;
-            if (shift == 28 && b > 0x0F) break;
-            v |= static_cast<uint32_t>(b & 0x7F) << shift;
+            const uint64_t part = b & 0x7F;
+            if (bits - shift < 7 && (part >> (bits - shift)) != 0) break; // past the top bit
+            v |= part << shift;
             if (!(b & 0x80)) return true;
         }
         ok = false;
@@ -54,9 +61,22 @@ class ByteReader {
         v = static_cast<int32_t>((u >> 1) ^ (~(u & 1) + 1));
         return true;
     }
+    bool SignedVarint64(int64_t& v) {
+        uint64_t u = 0;
+        if (!Varint64(u)) return false;
+        v = static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
+        return true;
+    }
     bool F32(float& v) {
         uint32_t u = 0;
         if (!U32(u)) return false;
+        std::memcpy(&v, &u, sizeof v);
+        return true;
+    }
+    bool F64(double& v) {
+        uint32_t lo = 0, hi = 0;
+        if (!U32(lo) || !U32(hi)) return false;
+        const uint64_t u = lo | (static_cast<uint64_t>(hi) << 32);
         std::memcpy(&v, &u, sizeof v);
         return true;
     }

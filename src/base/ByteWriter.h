@@ -19,19 +19,25 @@ class ByteWriter {
     }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     // Seven bits a byte, low first; small numbers (cells, counts) take one byte.
-    void Varint(uint32_t v) {
+    void Varint(uint64_t v) {
         for (; v >= 0x80; v >>= 7)
             U8(static_cast<uint8_t>(v | 0x80));
         U8(static_cast<uint8_t>(v));
     }
     // Signed, zig-zagged so that small negatives stay short too.
-    void SignedVarint(int32_t v) {
-        Varint((static_cast<uint32_t>(v) << 1) ^ static_cast<uint32_t>(v >> 31));
+    void SignedVarint(int64_t v) {
+        Varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
     }
     void F32(float v) {
         uint32_t u = 0;
         std::memcpy(&u, &v, sizeof u);
         U32(u);
+    }
+    void F64(double v) {
+        uint64_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        U32(static_cast<uint32_t>(u));
+        U32(static_cast<uint32_t>(u >> 32));
     }
     void Bool(bool v) { U8(v ? 1 : 0); }
     // Its length, then its bytes.

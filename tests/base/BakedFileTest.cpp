@@ -118,29 +118,53 @@ TEST(BakedFile, RefusesDamageWithWhatWasWrong) {
 }
 
 // A payload that passes its checksum but does not read (a broken tool, or a forged file) is
-// refused too, nesting and announced sizes included: neither may overflow the stack or ask for
-// more memory than the file could fill.
+// refused too, nesting and announced counts included: neither may overflow the stack or ask
+// for more memory than the file could fill.
 TEST(BakedFile, RefusesAWellWrappedPayloadThatIsNoDocument) {
+    auto nest = [](int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i)
+            s += std::string("\x07\x01", 2);
+        return s + std::string(1, '\0');
+    };
     const struct {
         std::string payload;
         const char* message;
     } cases[] = {
-        {"", "not a MessagePack document"},
-        {"\x92\x01", "not a MessagePack document"},
-        {"\xc1", "not a MessagePack document"},
-        {std::string(100000, '\x91') + "\xc0", "nests deeper than 200 levels"},
-        {"\xdd\xff\xff\xff\xff\xc0", "announces 4294967295 elements in 6 bytes"},
-        {std::string("\xdf\x00\x01\x00\x00", 5), "announces 65536 elements in 5 bytes"},
+        {"", "it ends inside a value"},
+        {"\x09", "it holds an unknown tag 9"},
+        {nest(100000), "it nests deeper than 200"},
+        {std::string("\x07\xff\xff\xff\xff\x0f\x00", 7), "a count runs past the end"},
+        {std::string("\x08\x01\x05ab", 5), "it ends inside a member's name"},
+        {"\x06\x05ab", "it ends inside a text"},
+        {"\x05\x01\x02", "it ends inside a number"},
+        {"\x03\xff\xff\xff\xff\xff\xff\xff\xff\xff\x7f", "a whole number is cut or too long"},
+        {std::string(2, '\0'), "1 bytes follow it"},
     };
     for (const auto& c : cases) {
         auto r = ReadBakedJson(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, c.payload));
         ASSERT_FALSE(r.Ok());
+        EXPECT_NE(r.Error().find("baked file: the document does not read: "), std::string::npos);
         EXPECT_NE(r.Error().find(c.message), std::string::npos) << r.Error();
     }
     // Nesting the shipped layouts could use still reads.
-    auto nested = ReadBakedJson(
-        WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, std::string(150, '\x91') + "\xc0"));
+    auto nested = ReadBakedJson(WriteBakedFile(BakedKind::JSON_DOCUMENT, 0, nest(150)));
     EXPECT_TRUE(nested.Ok()) << nested.Error();
+}
+
+// Every kind of value, at the edges of its range, reads back as it was written.
+TEST(BakedJson, EveryKindOfValueRoundTrips) {
+    const char* text = R"({"n": null, "t": true, "f": false, "i": -9223372036854775808,
+        "u": 18446744073709551615, "small": -1, "x": 0.1, "e": -1.5e300, "s": "ünï\"code",
+        "empty": {}, "list": [[], [1, [2, [3]]], ""], "": 0})";
+    auto baked = BakeJsonDocument(text);
+    ASSERT_TRUE(baked.Ok());
+    auto back = ReadBakedJson(*baked);
+    ASSERT_TRUE(back.Ok()) << back.Error();
+    const nlohmann::json want = nlohmann::json::parse(text);
+    EXPECT_EQ(back.Value(), want);
+    EXPECT_EQ(back.Value()["u"].type(), want["u"].type());
+    EXPECT_EQ(back.Value()["small"].type(), want["small"].type());
 }
 
 TEST(BakedJson, TextThatIsNotJsonIsNotBakedAndParseDataJsonReadsBothForms) {
