@@ -1,6 +1,6 @@
 // The game scene's data, read and parsed away from the frame loop while the splash shows: the
-// stage list, the board's and the interface's settings and layout, and the models every board
-// draws. Only plain data crosses over; the scene's objects are made on the main thread afterwards.
+// stage list, the board's and the interface's settings and layout, and the model catalogue.
+// Only plain data crosses over; the scene's objects are made on the main thread afterwards.
 #pragma once
 
 #include <functional>
