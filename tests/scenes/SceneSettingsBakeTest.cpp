@@ -5,6 +5,7 @@
 #include "base/Crc32.h"
 #include "base/TextFile.h"
 #include "scenes/SceneSettings.h"
+#include "support/BakedDamage.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +59,8 @@ TEST(SceneSettingsBake, RoundTripsEveryField) {
 
 TEST(SceneSettingsBake, RefusesEveryTruncationEveryBitFlipAndForgedPayloads) {
     const std::string bytes = BakeGameSceneSettings(Unusual(), 5);
-    for (size_t n = 0; n < bytes.size(); ++n)
-        ASSERT_FALSE(ReadBakedGameSceneSettings(bytes.substr(0, n)).Ok()) << "cut at " << n;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        for (int bit = 0; bit < 8; ++bit) {
-            std::string flipped = bytes;
-            flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
-            ASSERT_FALSE(ReadBakedGameSceneSettings(flipped).Ok()) << i << "." << bit;
-        }
+    ExpectEveryCutAndFlipRefused(
+        bytes, [](const std::string& b) { return ReadBakedGameSceneSettings(b); });
     const std::string payload = bytes.substr(kBakedHeaderSize);
     // playerControlMode is the byte after the building and obstacle names.
     const size_t flag = payload.find("rock") + 4 + 4;

@@ -11,13 +11,14 @@
 #include "solver/StageSketch.h"
 #include "stage/StageCheck.h"
 #include "stage/StageFile.h"
+#include "support/BakedDamage.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -95,18 +96,8 @@ TEST(StageBake, RoundTripsEveryFieldAndTheUnplayableRecords) {
 
 // Cut anywhere, or any one bit flipped, and the file is refused with a message; never read.
 TEST(StageBake, RefusesEveryTruncationAndEveryBitFlip) {
-    const std::string bytes = BakeStageList(OddList(), {7}, kColors, 1);
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        auto r = ReadBakedStageList(bytes.substr(0, n));
-        ASSERT_FALSE(r.Ok()) << "cut at " << n;
-        EXPECT_EQ(r.Error().rfind("baked file: ", 0), 0u) << r.Error();
-    }
-    for (size_t i = 0; i < bytes.size(); ++i)
-        for (int bit = 0; bit < 8; ++bit) {
-            std::string flipped = bytes;
-            flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
-            ASSERT_FALSE(ReadBakedStageList(flipped).Ok()) << "byte " << i << " bit " << bit;
-        }
+    ExpectEveryCutAndFlipRefused(BakeStageList(OddList(), {7}, kColors, 1),
+                                 [](const std::string& b) { return ReadBakedStageList(b); });
 }
 
 // Payloads that pass the checksum but do not read back as a list: what a broken tool could write.
@@ -175,22 +166,8 @@ TEST(LoadStageList, TrustsABakedListAndTakesItsUnplayableRecords) {
     std::remove(path.c_str());
 }
 
-struct ToolRun {
-    int exit = -1;
-    std::string out;
-};
-
 ToolRun Bake(const std::string& args) {
-    ToolRun r;
-    FILE* p = popen((std::string(GRIDGLOW_BAKE_TOOL) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunTool(GRIDGLOW_BAKE_TOOL, args);
 }
 
 // The build's bake step: a list with any finding of the check is not baked, and the build
