@@ -13,6 +13,14 @@
 
 #include "base/Result.h"
 
+// The web build ships its data only in baked form (cmake/Web.cmake); the native one reads the
+// JSON, and baked files where it is pointed at them.
+#ifdef GRIDGLOW_BAKED_DATA
+inline constexpr bool kShipsBakedData = true;
+#else
+inline constexpr bool kShipsBakedData = false;
+#endif
+
 inline constexpr uint16_t kBakedFormatVersion = 1;
 inline constexpr size_t kBakedHeaderSize = 20;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/AdSettings.h"
+#include "base/BakedFile.h"
 #include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
@@ -23,13 +24,6 @@
 
 class GameController;
 class GameManager;
-
-// The web build ships its data baked (cmake/Bake.cmake); the native one reads the JSON.
-#ifdef GRIDGLOW_BAKED_DATA
-inline constexpr bool kShipsBakedData = true;
-#else
-inline constexpr bool kShipsBakedData = false;
-#endif
 
 struct GameOptions {
     std::string assetDir = GRIDGLOW_ASSET_DIR;

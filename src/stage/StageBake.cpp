@@ -5,6 +5,8 @@
 #include "base/BakedFile.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Log.h"
+#include "stage/StageFile.h"
 
 namespace {
 
@@ -144,4 +146,35 @@ Result<BakedStageList> ReadBakedStageList(std::string_view bytes) {
     }
     out.data = StageData::FromRecords(std::move(records));
     return out;
+}
+
+Result<CheckedStageList> TrustBakedStageList(std::string_view bytes, const std::string& path,
+                                             int colorMaterialCount) {
+    auto refuse = [&](const std::string& why) {
+        Log::Error("Stage list refused: " + path + ": " + why);
+        return Failure(path + ": " + why);
+    };
+    auto baked = ReadBakedStageList(bytes);
+    if (!baked) return refuse(baked.Error());
+    if (baked->colorMaterialCount != colorMaterialCount)
+        return refuse("baked file: checked for " + std::to_string(baked->colorMaterialCount) +
+                      " colour materials, but the game has " + std::to_string(colorMaterialCount) +
+                      ": bake it again");
+    CheckedStageList out{std::move(baked->data), {}};
+    out.check.unplayable = std::move(baked->unplayable);
+    for (int32_t n : out.check.unplayable) {
+        out.check.errors.push_back("Stage " + std::to_string(n) +
+                                   ": refused when the list was baked");
+        Log::Error(out.check.errors.back());
+    }
+    return out;
+}
+
+Result<CheckedStageList> LoadBakedStageList(const std::string& path, int colorMaterialCount) {
+    auto bytes = ReadStageFileBytes(path);
+    if (!bytes) {
+        Log::Error("Stage list refused: " + bytes.Error());
+        return Failure(bytes.Error());
+    }
+    return TrustBakedStageList(*bytes, path, colorMaterialCount);
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/Result.h"
+#include "stage/StageCheck.h"
 #include "stage/StageData.h"
 
 struct BakedStageList {
@@ -27,3 +28,13 @@ std::string BakeStageList(const StageData& data, const std::set<int32_t>& unplay
                           int32_t colorMaterialCount, uint32_t sourceChecksum);
 // Refuses a damaged file, or one whose payload does not read back to whole records, with why.
 Result<BakedStageList> ReadBakedStageList(std::string_view bytes);
+
+// The game's load of a baked list: trusted, since the build checked and solved it; the records
+// it marked unplayable come from the file, each logged as an error. A file that is not a baked
+// list, is damaged, or was checked for another number of colour materials than the game has
+// is refused ("bake it again"), logged as "Stage list refused: ...". Reads no JSON, so a build
+// that ships only baked data links no JSON stage reader, check or solver for it.
+Result<CheckedStageList> LoadBakedStageList(const std::string& path, int colorMaterialCount);
+// The same, over bytes already read from path.
+Result<CheckedStageList> TrustBakedStageList(std::string_view bytes, const std::string& path,
+                                             int colorMaterialCount);

@@ -206,32 +206,16 @@ CheckedStageList Checked(CheckedStageList out, int colorMaterialCount) {
 } // namespace
 
 Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount) {
-    auto refuse = [](const std::string& why) {
-        Log::Error("Stage list refused: " + why);
-        return Failure(why);
-    };
     auto bytes = ReadStageFileBytes(path);
-    if (!bytes) return refuse(bytes.Error());
-    if (LooksBaked(*bytes)) {
-        auto baked = ReadBakedStageList(*bytes);
-        if (!baked) return refuse(path + ": " + baked.Error());
-        CheckedStageList out{std::move(baked->data), {}};
-        // The build checked and solved it for this many colours; its findings stand.
-        if (baked->colorMaterialCount == colorMaterialCount) {
-            out.check.unplayable = std::move(baked->unplayable);
-            for (int32_t n : out.check.unplayable) {
-                out.check.errors.push_back("Stage " + std::to_string(n) +
-                                           ": refused when the list was baked");
-                Log::Error(out.check.errors.back());
-            }
-            return out;
-        }
-        Log::Error("Stage list " + path + " was checked for " +
-                   std::to_string(baked->colorMaterialCount) + " colours, not " +
-                   std::to_string(colorMaterialCount) + ": checking it again");
-        return Checked(std::move(out), colorMaterialCount);
+    if (!bytes) {
+        Log::Error("Stage list refused: " + bytes.Error());
+        return Failure(bytes.Error());
     }
+    if (LooksBaked(*bytes)) return TrustBakedStageList(*bytes, path, colorMaterialCount);
     auto file = ParseStageList(*bytes).Within(path);
-    if (!file) return refuse(file.Error());
+    if (!file) {
+        Log::Error("Stage list refused: " + file.Error());
+        return Failure(file.Error());
+    }
     return Checked(CheckedStageList{std::move(file).Value(), {}}, colorMaterialCount);
 }

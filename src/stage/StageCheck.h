@@ -35,7 +35,6 @@ struct CheckedStageList {
 
 // Loads the stage list asset, checks it and writes every problem to the error log; a list that
 // cannot be read or parsed is refused with the reason. The board must treat the numbers in
-// check.unplayable as missing records. A baked list is trusted: the build checked and solved it,
-// and its unplayable records come from the file (it is checked again only when it was checked
-// for another number of colours).
+// check.unplayable as missing records. A baked list is read as LoadBakedStageList reads it
+// (stage/StageBake.h).
 Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount);

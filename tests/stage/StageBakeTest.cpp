@@ -134,36 +134,57 @@ TEST(StageBake, RefusesAWellWrappedPayloadThatIsNoStageList) {
 }
 
 // The build checked the list: a baked record the check would refuse is played as baked, and the
-// records the build marked unplayable stay so. Baked for another colour count, it is checked.
+// records the build marked unplayable stay so. Either loader reads it so.
 TEST(LoadStageList, TrustsABakedListAndTakesItsUnplayableRecords) {
     StageData d = StageData::FromRecords({Sketch(0, {"aA"}), Sketch(1, {"a#A"})});
     const std::string path = Temp("trusted.bin");
-    const struct {
-        std::set<int32_t> baked;
-        int colours;
-        std::set<int32_t> unplayable;
-        const char* log;
-    } cases[] = {
-        {{}, kColors, {}, nullptr},
-        {{1}, kColors, {1}, "Stage 1: refused when the list was baked"},
-        {{}, 4, CheckStageList(d, 4).unplayable, "was checked for 8 colours, not 4"},
-    };
-    for (const auto& c : cases) {
-        WriteFile(path, BakeStageList(d, c.baked, kColors, 0));
-        LogCapture log;
-        auto load = LoadStageList(path, c.colours);
-        ASSERT_TRUE(load.Ok()) << load.Error();
-        ExpectSameRecords(load->data, d);
-        EXPECT_EQ(load->check.unplayable, c.unplayable);
-        if (c.log) EXPECT_TRUE(Logged(log, c.log));
-        // Checked, the list has no record 31; trusted, nothing is said of it.
-        EXPECT_EQ(Logged(log, "no record numbered 31"), c.colours != kColors);
-    }
-    WriteFile(path, BakeStageList(d, {}, kColors, 0).substr(0, 30));
-    LogCapture log;
-    EXPECT_FALSE(LoadStageList(path, kColors).Ok());
-    EXPECT_TRUE(Logged(log, "Stage list refused: " + path + ": baked file: "));
+    for (auto load : {LoadStageList, LoadBakedStageList})
+        for (const std::set<int32_t>& unplayable : {std::set<int32_t>{}, std::set<int32_t>{1}}) {
+            WriteFile(path, BakeStageList(d, unplayable, kColors, 0));
+            LogCapture log;
+            auto list = load(path, kColors);
+            ASSERT_TRUE(list.Ok()) << list.Error();
+            ExpectSameRecords(list->data, d);
+            EXPECT_EQ(list->check.unplayable, unplayable);
+            // Checked, the list would have no record 31 and an unsolvable stage 1.
+            EXPECT_EQ(log.Texts(LogLevel::Error),
+                      unplayable.empty()
+                          ? std::vector<std::string>{}
+                          : std::vector<std::string>{"Stage 1: refused when the list was baked"});
+        }
     std::remove(path.c_str());
+}
+
+// A damaged file, one checked for another colour count, and (for the baked loader) a JSON list
+// are refused with why, and the refusal is logged.
+TEST(LoadStageList, RefusesABakedListItCannotTrust) {
+    const StageData d = StageData::FromRecords({Sketch(0, {"aA"})});
+    const std::string baked = Temp("refused.bin"), json = Temp("refused.json");
+    const std::string good = BakeStageList(d, {}, kColors, 0);
+    ASSERT_TRUE(SaveStageFile(json, d).Ok());
+    const struct {
+        std::string bytes;
+        int colours;
+        const char* why;
+    } cases[] = {
+        {good.substr(0, 30), kColors, "truncated or overlong"},
+        {good, 4, "checked for 8 colour materials, but the game has 4: bake it again"},
+    };
+    for (const auto& c : cases)
+        for (auto load : {LoadStageList, LoadBakedStageList}) {
+            WriteFile(baked, c.bytes);
+            LogCapture log;
+            auto list = load(baked, c.colours);
+            ASSERT_FALSE(list.Ok());
+            EXPECT_NE(list.Error().find(c.why), std::string::npos) << list.Error();
+            EXPECT_TRUE(Logged(log, "Stage list refused: " + baked + ": baked file: "));
+        }
+    auto notBaked = LoadBakedStageList(json, kColors);
+    ASSERT_FALSE(notBaked.Ok());
+    EXPECT_NE(notBaked.Error().find("not a baked file"), std::string::npos) << notBaked.Error();
+    EXPECT_TRUE(LoadStageList(json, kColors).Ok());
+    std::remove(baked.c_str());
+    std::remove(json.c_str());
 }
 
 ToolRun Bake(const std::string& args) {
