@@ -77,7 +77,8 @@ void Read(JsonField root, GameSceneSettings& s) {
 } // namespace
 
 Result<GameSceneSettings> ParseGameSceneSettings(const std::string& text) {
-    if (LooksBaked(text)) return ReadBakedGameSceneSettings(text);
+    // A build that ships only baked data keeps no JSON reader for the settings.
+    if (kShipsBakedData || LooksBaked(text)) return ReadBakedGameSceneSettings(text);
     auto doc = ParseJson(text);
     if (!doc) return Failure("scene settings: " + doc.Error());
     JsonReader reader(doc.Value());

@@ -36,6 +36,6 @@ struct GameSceneSettings {
 };
 
 // Faults read "scene settings: <field path>: <what>". The baked form (scenes/SceneSettingsBake.h)
-// is read as the settings it holds.
+// is read as the settings it holds; a build that ships only baked data reads only that form.
 Result<GameSceneSettings> LoadGameSceneSettings(const std::string& path);
 Result<GameSceneSettings> ParseGameSceneSettings(const std::string& text);
