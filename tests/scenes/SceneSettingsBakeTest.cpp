@@ -5,7 +5,7 @@
 #include "base/Crc32.h"
 #include "base/TextFile.h"
 #include "scenes/SceneSettings.h"
-#include "support/BakedDamage.h"
+#include "stage/BakedDamage.h"
 
 #include <gtest/gtest.h>
 

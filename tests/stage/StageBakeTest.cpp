@@ -9,10 +9,10 @@
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "solver/StageSketch.h"
+#include "stage/BakedDamage.h"
 #include "stage/StageCheck.h"
 #include "stage/StageFile.h"
-#include "support/BakedDamage.h"
-#include "support/ToolRun.h"
+#include "stage/ToolRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The designers' stage tool as a program: its exit codes and what it prints.
 #include "solver/StageSketch.h"
 #include "stage/StageFile.h"
-#include "support/ToolRun.h"
+#include "stage/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
