@@ -22,6 +22,8 @@ endforeach()
 
 # The game reads its data from the preloaded package, mounted here.
 set(GRIDGLOW_ASSET_DIR "/assets")
+# ... in its baked form only (cmake/Bake.cmake).
+add_compile_definitions(GRIDGLOW_BAKED_DATA=1)
 
 set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
     "Folder that receives the page, the program and its data (what the dev server serves)")
@@ -43,17 +45,18 @@ set(GRIDGLOW_WEB_SIZE_OPTIONS
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
   -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0)
 
-# Data shipped inside gridglow.data: the stage list, the scene and build settings, the
-# cross-promotion list and the baked interface atlas (its preview picture stays out). The
-# promotion's clips are not in it: they sit beside the page and are fetched when first played.
+# Data shipped inside gridglow.data: the baked stage list, scene and build settings and
+# cross-promotion list (cmake/Bake.cmake; no JSON), and the baked interface atlas (its preview
+# picture stays out). The promotion's clips are not in it: they sit beside the page and are
+# fetched when first played.
 function(gridglow_web_data out_var)
-  set(src "${CMAKE_SOURCE_DIR}/assets")
-  set(args "SHELL:--preload-file ${src}/stages.json@/assets/stages.json"
-           "SHELL:--preload-file ${src}/scenes@/assets/scenes"
-           "SHELL:--preload-file ${src}/settings@/assets/settings"
-           "SHELL:--preload-file ${src}/promo/VideoList.json@/assets/promo/VideoList.json")
-  file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*" "${src}/settings/*")
-  list(APPEND deps "${src}/stages.json" "${src}/promo/VideoList.json")
+  set(args)
+  set(deps)
+  foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
+    file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
+    list(APPEND args "SHELL:--preload-file ${f}@/assets/${rel}")
+    list(APPEND deps ${f})
+  endforeach()
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
     foreach(f ui_atlas.r8 ui_atlas.bin)
       list(APPEND args "SHELL:--preload-file ${GRIDGLOW_FONT_DIR}/${f}@/assets/fonts/${f}")
@@ -86,6 +89,7 @@ function(gridglow_web_app target)
   if(TARGET gridglow_font_atlas)
     add_dependencies(${target} gridglow_font_atlas)
   endif()
+  add_dependencies(${target} gridglow_baked_data)
   # Before the site is laid out: its stamp hashes the final program.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${GRIDGLOW_WASM_OPT} -Oz --converge $<TARGET_FILE_DIR:${target}>/gridglow.wasm
