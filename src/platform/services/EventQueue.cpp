@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/DurableFile.h"
@@ -66,9 +68,12 @@ EventQueue::EventQueue(std::unique_ptr<EventStore> s, HttpClient* h, EventQueueS
     }
 }
 
-void EventQueue::Log(const std::string& name, double value, const nlohmann::ordered_json& params) {
-    nlohmann::ordered_json event{{"name", name}, {"value", value}, {"params", params}};
-    std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+void EventQueue::Log(const std::string& name, double value, const JsonObjectWriter& params) {
+    std::string line = JsonObjectWriter()
+                           .Field("name", name)
+                           .Field("value", value)
+                           .Raw("params", params.Text())
+                           .Text();
     if (queue.size() >= settings.capacity) DropOldest();
     queue.push_back(line);
     if (!store->Append(line)) Log::Error("Event queue: cannot store the event \"" + name + "\"");
