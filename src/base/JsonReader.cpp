@@ -17,6 +17,10 @@ std::string At(const std::string& path, std::string_view what) {
 }
 } // namespace
 
+bool IsJsonText(std::string_view text) {
+    return json::accept(text.begin(), text.end());
+}
+
 Result<json> ParseJson(std::string_view text) {
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return Failure("not a JSON text");

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
+#include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/DurableFile.h"
@@ -33,7 +32,7 @@ std::vector<std::string> FileEventStore::Load() {
     size_t start = 0;
     for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
         std::string line = text.substr(start, nl - start);
-        if (nlohmann::json::accept(line))
+        if (IsJsonText(line))
             lines.push_back(std::move(line));
         else
             Log::Error("Event queue: a damaged line " + std::to_string(lines.size() + 1) + " of " +
