@@ -50,6 +50,12 @@ const pages = [
   { name: 'triangle', root: path.join(BENCH_SITE, 'triangle'), program: 'triangle.wasm' },
   { name: 'game', root: SITE, program: 'gridglow.wasm', game: true },
   { name: 'game, 1000 stages', root: path.join(BENCH_SITE, 'stages-1000'), program: 'gridglow.wasm', game: true },
+  // Other builds of the game to set beside this one (a change's before and after), as
+  // GRIDGLOW_BENCH_ALSO="name=site-folder,name=site-folder".
+  ...(process.env.GRIDGLOW_BENCH_ALSO || '').split(',').filter(Boolean).map((item) => {
+    const [name, root] = item.split('=');
+    return { name, root: path.resolve(root), program: 'gridglow.wasm', game: true };
+  }),
 ].filter((p) => fs.existsSync(path.join(p.root, p.program)));
 if (!pages.some((p) => p.name === 'triangle')) {
   console.log('first frame: skipped (no triangle page in ' + BENCH_SITE + '; the web preset builds it)');
