@@ -18,7 +18,6 @@ const KB = 1024;
 
 const kb = (n) => (n / KB).toFixed(1) + ' KB';
 const ms = (v) => v.toFixed(1) + ' ms';
-const ratio = (a, b) => (a / b).toFixed(2) + ' x';
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
@@ -102,20 +101,23 @@ async function rounds(browser, count, throttle) {
   return got;
 }
 const of = (runs, mark) => runs.map((m) => m[mark]);
+// The median of each round's figure over the triangle's first frame in the same round: the
+// machine's drift (other work on it) cancels out of a ratio better than out of two medians.
+const paired = (xs, tris) => (median(xs.map((x, r) => x / tris[r]))).toFixed(2) + ' x';
 
 for (const p of pages) p.server = await startServer({ root: p.root, program: p.program });
 const browser = await launchBrowser();
 try {
   const fast = await rounds(browser, RUNS, 1);
-  const tri = median(of(fast.get('triangle'), 'gridglow-first-frame'));
+  const tris = of(fast.get('triangle'), 'gridglow-first-frame');
   console.log(`first drawn frame after navigation (${RUNS} interleaved first visits each, loopback, ` +
               'headless SwiftShader)');
-  console.log(`  triangle page: ${spread(of(fast.get('triangle'), 'gridglow-first-frame'))}`);
+  console.log(`  triangle page: ${spread(tris)}`);
   for (const p of pages.filter((q) => q.game)) {
     const runs = fast.get(p.name);
     const first = of(runs, 'gridglow-first-frame');
     const ready = of(runs, 'gridglow-game-ready');
-    console.log(`  ${p.name}: ${spread(first)} = ${ratio(median(first), tri)} the triangle's ` +
+    console.log(`  ${p.name}: ${spread(first)} = ${paired(first, tris)} the triangle's ` +
                 '(goal <= 1.3 x)');
     const step = (a, b) => ms(median(runs.map((m) => m[b] - m[a])));
     console.log(`    program and data in at ${ms(median(of(runs, 'gridglow-runtime-ready')))}; then main ` +
@@ -123,7 +125,7 @@ try {
                 `${step('gridglow-context', 'gridglow-loop')}, loop to first frame ` +
                 `${step('gridglow-loop', 'gridglow-first-frame')}`);
     console.log(`    game scene ready (activation held): ${spread(ready)} = ` +
-                `${ratio(median(ready), tri)} the triangle's first frame (goal <= 2.5 x)`);
+                `${paired(ready, tris)} the triangle's first frame (goal <= 2.5 x)`);
   }
 
   const slow = await rounds(browser, SLOW_RUNS, THROTTLE);
@@ -134,7 +136,7 @@ try {
     const runs = slow.get(p.name);
     const first = of(runs, 'gridglow-first-frame');
     const after = runs.map((m) => m['gridglow-game-ready'] - m['gridglow-first-frame']);
-    console.log(`  ${p.name}: first frame ${spread(first)} = ${ratio(median(first), median(slowTri))} ` +
+    console.log(`  ${p.name}: first frame ${spread(first)} = ${paired(first, slowTri)} ` +
                 `the triangle's; game scene ready ${ms(median(after))} after it, latest ` +
                 `${ms(Math.max(...after))} (budget: before the splash's fade ends, ${FADE_MS} ms ` +
                 `after the first frame: ${Math.max(...after) < FADE_MS ? 'within' : 'OVER'})`);
