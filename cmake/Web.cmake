@@ -30,12 +30,16 @@ find_program(GRIDGLOW_NODE node REQUIRED)
 # promotion's clips are not in it: they sit beside the page and are fetched when first played.
 function(gridglow_web_data out_var)
   set(src "${CMAKE_SOURCE_DIR}/assets")
-  set(args "SHELL:--preload-file ${src}/stages.json@/assets/stages.json"
+  # A caller may ship another stage list (the bench's long one); the game's is the asset.
+  if(NOT GRIDGLOW_WEB_STAGES)
+    set(GRIDGLOW_WEB_STAGES "${src}/stages.json")
+  endif()
+  set(args "SHELL:--preload-file ${GRIDGLOW_WEB_STAGES}@/assets/stages.json"
            "SHELL:--preload-file ${src}/scenes@/assets/scenes"
            "SHELL:--preload-file ${src}/settings@/assets/settings"
            "SHELL:--preload-file ${src}/promo/VideoList.json@/assets/promo/VideoList.json")
   file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*" "${src}/settings/*")
-  list(APPEND deps "${src}/stages.json" "${src}/promo/VideoList.json")
+  list(APPEND deps "${GRIDGLOW_WEB_STAGES}" "${src}/promo/VideoList.json")
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
     foreach(f ui_atlas.r8 ui_atlas.json)
       list(APPEND args "SHELL:--preload-file ${GRIDGLOW_FONT_DIR}/${f}@/assets/fonts/${f}")
