@@ -1,8 +1,18 @@
 # The browser build's split between small and fast code: the whole program is compiled for size,
 # except the source files under GRIDGLOW_WEB_SPEED_SOURCES (folders relative to the source tree),
-# which are compiled for speed. The split is chosen by the start-up figures of `make bench`.
+# which are compiled for speed. Included before the targets; gridglow_web_speed_split() marks the
+# fast files once every target exists. The split is chosen by the start-up figures of `make bench`.
 set(GRIDGLOW_WEB_SPEED_SOURCES "" CACHE STRING
     "Source folders (relative to the source tree) compiled with -O2 in the browser build")
+
+if(GRIDGLOW_WEB_SPEED_SOURCES)
+  # One -Oz anywhere on the link line keeps the linker's whole-program passes at their smallest
+  # (a later -O2 does not undo it), so the link is told -O2 alone and size is asked for file by
+  # file: every file gets -Oz, the fast ones -O2 after it.
+  string(REPLACE "-Oz" "" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")
+  add_compile_options(-Oz)
+  add_link_options(-O2)
+endif()
 
 function(gridglow_web_speed_split)
   if(NOT GRIDGLOW_WEB_SPEED_SOURCES)
