@@ -6,11 +6,10 @@ set(GRIDGLOW_WEB_SPEED_SOURCES "" CACHE STRING
     "Source folders (relative to the source tree) compiled with -O2 in the browser build")
 
 if(GRIDGLOW_WEB_SPEED_SOURCES)
-  # One -Oz anywhere on the link line keeps the linker's whole-program passes at their smallest
-  # (a later -O2 does not undo it), so the link is told -O2 alone and size is asked for file by
-  # file: every file gets -Oz, the fast ones -O2 after it.
+  # The compiler driver keeps its smallest-code mode once it has seen -Oz, whatever -O follows,
+  # so no command line may carry both: the build type's -Oz goes, the link is told -O2, and
+  # gridglow_web_speed_split() gives each source file one of the two.
   string(REPLACE "-Oz" "" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")
-  add_compile_options(-Oz)
   add_link_options(-O2)
 endif()
 
@@ -35,20 +34,29 @@ function(gridglow_web_speed_split)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     set(fast "")
+    set(small "")
     foreach(src IN LISTS sources)
       cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
       cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE rel)
+      set(list small)
       foreach(prefix IN LISTS GRIDGLOW_WEB_SPEED_SOURCES)
         string(FIND "${rel}" "${prefix}" at)
         if(at EQUAL 0)
-          list(APPEND fast ${file})
+          set(list fast)
           break()
         endif()
       endforeach()
+      list(APPEND ${list} ${file})
     endforeach()
-    if(fast)
-      # Later on the command line than the build type's -Oz, so it wins for these files.
-      set_source_files_properties(${fast} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O2)
-    endif()
+    foreach(kind fast small)
+      if(${kind})
+        set(level -Oz)
+        if(kind STREQUAL "fast")
+          set(level -O2)
+        endif()
+        set_source_files_properties(${${kind}} TARGET_DIRECTORY ${target}
+                                    PROPERTIES COMPILE_OPTIONS ${level})
+      endif()
+    endforeach()
   endforeach()
 endfunction()
