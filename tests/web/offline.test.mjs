@@ -66,7 +66,8 @@ test('the service worker caches this build and the game starts again offline', a
     const context = await newPhoneContext(browser);
     const page = await openGame(context, server.url);
     const sw = await activeWorker(page);
-    assert.deepEqual(sw.caches, ['gridglow-' + version]);
+    // Beside the build's copy, only this build's kept promotion clips.
+    assert.deepEqual(sw.caches.filter((k) => k !== 'gridglow-clips-' + version), ['gridglow-' + version]);
 
     await context.setOffline(true);
     await page.reload();
@@ -103,10 +104,10 @@ test('a new build replaces the cached one', async () => {
     const reloaded = page.waitForEvent('load', { timeout: 30000 });
     await page.reload();
     await reloaded;
-    await page.waitForFunction(async (want) => {
-      const keys = await caches.keys();
-      return keys.length === 1 && keys[0] === want;
-    }, 'gridglow-' + version, { timeout: 30000 });
+    await page.waitForFunction(async (stamp) => {
+      const keys = (await caches.keys()).filter((k) => k !== 'gridglow-clips-' + stamp);
+      return keys.length === 1 && keys[0] === 'gridglow-' + stamp;
+    }, version, { timeout: 30000 });
     await page.waitForFunction(() => new XMLSerializer().serializeToString(document).includes('second build'),
       null, { timeout: 30000 });
     await waitForFirstFrame(page);
