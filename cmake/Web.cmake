@@ -19,27 +19,30 @@ endforeach()
 
 # The game reads its data from the preloaded package, mounted here.
 set(GRIDGLOW_ASSET_DIR "/assets")
+# ... in its baked form only (cmake/Bake.cmake).
+add_compile_definitions(GRIDGLOW_BAKED_DATA=1)
 
 set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
     "Folder that receives the page, the program and its data (what the dev server serves)")
 
 find_program(GRIDGLOW_NODE node REQUIRED)
 
-# Data shipped inside gridglow.data: the stage list, the scene and build settings, the
-# cross-promotion list and the baked interface atlas (its preview picture stays out). The
-# promotion's clips are not in it: they sit beside the page and are fetched when first played.
+# Data shipped inside gridglow.data: the baked stage list, scene and build settings and
+# cross-promotion list (cmake/Bake.cmake; no JSON), and the baked interface atlas (its preview
+# picture stays out). The promotion's clips are not in it: they sit beside the page and are
+# fetched when first played.
 function(gridglow_web_data out_var)
-  set(src "${CMAKE_SOURCE_DIR}/assets")
-  # A caller may ship another stage list (the bench's long one); the game's is the asset.
-  if(NOT GRIDGLOW_WEB_STAGES)
-    set(GRIDGLOW_WEB_STAGES "${src}/stages.json")
-  endif()
-  set(args "SHELL:--preload-file ${GRIDGLOW_WEB_STAGES}@/assets/stages.json"
-           "SHELL:--preload-file ${src}/scenes@/assets/scenes"
-           "SHELL:--preload-file ${src}/settings@/assets/settings"
-           "SHELL:--preload-file ${src}/promo/VideoList.json@/assets/promo/VideoList.json")
-  file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*" "${src}/settings/*")
-  list(APPEND deps "${GRIDGLOW_WEB_STAGES}" "${src}/promo/VideoList.json")
+  set(args)
+  set(deps)
+  foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
+    file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
+    # A caller may ship another baked stage list (the bench's long one) in the game's place.
+    if(rel STREQUAL "stages.bin" AND GRIDGLOW_WEB_STAGES)
+      set(f ${GRIDGLOW_WEB_STAGES})
+    endif()
+    list(APPEND args "SHELL:--preload-file ${f}@/assets/${rel}")
+    list(APPEND deps ${f})
+  endforeach()
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
     foreach(f ui_atlas.r8 ui_atlas.json)
       list(APPEND args "SHELL:--preload-file ${GRIDGLOW_FONT_DIR}/${f}@/assets/fonts/${f}")
@@ -71,6 +74,7 @@ function(gridglow_web_app target)
   if(TARGET gridglow_font_atlas)
     add_dependencies(${target} gridglow_font_atlas)
   endif()
+  add_dependencies(${target} gridglow_baked_data)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
             ${GRIDGLOW_WEB_SITE_DIR}/promo/clips
