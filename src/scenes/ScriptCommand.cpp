@@ -1,10 +1,9 @@
 // The play-script reader: one JSON object per line, each holding one command.
 #include "scenes/ScriptCommand.h"
 
-#include <string_view>
-
 #include <nlohmann/json.hpp>
 
+#include "base/JsonReader.h"
 #include "platform/app/headless/PointerScript.h"
 #include "platform/services/CivilTime.h"
 
@@ -155,9 +154,7 @@ Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& text, in
     auto bad = [&](const std::string& why) {
         return Failure("script line " + std::to_string(lineNumber) + ": " + why);
     };
-    // Read as a character range like every other parse, so the web program carries one copy
-    // of the JSON library's parser.
-    json j = json::parse(std::string_view(text), nullptr, false);
+    json j = ParseJsonOrDiscarded(text);
     if (!j.is_discarded() && IsClockLine(j)) {
         ScriptCommand c;
         c.line = lineNumber;
