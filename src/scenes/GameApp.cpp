@@ -115,6 +115,9 @@ std::shared_ptr<ScenePreparation> GameApp::PrepareGameScene() {
     files.layoutPath = options.assetDir + "/scenes/interface.json";
     files.linksPath = options.assetDir + "/settings/links.json";
     files.withInterface = !options.recordingInterface;
+    // Read once per process: a later run (tests make many) finds it in.
+    if (files.withInterface && !FontAtlas::Installed()) files.fontDir = FontAtlas::Directory();
+    files.sceneFiles.push_back(Resources::PathOf("VideoList"));
     load = std::make_shared<GameContentLoad>(std::move(files), options.holdLoad,
                                              [this](GameContentRead& read) { TakeContent(read); });
     return load;

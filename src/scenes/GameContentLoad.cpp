@@ -1,10 +1,22 @@
-// Reading the game scene's files on the background task and handing them to the main thread.
+// Fetching (where the target must), then reading the game scene's files on the background
+// task and handing them to the main thread.
 #include "scenes/GameContentLoad.h"
 
 #include "platform/BackgroundTask.h"
+#include "platform/FileFetch.h"
 #include "scenes/models/Models.h"
 #include "stage/StageCheck.h"
 #include "ui/InterfaceBuilder.h"
+
+std::vector<std::string> GameContentFiles::Paths() const {
+    std::vector<std::string> out{settingsPath, stagesPath};
+    if (withInterface) out.insert(out.end(), {layoutPath, linksPath});
+    if (!fontDir.empty())
+        for (std::string& f : FontAtlas::Files(fontDir))
+            out.push_back(std::move(f));
+    out.insert(out.end(), sceneFiles.begin(), sceneFiles.end());
+    return out;
+}
 
 GameContentRead ReadGameContent(const GameContentFiles& files) {
     GameContentRead out;
@@ -28,39 +40,109 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
         else
             out.error = layout.Error();
     }
+    // Without its atlas the interface would show no text at all: the load fails instead.
+    if (out.error.empty() && !files.fontDir.empty()) {
+        auto atlas = FontAtlas::FromDirectory(files.fontDir);
+        if (atlas)
+            out.atlas = std::move(atlas).Value();
+        else
+            out.error = "font atlas: " + atlas.Error();
+    }
     // The model catalogue is built once per process, on first use: built here, the board finds
-    // it made. (The interface atlas is not: the splash draws with it from its first frame.)
+    // it made.
     FindModel("background");
     Log::HoldOnThisThread(nullptr);
     return out;
 }
 
-GameContentLoad::GameContentLoad(GameContentFiles files, std::function<void()> hold,
+GameContentLoad::GameContentLoad(GameContentFiles f, std::function<void()> h,
                                  std::function<void(GameContentRead&)> whenReady)
-    : ready(std::move(whenReady)) {
-    task = BackgroundTask::Start([this, files = std::move(files), hold = std::move(hold)] {
+    : files(std::move(f)), hold(std::move(h)), ready(std::move(whenReady)) {
+    // Until the atlas arrives the splash draws with the built-in shapes, never reading the
+    // atlas' files on the frame loop.
+    if (!files.fontDir.empty()) FontAtlas::AwaitInstall(true);
+    if (FileFetch::instance) {
+        fetch = FileFetch::instance->Start(files.Paths(), false);
+        fetchAttempts = 1;
+    } else {
+        StartReading();
+    }
+}
+
+GameContentLoad::~GameContentLoad() {
+    if (task) task->Wait(); // the work writes into this object
+    if (!delivered && !files.fontDir.empty()) FontAtlas::AwaitInstall(false);
+}
+
+void GameContentLoad::StartReading() {
+    task = BackgroundTask::Start([this] {
         read = ReadGameContent(files);
         if (hold) hold();
     });
 }
 
-GameContentLoad::~GameContentLoad() {
-    if (task) task->Wait(); // the work writes into this object
+// The fetch has ended: reads what came, or gives up with the fetch's reason.
+bool GameContentLoad::FetchArrived() {
+    std::string error = fetch->Error();
+    fetch.reset();
+    if (!error.empty()) {
+        read = {};
+        read.error = error;
+        return false;
+    }
+    StartReading();
+    return true;
 }
 
 bool GameContentLoad::Ready() {
-    if (!delivered && task->Done()) Deliver();
-    return delivered;
+    if (delivered) return true;
+    if (fetch) {
+        if (!fetch->Poll()) return false;
+        if (!FetchArrived()) {
+            Deliver();
+            return true;
+        }
+    }
+    if (!task->Done()) return false;
+    // A fetched copy that does not parse (a body cut short on the way) is fetched again, and
+    // nothing of the broken read is kept.
+    if (FileFetch::instance && !read.error.empty() && fetchAttempts < kFetchAttempts) {
+        Log::Replay(read.log);
+        Log::Info("Game data did not read (" + read.error + "); fetching it again");
+        read = {};
+        task.reset();
+        fetch = FileFetch::instance->Start(files.Paths(), true);
+        ++fetchAttempts;
+        return false;
+    }
+    Deliver();
+    return true;
 }
 
 void GameContentLoad::Wait() {
-    task->Wait();
-    if (!delivered) Deliver();
+    while (!Ready()) {
+        if (fetch) {
+            // A target that fetches has no threads to block on: waiting here would never end.
+            fetch.reset();
+            read = {};
+            read.error = "the game's data was waited for while still being fetched";
+            Deliver();
+            return;
+        }
+        task->Wait();
+    }
 }
 
 void GameContentLoad::Deliver() {
     delivered = true;
     Log::Replay(read.log);
     read.log.clear();
+    if (read.atlas) {
+        FontAtlas::Install(std::move(*read.atlas));
+        read.atlas.reset();
+    } else if (!files.fontDir.empty()) {
+        FontAtlas::AwaitInstall(false);
+    }
+    if (!read.error.empty() && FileFetch::instance) FileFetch::instance->ShowFailure(read.error);
     if (ready) ready(read);
 }

@@ -4,8 +4,10 @@
 #include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
+#include "platform/ui/ShapeAtlas.h"
 
 #include <iterator>
+#include <optional>
 
 #ifndef GRIDGLOW_FONT_DIR
 #define GRIDGLOW_FONT_DIR "fonts"
@@ -150,18 +152,33 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view text, std::vector<uint8_t
     return a;
 }
 
+std::vector<std::string> FontAtlas::Files(const std::string& dir) {
+    return {dir + "/ui_atlas.json", dir + "/ui_atlas.r8"};
+}
+
 Result<FontAtlas> FontAtlas::FromDirectory(const std::string& dir) {
     std::string text, raw;
-    if (!ReadTextFile(dir + "/ui_atlas.json", text) || !ReadTextFile(dir + "/ui_atlas.r8", raw))
+    const auto files = Files(dir);
+    if (!ReadTextFile(files[0], text) || !ReadTextFile(files[1], raw))
         return Failure("no ui_atlas.json and ui_atlas.r8 in " + dir);
     std::vector<uint8_t> texels(raw.begin(), raw.end());
-    return FromData(text, std::move(texels)).Within(dir + "/ui_atlas.json");
+    return FromData(text, std::move(texels)).Within(files[0]);
 }
 
 namespace {
 std::string& DirectoryRef() {
     static std::string dir = GRIDGLOW_FONT_DIR;
     return dir;
+}
+
+struct SharedAtlas {
+    std::optional<FontAtlas> atlas;
+    bool awaiting = false;
+    uint64_t generation = 0;
+};
+SharedAtlas& TheShared() {
+    static SharedAtlas shared;
+    return shared;
 }
 } // namespace
 
@@ -173,12 +190,38 @@ const std::string& FontAtlas::Directory() {
 }
 
 const FontAtlas& FontAtlas::Shared() {
-    static FontAtlas atlas = [] {
-        auto a = FromDirectory(Directory());
-        if (!a) Log::Error("Font atlas not loaded: " + a.Error());
-        return a ? std::move(a).Value() : FontAtlas{};
-    }();
-    return atlas;
+    SharedAtlas& s = TheShared();
+    if (s.atlas) return *s.atlas;
+    if (s.awaiting) {
+        static const FontAtlas shapes = MakeShapeAtlas();
+        return shapes;
+    }
+    auto a = FromDirectory(Directory());
+    if (!a) Log::Error("Font atlas not loaded: " + a.Error());
+    s.atlas = a ? std::move(a).Value() : FontAtlas{};
+    ++s.generation;
+    return *s.atlas;
+}
+
+void FontAtlas::AwaitInstall(bool awaiting) {
+    SharedAtlas& s = TheShared();
+    if (s.awaiting != awaiting && !s.atlas) ++s.generation;
+    s.awaiting = awaiting;
+}
+
+void FontAtlas::Install(FontAtlas atlas) {
+    SharedAtlas& s = TheShared();
+    s.atlas = std::move(atlas);
+    s.awaiting = false;
+    ++s.generation;
+}
+
+bool FontAtlas::Installed() {
+    return TheShared().atlas.has_value();
+}
+
+uint64_t FontAtlas::Generation() {
+    return TheShared().generation;
 }
 
 std::u32string DecodeUtf8(std::string_view s) {
