@@ -25,25 +25,51 @@ set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
 
 find_program(GRIDGLOW_NODE node REQUIRED)
 
-# Data shipped inside gridglow.data: the stage list, the scene and build settings, the
-# cross-promotion list and the baked interface atlas (its preview picture stays out). The
-# promotion's clips are not in it: they sit beside the page and are fetched when first played.
+# Data shipped inside gridglow.data: only what runs before the first frame, the build settings
+# the reporting library's start-up hook and the ad network read. Everything the game scene
+# reads is site content (below), fetched while the splash shows.
 function(gridglow_web_data out_var)
   set(src "${CMAKE_SOURCE_DIR}/assets")
-  set(args "SHELL:--preload-file ${src}/stages.json@/assets/stages.json"
-           "SHELL:--preload-file ${src}/scenes@/assets/scenes"
-           "SHELL:--preload-file ${src}/settings@/assets/settings"
-           "SHELL:--preload-file ${src}/promo/VideoList.json@/assets/promo/VideoList.json")
-  file(GLOB deps CONFIGURE_DEPENDS "${src}/scenes/*" "${src}/settings/*")
-  list(APPEND deps "${src}/stages.json" "${src}/promo/VideoList.json")
-  if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
-    foreach(f ui_atlas.r8 ui_atlas.json)
-      list(APPEND args "SHELL:--preload-file ${GRIDGLOW_FONT_DIR}/${f}@/assets/fonts/${f}")
-      list(APPEND deps "${GRIDGLOW_FONT_DIR}/${f}")
-    endforeach()
-  endif()
+  set(args)
+  set(deps)
+  foreach(f settings/ads.json settings/reporting.json)
+    list(APPEND args "SHELL:--preload-file ${src}/${f}@/assets/${f}")
+    list(APPEND deps "${src}/${f}")
+  endforeach()
   set(${out_var}_ARGS ${args} PARENT_SCOPE)
   set(${out_var}_DEPS ${deps} PARENT_SCOPE)
+endfunction()
+
+# The site's content files: what the game scene reads, fetched by the page from the site's data
+# folder into the program's asset folder while the splash shows, and precached by the service
+# worker for offline play. gridglow_web_content(NAME SOURCE [DEPENDS TARGET...]) puts SOURCE
+# (a shipped or a generated file) in the site at data/NAME, which the program reads as
+# ${GRIDGLOW_ASSET_DIR}/NAME; DEPENDS names the targets that make SOURCE. Callable from any
+# folder: the list is read when the build files are generated.
+add_custom_target(gridglow_web_content_files)
+function(gridglow_web_content name source)
+  cmake_parse_arguments(arg "" "" "DEPENDS" ${ARGN})
+  set_property(TARGET gridglow_web_content_files APPEND PROPERTY
+               GRIDGLOW_WEB_CONTENT "${name}=${source}")
+  set_property(TARGET gridglow_web_content_files APPEND PROPERTY
+               GRIDGLOW_WEB_CONTENT_SOURCES "${source}")
+  if(arg_DEPENDS)
+    add_dependencies(gridglow_web_content_files ${arg_DEPENDS})
+  endif()
+endfunction()
+
+# The game scene's shipped files and the baked interface atlas.
+function(gridglow_web_game_content)
+  set(src "${CMAKE_SOURCE_DIR}/assets")
+  foreach(f stages.json scenes/game.json scenes/interface.json settings/links.json
+            promo/VideoList.json)
+    gridglow_web_content(${f} ${src}/${f})
+  endforeach()
+  if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
+    foreach(f ui_atlas.r8 ui_atlas.json)
+      gridglow_web_content(fonts/${f} ${GRIDGLOW_FONT_DIR}/${f} DEPENDS gridglow_font_atlas)
+    endforeach()
+  endif()
 endfunction()
 
 # Makes `target` the browser program: links the web backend and the test hooks the browser
@@ -70,8 +96,23 @@ function(gridglow_web_app target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
             ${GRIDGLOW_WEB_SITE_DIR}/promo/clips
-    COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/build-site.mjs
-            --src ${CMAKE_SOURCE_DIR}/web --out ${GRIDGLOW_WEB_SITE_DIR}
-    COMMENT "Laying out the web site in ${GRIDGLOW_WEB_SITE_DIR}"
     VERBATIM)
+  # The site is laid out after each link and whenever a content file or the page changes.
+  gridglow_web_game_content()
+  set(content_list "${CMAKE_BINARY_DIR}/web-content.txt")
+  set(content "$<TARGET_PROPERTY:gridglow_web_content_files,GRIDGLOW_WEB_CONTENT>")
+  file(GENERATE OUTPUT ${content_list} CONTENT "$<JOIN:${content},\n>\n")
+  file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set(stamp "${CMAKE_BINARY_DIR}/web-site.stamp")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/build-site.mjs
+            --src ${CMAKE_SOURCE_DIR}/web --out ${GRIDGLOW_WEB_SITE_DIR} --content ${content_list}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS $<TARGET_FILE:${target}> ${content_list} ${page_sources}
+            "$<TARGET_PROPERTY:gridglow_web_content_files,GRIDGLOW_WEB_CONTENT_SOURCES>"
+    COMMENT "Laying out the web site in ${GRIDGLOW_WEB_SITE_DIR}"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  add_custom_target(gridglow_web_site ALL DEPENDS ${stamp})
+  add_dependencies(gridglow_web_site ${target} gridglow_web_content_files)
 endfunction()

@@ -35,6 +35,8 @@ class WebAppBackend : public AppBackend {
 
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
+    // The page's lifecycle: kind 0 paused or resumed, 1 focus gained or lost.
+    void AppEvent(int kind, bool on);
 
   private:
     void FitCanvas();
@@ -45,4 +47,5 @@ class WebAppBackend : public AppBackend {
     bool handheld = false;
     double lastFrameMs = -1;
     bool firstFrameShown = false;
+    bool paused = false; // the page is hidden
 };
