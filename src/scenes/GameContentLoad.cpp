@@ -52,6 +52,12 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
     // it made.
     FindModel("background");
     Log::HoldOnThisThread(nullptr);
+    if (!out.error.empty()) { // nothing of a read that failed part-way is handed on
+        GameContentRead failed;
+        failed.error = std::move(out.error);
+        failed.log = std::move(out.log);
+        return failed;
+    }
     return out;
 }
 
@@ -105,9 +111,8 @@ bool GameContentLoad::Ready() {
     }
     if (!task->Done()) return false;
     // A fetched copy that does not parse (a body cut short on the way) is fetched again, and
-    // nothing of the broken read is kept.
+    // nothing of the broken read is kept; its complaints are summed up in one line.
     if (FileFetch::instance && !read.error.empty() && fetchAttempts < kFetchAttempts) {
-        Log::Replay(read.log);
         Log::Info("Game data did not read (" + read.error + "); fetching it again");
         read = {};
         task.reset();

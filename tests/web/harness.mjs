@@ -90,8 +90,10 @@ export async function newPhoneContext(browser, { touch = true, timezoneId } = {}
 // Opens the game and waits for its first frame and, unless the test looks at the splash itself,
 // for the game scene to take over from the splash. Every console error and uncaught exception is
 // collected in page.problems.
-export async function openGame(context, url, { query = reportQuery, splash = false } = {}) {
+// beforeGoto(page), when given, prepares the new page before it navigates.
+export async function openGame(context, url, { query = reportQuery, splash = false, beforeGoto } = {}) {
   const page = await context.newPage();
+  if (beforeGoto) await beforeGoto(page);
   page.problems = [];
   page.on('console', (msg) => {
     // A report the game could not post (offline, or no report server) is the game's own

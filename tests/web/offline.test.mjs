@@ -67,6 +67,15 @@ test('the service worker caches this build and the game starts again offline', a
     const page = await openGame(context, server.url);
     const sw = await activeWorker(page);
     assert.deepEqual(sw.caches, ['gridglow-' + version]);
+    // The game scene's data files, fetched by the game and not preloaded, are kept as well.
+    const data = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
+      .filter((f) => f.startsWith('data/'));
+    assert.ok(data.includes('data/stages.json') && data.includes('data/fonts/ui_atlas.r8'), data.join());
+    const kept = await page.evaluate(async (files) => {
+      const cache = await caches.open((await caches.keys())[0]);
+      return Promise.all(files.map(async (f) => !!(await cache.match(f))));
+    }, data);
+    assert.deepEqual(kept, data.map(() => true));
 
     await context.setOffline(true);
     await page.reload();
