@@ -35,16 +35,40 @@ for (const f of initial) {
               `${String(g).padStart(9)} B gzip ${String(b).padStart(9)} B brotli`);
 }
 console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 350 KB gzip), ${kb(br)} brotli`);
+// What the game scene fetches while the splash shows (the site's data folder).
+const content = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
+  .filter((f) => f.startsWith('data/'));
+let craw = 0, cgz = 0, cbr = 0;
+for (const f of content) {
+  const bytes = fs.readFileSync(path.join(SITE, f));
+  craw += bytes.length;
+  cgz += zlib.gzipSync(bytes, { level: 9 }).length;
+  cbr += brotli(bytes);
+}
+console.log(`  fetched during the splash: ${content.length} files, ${kb(craw)} raw, ${kb(cgz)} gzip, ` +
+            `${kb(cbr)} brotli`);
 
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const firstFrame = [], ready = [], gameReady = [];
+  const firstFrame = [], ready = [], gameReady = [], splashGap = [];
   let heap = null;
   for (let i = 0; i < RUNS; ++i) {
     // A fresh context each time: a first visit, nothing cached, no service worker yet.
     const context = await newPhoneContext(browser);
+    // Every animation frame's time, for the longest wait between two while the splash shows.
+    await context.addInitScript(() => {
+      window.benchFrames = [];
+      const step = (t) => { window.benchFrames.push(t); requestAnimationFrame(step); };
+      requestAnimationFrame(step);
+    });
     const page = await openGame(context, server.url);
+    splashGap.push(await page.evaluate(() => {
+      const from = performance.getEntriesByName('gridglow-first-frame')[0].startTime;
+      const to = performance.getEntriesByName('gridglow-game-ready')[0].startTime;
+      const t = window.benchFrames.filter((v) => v >= from && v <= to + 20);
+      return Math.max(0, ...t.slice(1).map((v, k) => v - t[k]));
+    }));
     const [r, f] = await page.evaluate(() => ['gridglow-runtime-ready', 'gridglow-first-frame']
       .map((m) => performance.getEntriesByName(m)[0].startTime));
     ready.push(r);
@@ -65,6 +89,7 @@ try {
   const fresh = firstFrame.shift();
   ready.shift();
   gameReady.shift();
+  splashGap.shift();
   console.log('first drawn frame after navigation (first visits, loopback, headless SwiftShader)');
   console.log(`  fresh browser: ${ms(fresh)}`);
   console.log(`  running browser, ${firstFrame.length} loads: median ${ms(median(firstFrame))}, ` +
@@ -74,6 +99,8 @@ try {
   console.log(`  the splash is that first frame; the game scene's data is in at ` +
               `${ms(median(gameReady))} (median), ${ms(median(gameReady.map((v, k) => v - firstFrame[k])))} ` +
               'after it: well inside the 3 s fade');
+  console.log(`  longest wait between two frames while the splash shows: median ${ms(median(splashGap))}, ` +
+              `max ${ms(Math.max(...splashGap))} (the data's parse runs between two frames)`);
   console.log('wasm heap with stage 1 built');
   console.log(`  malloc in use ${kb(heap.inUse)}; static data + stack + heap ${kb(heap.top)}; ` +
               `wasm memory ${kb(heap.memory)} (goal <= 32 MB)`);
