@@ -63,11 +63,19 @@ test('the board of stage 1 is drawn at the cells\' screen positions', async () =
   // is away from the power cell.
   const power = s.cells.find((c) => c.kind === 'POWER').px;
   let canvas = null;
+  const hands = []; // where the hand was just before and just after the picture
   for (let tries = 0; tries < 60 && !canvas; ++tries) {
     const hand = (await snapshot(page)).interface.hint?.hand;
-    if (!hand || Math.hypot(hand[0] - power[0], hand[1] - power[1]) > 150) canvas = await readCanvas(page);
-    else await frames(page, 3);
+    if (!hand || Math.hypot(hand[0] - power[0], hand[1] - power[1]) > 150) {
+      canvas = await readCanvas(page);
+      hands.push(hand, (await snapshot(page)).interface.hint?.hand);
+    } else await frames(page, 3);
   }
+  // On its way the hand passes over the cells beside the runner: a cell it may cover in the
+  // picture is not read.
+  const underHand = (px) => hands.some((h) => h && Math.hypot(h[0] - px[0], h[1] - px[1]) < 100) ||
+    (hands[0] && hands[1] && Math.abs(px[1] - hands[0][1]) < 100 &&
+     (px[0] - hands[0][0]) * (px[0] - hands[1][0]) < 0);
   assert.ok(canvas, 'the hint\'s hand left the power cell at some moment');
   s = await snapshot(page);
   assert.equal(s.currentStageNum, 1);
@@ -82,6 +90,7 @@ test('the board of stage 1 is drawn at the cells\' screen positions', async () =
     assert.ok(cell.px[0] > 0 && cell.px[0] < canvas.width && cell.px[1] > 0 &&
               cell.px[1] < canvas.height, where + ' is on screen');
     if (cell.kind === 'DEFAULT') {
+      if (underHand(cell.px)) continue;
       assert.ok(colorDistance(px, FLOOR) <= 16, where + ' shows the floor colour');
     } else if (cell.kind === 'POWER') {
       assert.ok(glowsAs(px, colour), where + ` shows its runner in ${colour}`);
