@@ -15,9 +15,26 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(
     caches.keys()
       .then((keys) => Promise.all(keys
-        .filter((k) => k.startsWith('gridglow-') && k !== CACHE)
+        .filter((k) => k.startsWith('gridglow-') && k !== CACHE && k !== CLIPS)
         .map((k) => caches.delete(k))))
       .then(() => self.clients.claim()));
+});
+
+// Promotion clips are not part of the download: each is fetched when the button first plays it
+// and kept from then on (for this build), so the button plays it offline on a later visit. Only
+// whole answers are kept; this runs before the listener below and answers clips alone.
+const CLIPS = 'gridglow-clips-' + VERSION;
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin ||
+      !/\/promo\/clips\/[^/]+\.webm$/.test(url.pathname)) return;
+  event.stopImmediatePropagation();
+  event.respondWith(caches.open(CLIPS).then((cache) => cache.match(request, { ignoreSearch: true })
+    .then((hit) => hit || fetch(request).then((answer) => {
+      if (answer.status === 200) return cache.put(request, answer.clone()).then(() => answer, () => answer);
+      return answer;
+    }))));
 });
 
 // Cache first for our own files; anything else goes to the network untouched.

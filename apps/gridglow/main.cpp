@@ -41,7 +41,7 @@ int Usage() {
         stderr,
         "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint] [--seed N]\n"
         "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
-        "                [--frames N [--fps F]] [--quit-after SECONDS]\n");
+        "                [--frames N [--fps F]] [--quit-after SECONDS] [--promo-list FILE]\n");
     return 2;
 }
 
@@ -58,6 +58,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.game.dataDir = v;
         else if (a == "--stages")
             o.game.stagesPath = v;
+        else if (a == "--promo-list")
+            o.game.promoListPath = v;
         else if (a == "--stage") {
             // A number beyond 32 bits is refused, not cut.
             char* end = nullptr;

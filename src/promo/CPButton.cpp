@@ -49,6 +49,13 @@ void CPButton::Awake() {
             Log::Error("CPButton: " + loaded.Error());
     }
     if (!_vp) _vp = gameObject->GetComponent<VideoPlayer>();
+    // A clip that cannot be had (offline before it was ever fetched, or missing) leaves the
+    // button plain rather than a blank picture.
+    if (_vp)
+        _vp->onFailure = [this] {
+            for (RawImage* r : _rawImages)
+                r->enabled = false;
+        };
     if (auto* button = gameObject->GetComponentInChildren<Button>())
         button->AddListener([this] { linkToStore(); });
     _rawImages = gameObject->GetComponentsInChildren<RawImage>();

@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "platform/services/Mediation.h"
 #include "state/GameManager.h"
 
 using json = nlohmann::ordered_json;
@@ -118,6 +119,9 @@ json GameSnapshot::Take(const SnapshotView* view) {
         d["screen"] = json::array({Screen::width.Get(), Screen::height.Get()});
         const ScreenInsets& in = Screen::safeArea;
         d["safeArea"] = json::array({in.top, in.right, in.bottom, in.left});
+        Rect banner;
+        if (MediationService* ads = MediationService::instance; ads && ads->ShownBannerRect(banner))
+            d["banner"] = json::array({banner.min.x, banner.min.y, banner.size.x, banner.size.y});
     }
     return d;
 }

@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "platform/SceneObject.h"
+#include "platform/services/VideoPlayer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
+#include "promo/CPButton.h"
 #include "scenes/GameSnapshot.h"
 #include "scenes/InterfaceControl.h"
 #include "ui/MechanicCaptions.h"
@@ -126,6 +129,15 @@ json GameSnapshot::Interface(const SnapshotView* view) {
         d["videoOffers"] = {{"ready", VideoOffers::Ready()},
                             {"unavailableAlpha", ui->videoOffers->unavailableAlpha}};
     d["notices"] = Notices(*ui);
+    if (SceneObject* promo = ui->gameObject->Find("promoButton"))
+        if (auto* cp = promo->GetComponent<Vorlane::CPButton>()) {
+            bool pictures = false;
+            for (const RawImage* r : cp->_rawImages)
+                pictures = pictures || r->enabled;
+            d["promo"] = {{"entry", cp->_mediaIndex},
+                          {"pictures", pictures},
+                          {"failed", cp->_vp && cp->_vp->Failed()}};
+        }
     if (view) d["controls"] = Controls();
     return d;
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
 #include "promo/CPButton.h"
+#include "ui/BannerBand.h"
 #include "ui/MechanicCaptions.h"
 #include "ui/SwipeHint.h"
 #include "ui/VideoOffers.h"
@@ -57,6 +58,7 @@ constexpr std::pair<const char*, FillMethod> kFillMethods[] = {
 struct Builder {
     const InterfaceLayout& layout;
     UIController* ui;
+    BannerBand* band;
 
     void AddImage(JsonField im, SceneObject* obj) {
         auto* img = obj->AddComponent<Image>();
@@ -106,14 +108,8 @@ struct Builder {
         Read(j["size"], rect->sizeDelta);
         j["safeArea"].Read(rect->fitSafeArea);
         bool aboveBanner = false;
-        if (j["aboveBanner"].Read(aboveBanner) && aboveBanner) {
-            // The parent's rectangle above the banner strip.
-            rect->anchorMin = {0, 0};
-            rect->anchorMax = {1, 1};
-            rect->pivot = {0.5f, 1};
-            rect->anchoredPosition = {0, 0};
-            rect->sizeDelta = {0, -layout.bannerHeight};
-        }
+        // The parent's rectangle above the banner, whenever one shows.
+        if (j["aboveBanner"].Read(aboveBanner) && aboveBanner) band->Add(rect);
         // One number scales evenly; [x, y] scales the two axes of the plane.
         if (JsonField scale = j["scale"]; scale.Present()) {
             if (scale.Node()->is_number())
@@ -223,7 +219,8 @@ UIController* BuildInterface(World& world, const InterfaceLayout& layout) {
     canvas->sortingOrder = 10;
     auto* ui = root->AddComponent<UIController>();
     JsonReader reader(layout.root, "root");
-    Builder{layout, ui}.Children(reader.Root(), root);
+    auto* band = root->AddComponent<BannerBand>();
+    Builder{layout, ui, band}.Children(reader.Root(), root);
     if (!reader.Ok()) Log::Error("interface layout: " + reader.Error());
 
     ui->maxKeyCount = layout.maxKeyCount;
@@ -335,8 +332,6 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
         ReadList(j["clearWords"], layout->clearWords, [](JsonField w) { return w.String(); });
     float wait = static_cast<float>(layout->noRewardWaitSeconds);
     if (j["noRewardWaitSeconds"].Read(wait)) layout->noRewardWaitSeconds = wait;
-    if (j["bannerHeight"].Read(layout->bannerHeight) && layout->bannerHeight < 0)
-        j["bannerHeight"].Fail("must not be negative");
     if (j["clips"].Present()) ReadAnimationClips(j["clips"], layout->clips);
     if (!reader.Ok()) return Failure(what + reader.Error());
     ReadLinks(linksPath, layout->links);

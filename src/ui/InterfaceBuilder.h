@@ -21,9 +21,6 @@ struct InterfaceLayout {
     std::vector<int32_t> maxKeyCount;
     std::vector<std::string> clearWords;
     double noRewardWaitSeconds = 3.0;
-    // Canvas units kept free at the bottom of the safe area for an advertising banner: the
-    // clear screen's buttons and the board sit above it.
-    float bannerHeight = 0;
     Vec2 referenceResolution{1080, 1920};
     SocialLinks links;
 };

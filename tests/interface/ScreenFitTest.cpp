@@ -1,17 +1,16 @@
-// Every screen of the game on every portrait shape from 9:21 to 3:4, with and without a notch:
-// each control a player needs lies wholly on screen inside the safe area, the board lies inside
-// it too, and neither the HUD nor the clear screen's word and buttons cover the board.
+// Every screen of the game on every portrait shape from 9:21 to 3:4, with and without a notch and
+// with and without the banner: each control a player needs lies wholly on screen inside the safe
+// area, the board lies inside it too, and neither the HUD, the clear screen's word and buttons
+// nor the banner cover the board or a control.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
-#include <nlohmann/json.hpp>
-
+#include "ads/AdsManager.h"
 #include "board/BoardFrame.h"
 #include "interface/InterfaceFixture.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/gl/RenderView.h"
+#include "platform/services/Mediation.h"
 #include "platform/ui/Canvas.h"
 
 using namespace testing_support;
@@ -125,11 +124,31 @@ class ScreenFit : public InterfaceFixture, public ::testing::WithParamInterface<
                 EXPECT_FALSE(Overlap(c.box, board))
                     << name << " " << Describe(c.box) << " covers the board " << Describe(board);
         }
+        Rect banner;
+        if (MediationService::instance->ShownBannerRect(banner)) {
+            EXPECT_TRUE(Inside(banner, screen)) << "banner " << Describe(banner);
+            EXPECT_FALSE(Overlap(banner, board))
+                << "the banner " << Describe(banner) << " covers the board " << Describe(board);
+            for (const std::string& name : InterfaceControl::Names()) {
+                InterfaceControl c = InterfaceControl::Find(name);
+                if (!c.Found() || !c.shown || !Overlap(c.box, screen)) continue;
+                EXPECT_FALSE(Overlap(c.box, banner))
+                    << "the banner " << Describe(banner) << " covers " << name << " "
+                    << Describe(c.box);
+            }
+        }
         if (wordShown) {
             Rect word = Ui().clearTextRect->ScreenRect();
             EXPECT_TRUE(Inside(word, safe)) << "praise word " << Describe(word);
             EXPECT_FALSE(Overlap(word, board)) << "praise word " << Describe(word);
         }
+    }
+    // The interface shows the banner when play starts for the second time in a run.
+    void ShowBannerByPlayingAgain() {
+        Tap("restartButton");
+        ASSERT_TRUE(NextBoard());
+        Rect banner;
+        ASSERT_TRUE(MediationService::instance->ShownBannerRect(banner));
     }
     bool Settled(RectNode* r) {
         return Until([r] { return r->gameObject->localScale.x > 0.999f; }, 6);
@@ -167,53 +186,81 @@ TEST_P(ScreenFit, EveryControlOnScreenAndClearOfTheLargestBoard) {
     Check("plain clear", {"nextButton"}, true);
 }
 
+// These two, also with the banner shown (the second start of play in the run).
 TEST_P(ScreenFit, TheGiftsContinueButtonIsOnScreen) {
-    auto list = SimpleList(41);
-    list[10] = Record(10, {5, 1}, {{0, 0}}, {{4, 0}});
-    Open(list, 10);
-    TouchLobby();
-    Solve();
-    ASSERT_TRUE(Until([this] { return Ui().newHouseTrans != nullptr; }, 6));
-    ASSERT_TRUE(Settled(Ui().newHouseRect));
-    Check("new house", {"continueButton"});
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "with the banner" : "without a banner");
+        auto list = SimpleList(41);
+        list[10] = Record(10, {5, 1}, {{0, 0}}, {{4, 0}});
+        Open(list, 10);
+        TouchLobby();
+        if (banner) ShowBannerByPlayingAgain();
+        Solve();
+        ASSERT_TRUE(Until([this] { return Ui().newHouseTrans != nullptr; }, 6));
+        ASSERT_TRUE(Settled(Ui().newHouseRect));
+        Check("new house", {"continueButton"});
+    }
 }
 
 TEST_P(ScreenFit, TheRecordingModesStageJumpsAreOnScreen) {
-    auto list = SimpleList(41);
-    list[3] = Record(3, {10, 20}, {{0, 19}}, {{9, 19}});
-    GameOptions o;
-    o.videoRecord = true;
-    Open(list, 3, o);
-    TouchLobby();
-    app->AdvanceSeconds(1.0);
-    Check("recording", {"stageSkipNext", "stageSkipPrev", "backButton", "restartButton"});
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "with the banner" : "without a banner");
+        auto list = SimpleList(41);
+        list[3] = Record(3, {10, 20}, {{0, 19}}, {{9, 19}});
+        GameOptions o;
+        o.videoRecord = true;
+        Open(list, 3, o);
+        TouchLobby();
+        if (banner) ShowBannerByPlayingAgain();
+        app->AdvanceSeconds(1.0);
+        Check("recording", {"stageSkipNext", "stageSkipPrev", "backButton", "restartButton"});
+    }
 }
 
-// A banner strip's height in the layout lifts the clear screen's buttons and the board's room
-// above it; the board still fits.
-TEST_P(ScreenFit, ABannerStripLiftsTheButtonsAndTheBoard) {
-    namespace fs = std::filesystem;
-    std::string assets = dir + "/assets";
-    fs::copy(GRIDGLOW_ASSET_DIR, assets, fs::copy_options::recursive);
-    std::string layoutPath = assets + "/scenes/interface.json";
-    nlohmann::json layout = nlohmann::json::parse(std::ifstream(layoutPath));
-    const float banner = 150;
-    layout["bannerHeight"] = banner;
-    std::ofstream(layoutPath) << layout.dump(1);
-    GameOptions o;
-    o.assetDir = assets;
+// Once play starts a second time in a run the banner shows for the rest of it: play, both clear
+// screens and the lobby with its promotion button keep their controls and the board above it.
+TEST_P(ScreenFit, TheBannerCoversNeitherTheBoardNorAControl) {
     auto list = SimpleList(41);
-    list[3] = Record(3, {10, 20}, {{0, 19}}, {{9, 19}});
-    Open(list, 3, o);
+    for (int n : {2, 3}) {
+        auto big = Record(n, {10, 20}, {{0, 19}}, {{9, 19}});
+        if (n == 2) big->coinIndex = {{4, 19}};
+        list[static_cast<size_t>(n)] = big;
+    }
+    Open(list, 2);
+    TouchLobby();
+    Rect banner;
+    EXPECT_FALSE(MediationService::instance->ShownBannerRect(banner)) << "not at the first start";
+    ShowBannerByPlayingAgain();
+    app->AdvanceSeconds(6.0);
+    Check("play over the banner", {"backButton", "restartButton", "skipButton"});
+    Solve();
+    ASSERT_TRUE(Settled(Ui().noThanksButton));
+    Check("coin clear over the banner", {"coinClaimButton", "noThanksButton"}, true);
+    // The board's room starts where the button band above the banner ends.
+    ASSERT_TRUE(MediationService::instance->ShownBannerRect(banner));
     float scale = Ui().gameObject->GetComponent<Canvas>()->ScaleFactor();
     Rect room;
     ASSERT_TRUE(Ui().BoardScreenRect(room));
-    EXPECT_NEAR(room.min.y, safe.min.y + (banner + 320) * scale, 1);
-    TouchLobby();
+    EXPECT_NEAR(room.min.y, banner.Max().y + 320 * scale, 1);
+    Tap("noThanksButton");
+    ASSERT_TRUE(NextBoard());
     Solve();
     ASSERT_TRUE(Settled(Ui().nextButton));
-    Check("plain clear over a banner", {"nextButton"}, true);
-    EXPECT_GE(Ui().nextButton->ScreenRect().min.y, safe.min.y + banner * scale - 0.5f);
+    Check("plain clear over the banner", {"nextButton"}, true);
+    Tap("nextButton");
+    ASSERT_TRUE(NextBoard());
+    Tap("backButton");
+    ASSERT_TRUE(Until([] { return GameManager::instance->state == State::LOBBY; }));
+    app->AdvanceSeconds(1.0);
+    Check("lobby over the banner", {"settingButton", "promoButton"});
+
+    // Hidden, the banner gives its room back.
+    AdsManager::instance->DestroyBanner();
+    app->AdvanceSeconds(0.1);
+    EXPECT_FALSE(MediationService::instance->ShownBannerRect(banner));
+    ASSERT_TRUE(Ui().BoardScreenRect(room));
+    EXPECT_NEAR(room.min.y, safe.min.y + 320 * scale, 1);
+    Check("lobby with the banner hidden", {"settingButton", "promoButton"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFit, ::testing::ValuesIn(kShapes),

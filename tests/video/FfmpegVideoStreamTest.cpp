@@ -1,14 +1,18 @@
 // The native decoder on the shipped clips: pictures come from the worker at the clip's pace,
-// hold while paused, loop past the end and start over on a rewind.
+// hold while paused, loop past the end and start over on a rewind; a missing clip leaves the
+// promotion button plain.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "base/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/app/native/FfmpegVideoStream.h"
 #include "platform/services/VideoTextures.h"
+#include "platform/ui/RawImage.h"
+#include "promo/CPButton.h"
 
 namespace {
 const std::string kClip = std::string(GRIDGLOW_ASSET_DIR) + "/promo/clips/glowline-rush.webm";
@@ -111,5 +115,42 @@ TEST(FfmpegVideo, ThePlayerHoldsItsPictureWhileTheGameIsPaused) {
     world.SetPaused(false);
     run(30);
     EXPECT_GE(serial(), playing + 10);
+    VideoPlayer::SetBackend({});
+}
+
+// The promotion button over the real decoder, its clip missing: the pictures hide at once, the
+// failure is said once, and later draws of the same clip do not try to open it again.
+TEST(FfmpegVideo, APromotionClipThatCannotBeOpenedLeavesTheButtonPlain) {
+    World world;
+    world.MakeCurrent();
+    LogCapture log;
+    int opens = 0;
+    VideoPlayer::SetBackend([&opens](const std::string& clip, const std::string& texture) {
+        ++opens;
+        std::string error;
+        auto s = FfmpegVideoStream::Open(clip, texture, error);
+        if (!s) Log::Error("video: " + error); // as the game's backend says it
+        return std::unique_ptr<VideoStream>(std::move(s));
+    });
+    Vorlane::CPVideoList list;
+    list.list.push_back({"gone", "https://apps.example/ios/0", "", "/nonexistent/gone.webm"});
+    SceneObject* holder = world.CreateObject("Lobby");
+    holder->SetActive(false);
+    SceneObject* obj = holder->CreateChild("promoButton");
+    auto* vp = obj->AddComponent<VideoPlayer>();
+    auto* picture = obj->CreateChild("video")->AddComponent<RawImage>();
+    auto* cp = obj->AddComponent<Vorlane::CPButton>();
+    cp->_videoList = list;
+    holder->SetActive(true);
+    world.Frame(1.0 / 30);
+    EXPECT_FALSE(picture->enabled) << "plain, not a blank picture";
+    EXPECT_TRUE(vp->Failed());
+    for (int i = 0; i < 5; ++i) {
+        world.SetFocus(true); // each regained focus draws again
+        world.Frame(1.0 / 30);
+    }
+    EXPECT_FALSE(picture->enabled);
+    EXPECT_EQ(opens, 1) << "the clip is not opened again";
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     VideoPlayer::SetBackend({});
 }

@@ -98,8 +98,9 @@ export async function openGame(context, url, { query = reportQuery, splash = fal
   page.on('console', (msg) => {
     // A report the game could not post (offline, or no report server) is the game's own
     // business: it logs and retries it; so is a promotion clip that cannot be fetched offline
-    // (the button keeps its frame without a picture). Every other error is a problem.
-    const fromReport = /\/(client\/access|events)$|\/promo\/clips\/[^/]+\.webm$/.test(msg.location()?.url || '');
+    // (the button stays plain, and the game says so once). Every other error is a problem.
+    const fromReport = /\/(client\/access|events)$|\/promo\/clips\/[^/]+\.webm$/.test(msg.location()?.url || '') ||
+      /^video: promo\/clips\/[^/]+\.webm: cannot be fetched/.test(msg.text());
     if (msg.type() === 'error' && !fromReport) page.problems.push('console: ' + msg.text());
   });
   page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));

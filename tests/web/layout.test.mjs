@@ -119,3 +119,58 @@ for (const shape of SHAPES) {
     await context.close();
   });
 }
+
+// The banner shows from the second start of play in a run: at 390 x 844 with a notch it sits at
+// the bottom of the safe area, drawn where the game says, and neither the board nor a control
+// lies under it in play or on the clear screen.
+test('the banner at 390x844 covers neither the board nor a control', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  const page = await openGame(context, server.url, { query: reportQuery + '&safe-area=47,0,34,0' });
+  let s = await waitFor(page, 'the lobby', (v) => v.state === 'LOBBY' && v.interface?.controls?.lobby?.tappable);
+  await tap(page, s.interface.controls.lobby.px, { touch: true });
+  s = await waitFor(page, 'the restart button', (v) => v.state === 'PLAY' && v.interface.controls.restartButton?.tappable);
+  assert.equal(s.banner, undefined, 'no banner at the first start of play');
+  // Stage 1 opens the lobby again after the restart: the second touch starts play a second time.
+  await tap(page, s.interface.controls.restartButton.px, { touch: true });
+  s = await waitFor(page, 'the lobby again', (v) => v.state === 'LOBBY' && v.interface.controls.lobby?.tappable);
+  await tap(page, s.interface.controls.lobby.px, { touch: true });
+  s = await waitFor(page, 'the banner', (v) => v.state === 'PLAY' && v.banner);
+  s = await waitFor(page, 'the skip button', (v) => v.interface.buttons.skipButton.x < 30 &&
+    v.interface.controls.skipButton.tappable, 15000);
+  await frames(page, 40);
+
+  const fits = async (where, names) => {
+    const snap = await snapshot(page);
+    const [x, y, w, h] = snap.banner;
+    const banner = { x0: x, y0: y, x1: x + w, y1: y + h };
+    assert.ok(Math.abs(y - snap.safeArea[2]) < 2, `${where}: the banner ${snap.banner} sits on the safe area's bottom`);
+    // The cells' centres, widened by half the smallest gap between neighbours: the floor's edge.
+    const c = boardRect(snap);
+    const gaps = snap.cells.flatMap((a) => snap.cells.map((b) => Math.hypot(a.px[0] - b.px[0], a.px[1] - b.px[1])))
+      .filter((d) => d > 1);
+    const half = gaps.length ? Math.min(...gaps) / 2 : 0;
+    const board = { x0: c.x0 - half, y0: c.y0 - half, x1: c.x1 + half, y1: c.y1 + half };
+    assert.ok(!(board.y0 < banner.y1 && board.x0 < banner.x1 && banner.x0 < board.x1),
+      `${where}: the board ${JSON.stringify(board)} is clear of the banner ${snap.banner}`);
+    for (const [name, c] of Object.entries(snap.interface.controls))
+      if (c.shown) assert.ok(!overlaps(c.box, banner), `${where}: ${name} ${c.box} clear of the banner ${snap.banner}`);
+    checkControls(snap, names, where);
+    // The strip is drawn where the snapshot puts it.
+    const canvas = await readCanvas(page);
+    const strip = canvas.rgba(x + w * 0.1, y + h * 0.5);
+    assert.ok(colorDistance(strip, [51, 56, 77]) < 40, `${where}: the strip drawn at its box: ${strip}`);
+  };
+  await fits('play', ['backButton', 'restartButton', 'skipButton']);
+  fs.mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(SHOTS, 'banner-play-390x844.png') });
+
+  await playToClear(page, 1);
+  await waitFor(page, 'the next button', (v) => v.interface.controls.nextButton?.tappable);
+  await frames(page, 40);
+  await fits('clear', ['nextButton']);
+  await page.screenshot({ path: path.join(SHOTS, 'banner-clear-390x844.png') });
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});

@@ -66,15 +66,16 @@ test('the service worker caches this build and the game starts again offline', a
     const context = await newPhoneContext(browser);
     const page = await openGame(context, server.url);
     const sw = await activeWorker(page);
-    assert.deepEqual(sw.caches, ['gridglow-' + version]);
+    // Beside the build's copy, only this build's kept promotion clips.
+    assert.deepEqual(sw.caches.filter((k) => k !== 'gridglow-clips-' + version), ['gridglow-' + version]);
     // The game scene's data files, fetched by the game and not preloaded, are kept as well.
     const data = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
       .filter((f) => f.startsWith('data/'));
     assert.ok(data.includes('data/stages.json') && data.includes('data/fonts/ui_atlas.r8'), data.join());
-    const kept = await page.evaluate(async (files) => {
-      const cache = await caches.open((await caches.keys())[0]);
+    const kept = await page.evaluate(async ([files, name]) => {
+      const cache = await caches.open(name);
       return Promise.all(files.map(async (f) => !!(await cache.match(f))));
-    }, data);
+    }, [data, 'gridglow-' + version]);
     assert.deepEqual(kept, data.map(() => true));
 
     await context.setOffline(true);
@@ -112,10 +113,10 @@ test('a new build replaces the cached one', async () => {
     const reloaded = page.waitForEvent('load', { timeout: 30000 });
     await page.reload();
     await reloaded;
-    await page.waitForFunction(async (want) => {
-      const keys = await caches.keys();
-      return keys.length === 1 && keys[0] === want;
-    }, 'gridglow-' + version, { timeout: 30000 });
+    await page.waitForFunction(async (stamp) => {
+      const keys = (await caches.keys()).filter((k) => k !== 'gridglow-clips-' + stamp);
+      return keys.length === 1 && keys[0] === 'gridglow-' + stamp;
+    }, version, { timeout: 30000 });
     await page.waitForFunction(() => new XMLSerializer().serializeToString(document).includes('second build'),
       null, { timeout: 30000 });
     await waitForFirstFrame(page);

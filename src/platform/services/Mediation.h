@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ContextSlot.h"
+#include "platform/ui/UiRect.h"
 
 enum class BannerPosition { BottomCenter, TopCenter };
 
@@ -57,4 +58,7 @@ class MediationService {
     virtual void CreateBanner(const std::string& placement, BannerPosition position) = 0;
     virtual void ShowBanner(const std::string& placement) = 0;
     virtual void HideBanner(const std::string& placement) = 0;
+    // Where the banner is while one shows: screen pixels, origin bottom left. The interface keeps
+    // its controls and the board clear of it; false while no banner shows.
+    virtual bool ShownBannerRect(Rect& /*pixels*/) const { return false; }
 };

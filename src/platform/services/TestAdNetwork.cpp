@@ -80,7 +80,11 @@ void TestAdNetwork::Attach(World& w) {
     Label(closeButton, "adCloseLabel", "X", {0, 0}, 64)->color = Color{0.1f, 0.1f, 0.1f, 1};
     card->SetActive(false);
 
-    banner = host->CreateChild("adBanner");
+    // The strip sits at the bottom of the safe area, clear of a home indicator, as a network's
+    // banner does on a phone with one.
+    SceneObject* bannerSafe = host->CreateChild("adBannerSafe");
+    Node(bannerSafe, {0, 0}, {1, 1}, {0, 0}, {0, 0})->fitSafeArea = true;
+    banner = bannerSafe->CreateChild("adBanner");
     Node(banner, {0.5f, 0}, {0.5f, 0}, {0, settings.bannerHeight / 2},
          {1080, settings.bannerHeight});
     auto* strip = banner->AddComponent<Image>();
@@ -301,6 +305,12 @@ void TestAdNetwork::HideBanner(const std::string&) {
 
 bool TestAdNetwork::BannerShown() const {
     return banner && banner->ActiveSelf();
+}
+
+bool TestAdNetwork::ShownBannerRect(Rect& pixels) const {
+    if (!BannerShown()) return false;
+    pixels = banner->GetComponent<RectNode>()->ScreenRect();
+    return true;
 }
 
 SceneObject* TestAdNetwork::CloseButton() const {

@@ -57,6 +57,7 @@ class TestAdNetwork : public MediationService {
     void CreateBanner(const std::string& placement, BannerPosition position) override;
     void ShowBanner(const std::string& placement) override;
     void HideBanner(const std::string& placement) override;
+    bool ShownBannerRect(Rect& pixels) const override;
 
     // What tests ask of it (and change while it runs).
     TestAdNetworkSettings& Settings() { return settings; }

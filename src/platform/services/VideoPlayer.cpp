@@ -1,6 +1,7 @@
 // The player opens its clip on first play, so a clip is fetched only when it is first needed.
 #include "platform/services/VideoPlayer.h"
 
+#include "base/Log.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
@@ -16,10 +17,18 @@ void VideoPlayer::SetBackend(VideoBackend backend) {
 }
 
 void VideoPlayer::Play() {
+    if (Failed()) {
+        if (onFailure) onFailure();
+        return;
+    }
     if (clip != openClip) {
         stream.reset();
         openClip = clip;
-        if (Backend() && !clip.empty()) stream = Backend()(clip, targetTexture);
+        if (Backend() && !clip.empty()) {
+            stream = Backend()(clip, targetTexture);
+            // The backend has said why in its own line.
+            if (!stream) return Fail({});
+        }
     }
     playing = true;
     if (stream && !appPaused) stream->Play();
@@ -41,8 +50,20 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::Update() {
+    if (!stream) return;
+    // A clip fetched in the background may turn out missing after it started.
+    if (std::string why = stream->Failure(); !why.empty()) return Fail(why);
     // Real time: the clip keeps its pace whatever the game's time scale does.
-    if (stream && playing && !appPaused) stream->Advance(Time::unscaledDeltaTime);
+    if (playing && !appPaused) stream->Advance(Time::unscaledDeltaTime);
+}
+
+void VideoPlayer::Fail(const std::string& why) {
+    if (!why.empty()) Log::Error("video: " + openClip + ": " + why);
+    unplayable.insert(openClip);
+    stream.reset();
+    openClip.clear();
+    playing = false;
+    if (onFailure) onFailure();
 }
 
 void VideoPlayer::OnApplicationPause(bool paused) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/Component.h"
@@ -22,6 +23,8 @@ class VideoStream {
     virtual void Advance(double seconds) = 0;
     // How often a new picture may be due: the program needs a frame no more often than this.
     virtual double FrameInterval() const { return 1.0 / 30; }
+    // Why the clip cannot play (it could not be fetched or decoded); empty while it can.
+    virtual std::string Failure() const { return {}; }
 };
 
 using VideoBackend = std::function<std::unique_ptr<VideoStream>(const std::string& clip,
@@ -34,6 +37,10 @@ class VideoPlayer : public Component {
     void Play();
     void Stop(); // back to the start, paused
     bool isPlaying() const { return playing; }
+    // Called when the clip turns out unplayable, and on each later Play of it: the clip is not
+    // fetched again in this run and its failure is logged once.
+    std::function<void()> onFailure;
+    bool Failed() const { return unplayable.count(clip) != 0; }
 
     void Update() override;
     void OnApplicationPause(bool paused) override;
@@ -44,10 +51,12 @@ class VideoPlayer : public Component {
 
   private:
     Routine KeepFrames();
+    void Fail(const std::string& why);
 
     std::unique_ptr<VideoStream> stream;
     std::string openClip; // the clip `stream` plays
     bool playing = false;
     bool appPaused = false;
     bool keepingFrames = false;
+    std::set<std::string> unplayable;
 };

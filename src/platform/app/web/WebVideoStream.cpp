@@ -7,25 +7,57 @@
 #include "platform/services/VideoTextures.h"
 
 // clang-format off
-EM_JS(int, gg_video_open, (const char* url), {
+// The clip is fetched as a whole and played from memory: the request is a plain one that the
+// service worker keeps for offline visits, and a clip that cannot be had fails once, plainly.
+EM_JS(int, gg_video_open, (const char* address), {
+    var url = UTF8ToString(address);
     var v = document.createElement('video');
     v.muted = true;
     v.defaultMuted = true;
     v.loop = true;
     v.playsInline = true;
-    v.setAttribute('playsinline', '');
+    v.setAttribute('playsinline', "");
     v.preload = 'auto';
-    v.src = UTF8ToString(url);
     var clips = Module['gridglowClips'] = Module['gridglowClips'] || [];
-    clips.push({ element: v, shownTime: -1 });
+    var c = { element: v, url: url, shownTime: -1, failure: "", objectUrl: "" };
+    c.start = function() {
+        var p = v.play();
+        if (p && p.catch) p.catch(function() {}); // a refused autoplay leaves the first frame
+    };
+    clips.push(c);
+    var worker = navigator.serviceWorker;
+    var controlled = !!(worker && worker.controller);
+    fetch(url).then(function(r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.blob();
+    }).then(function(blob) {
+        if (c.closed) return;
+        c.objectUrl = URL.createObjectURL(blob);
+        v.src = c.objectUrl;
+        if (c.wantsPlay) c.start();
+        // Fetched before the page's worker took over: ask again once it has, so it keeps a copy.
+        if (worker && !controlled)
+            worker.addEventListener('controllerchange', function() {
+                fetch(url).catch(function() {});
+            }, { once: true });
+    }).catch(function(e) {
+        c.failure = 'cannot be fetched (' + (e && e.message ? e.message : e) + ')';
+    });
+    v.addEventListener('error', function() {
+        if (!c.failure) c.failure = 'cannot be played';
+    });
     return clips.length - 1;
 });
 EM_JS(void, gg_video_play, (int id), {
     var c = Module['gridglowClips'][id];
-    var p = c.element.play();
-    if (p && p.catch) p.catch(function() {}); // a refused autoplay leaves the first frame
+    c.wantsPlay = true;
+    if (c.objectUrl) c.start();
 });
-EM_JS(void, gg_video_pause, (int id), { Module['gridglowClips'][id].element.pause(); });
+EM_JS(void, gg_video_pause, (int id), {
+    var c = Module['gridglowClips'][id];
+    c.wantsPlay = false;
+    c.element.pause();
+});
 EM_JS(void, gg_video_rewind, (int id), {
     var c = Module['gridglowClips'][id];
     c.element.pause();
@@ -37,7 +69,16 @@ EM_JS(void, gg_video_close, (int id), {
     c.element.pause();
     c.element.removeAttribute('src');
     c.element.load();
+    if (c.objectUrl) URL.revokeObjectURL(c.objectUrl);
+    c.closed = true;
     Module['gridglowClips'][id] = null;
+});
+// Why the clip cannot play, once it is known (0 while it can).
+EM_JS(int, gg_video_failure, (int id, char* out, int size), {
+    var c = Module['gridglowClips'][id];
+    if (!c || !c.failure) return 0;
+    stringToUTF8(c.failure, out, size);
+    return 1;
 });
 // Copies the element's picture into the bound texture when it shows a frame not copied yet.
 EM_JS(int, gg_video_upload, (int id, int texture), {
@@ -74,4 +115,9 @@ void WebVideoStream::Pause() {
 
 void WebVideoStream::Rewind() {
     gg_video_rewind(element);
+}
+
+std::string WebVideoStream::Failure() const {
+    char why[160];
+    return gg_video_failure(element, why, sizeof why) ? std::string(why) : std::string();
 }

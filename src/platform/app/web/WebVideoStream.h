@@ -1,6 +1,6 @@
 // A clip played by an HTML video element (muted, looping, inline) that the renderer copies into
 // its WebGL texture whenever the element shows a new frame. The clip is fetched by URL when it
-// first plays, never as part of the page's download.
+// first plays, never as part of the page's download; the page's worker keeps it for offline.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@ class WebVideoStream : public VideoStream {
     void Pause() override;
     void Rewind() override;
     void Advance(double) override {} // the browser keeps the element's time
+    std::string Failure() const override;
 
   private:
     int element; // the element's number in the page's table of clips
