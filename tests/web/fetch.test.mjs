@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, frames, openGame, readCanvas, reportQuery, serveGameForTests, snapshot, waitForFirstFrame,
-  waitForScene, waitForState,
+  PHONE, frames, openGame, reportQuery, serveGameForTests, snapshot, waitForFirstFrame,
+  waitForScene, waitForState, whiteShare,
 } from './harness.mjs';
 
 let server, browser;
@@ -17,20 +17,6 @@ function plainContext() {
     viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
     hasTouch: true, isMobile: true, serviceWorkers: 'block',
   });
-}
-
-// The share of sampled pixels that are near white (the mark's disc).
-async function whiteShare(page) {
-  const c = await readCanvas(page);
-  let white = 0, all = 0;
-  for (let y = 0; y < c.height; y += 8) {
-    for (let x = 0; x < c.width; x += 8) {
-      const [r, g, b] = c.rgba(x, y);
-      white += r > 230 && g > 230 && b > 230 ? 1 : 0;
-      ++all;
-    }
-  }
-  return white / all;
 }
 
 const mark = (page, name) => page.evaluate((n) => performance.getEntriesByName(n)[0]?.startTime ?? null, name);

@@ -169,6 +169,20 @@ export async function readCanvas(page) {
   };
 }
 
+// The share of sampled canvas pixels that are near white (the splash's mark).
+export async function whiteShare(page) {
+  const c = await readCanvas(page);
+  let white = 0, all = 0;
+  for (let y = 0; y < c.height; y += 8) {
+    for (let x = 0; x < c.width; x += 8) {
+      const [r, g, b] = c.rgba(x, y);
+      white += r > 230 && g > 230 && b > 230 ? 1 : 0;
+      ++all;
+    }
+  }
+  return white / all;
+}
+
 // The page's CSS position of a screen pixel of the game (origin bottom left).
 export async function cssPointOf(page, x, y) {
   return page.evaluate(([sx, sy]) => {
