@@ -86,7 +86,7 @@ class FontAtlas {
     // Changes whenever Shared() starts answering another atlas, so a renderer uploads it again.
     static uint64_t Generation();
     // Where Shared() loads from: the build's GRIDGLOW_FONT_DIR unless set before first use
-    // (the web build sets the folder it preloads the files to).
+    // (the web build sets the folder it fetches the files to).
     static void SetDirectory(std::string dir);
     static const std::string& Directory();
 };
