@@ -40,14 +40,6 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
         else
             out.error = layout.Error();
     }
-    // Without its atlas the interface would show no text at all: the load fails instead.
-    if (out.error.empty() && !files.fontDir.empty()) {
-        auto atlas = FontAtlas::FromDirectory(files.fontDir);
-        if (atlas)
-            out.atlas = std::move(atlas).Value();
-        else
-            out.error = "font atlas: " + atlas.Error();
-    }
     // The model catalogue is built once per process, on first use: built here, the board finds
     // it made.
     FindModel("background");
@@ -76,15 +68,43 @@ GameContentLoad::GameContentLoad(GameContentFiles f, std::function<void()> h,
 }
 
 GameContentLoad::~GameContentLoad() {
-    if (task) task->Wait(); // the work writes into this object
+    // The work writes into this object.
+    if (task) task->Wait();
+    if (atlasTask) atlasTask->Wait();
     if (!delivered && !files.fontDir.empty()) FontAtlas::AwaitInstall(false);
 }
 
+// The atlas is read on a task of its own: beside the rest on another thread natively, and in a
+// browser task of its own on the web, so no splash frame waits for both.
 void GameContentLoad::StartReading() {
     task = BackgroundTask::Start([this] {
         read = ReadGameContent(files);
         if (hold) hold();
     });
+    if (files.fontDir.empty()) return;
+    atlas = Failure("not read");
+    atlasTask = BackgroundTask::Start([this] { atlas = FontAtlas::FromDirectory(files.fontDir); });
+}
+
+bool GameContentLoad::ReadingDone() const {
+    return task->Done() && (!atlasTask || atlasTask->Done());
+}
+
+// Both reads are in: the atlas joins the rest, and without it (the interface would show no text
+// at all) the load fails and keeps nothing.
+void GameContentLoad::JoinAtlas() {
+    if (!atlasTask) return;
+    atlasTask.reset();
+    if (!read.error.empty()) return;
+    if (atlas) {
+        read.atlas = std::move(atlas).Value();
+    } else {
+        GameContentRead failed;
+        failed.error = "font atlas: " + atlas.Error();
+        failed.log = std::move(read.log);
+        read = std::move(failed);
+    }
+    atlas = Failure("taken");
 }
 
 // The fetch has ended: reads what came, or gives up with the fetch's reason.
@@ -109,7 +129,8 @@ bool GameContentLoad::Ready() {
             return true;
         }
     }
-    if (!task->Done()) return false;
+    if (!ReadingDone()) return false;
+    JoinAtlas();
     // A fetched copy that does not parse (a body cut short on the way) is fetched again, and
     // nothing of the broken read is kept; its complaints are summed up in one line.
     if (FileFetch::instance && !read.error.empty() && fetchAttempts < kFetchAttempts) {
@@ -135,6 +156,7 @@ void GameContentLoad::Wait() {
             return;
         }
         task->Wait();
+        if (atlasTask) atlasTask->Wait();
     }
 }
 

@@ -41,11 +41,12 @@ struct GameContentRead {
     std::shared_ptr<StageData> stages;
     std::set<int32_t> unplayable;
     std::shared_ptr<InterfaceLayout> layout;
-    std::optional<FontAtlas> atlas; // when fontDir was given
+    std::optional<FontAtlas> atlas; // when fontDir was given (read by the load, beside this)
     std::vector<LogLine> log;       // written while reading, replayed on the main thread
 };
 
-// Safe on any thread: touches nothing but the files and what it returns.
+// Everything but the atlas. Safe on any thread: touches nothing but the files and what it
+// returns.
 GameContentRead ReadGameContent(const GameContentFiles& files);
 
 class GameContentLoad : public ScenePreparation {
@@ -66,6 +67,8 @@ class GameContentLoad : public ScenePreparation {
 
   private:
     void StartReading();
+    bool ReadingDone() const;
+    void JoinAtlas();
     bool FetchArrived();
     void Deliver();
 
@@ -75,6 +78,7 @@ class GameContentLoad : public ScenePreparation {
     std::function<void(GameContentRead&)> ready;
     std::unique_ptr<FileFetchJob> fetch;
     int fetchAttempts = 0;
-    std::shared_ptr<BackgroundTask> task;
+    std::shared_ptr<BackgroundTask> task, atlasTask;
+    Result<FontAtlas> atlas = Failure("not read");
     bool delivered = false;
 };

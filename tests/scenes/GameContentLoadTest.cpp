@@ -1,4 +1,4 @@
-// The game scene's background load: the interface atlas read with the rest as plain data, the
+// The game scene's background load: the interface atlas read beside the rest as plain data, the
 // splash drawing its first frames without it, and a target that must fetch the files first
 // (as the browser does): nothing read before every file is in, a broken copy fetched again, a
 // failed fetch reported to the player and nothing half-read kept.
@@ -137,24 +137,35 @@ class ContentFetch : public ::testing::Test {
 };
 } // namespace
 
-TEST(GameContentRead, TheBackgroundReadBringsTheInterfaceAtlasAsPlainData) {
+// Natively: no fetch, the files read where they are.
+class ContentRead : public ContentFetch {
+  protected:
+    void SetUp() override {}
+    std::unique_ptr<GameContentLoad> Start(GameContentFiles files) {
+        return std::make_unique<GameContentLoad>(
+            std::move(files), nullptr, [this](GameContentRead& r) { got = std::move(r); });
+    }
+};
+
+TEST_F(ContentRead, TheBackgroundLoadBringsTheInterfaceAtlasWithTheRest) {
     GameContentFiles files = FilesUnder(kAssets);
     files.fontDir = FontAtlas::Directory();
-    GameContentRead read = ReadGameContent(files);
-    ASSERT_EQ(read.error, "");
-    ASSERT_TRUE(read.atlas);
-    EXPECT_TRUE(read.atlas->Loaded());
-    EXPECT_EQ(read.atlas->pixels.size(), size_t(read.atlas->width) * read.atlas->height);
-    ASSERT_NE(read.atlas->Face("Book"), nullptr);
-    EXPECT_NE(read.atlas->Face("Book")->Find(U'A'), nullptr);
-    EXPECT_TRUE(read.atlas->shapes.count(Image::kCircle));
-
-    files.fontDir.clear(); // one is in already: not read again
-    EXPECT_FALSE(ReadGameContent(files).atlas);
+    const uint64_t before = FontAtlas::Generation();
+    auto load = Start(files);
+    ASSERT_TRUE(Finish(*load));
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->error, "");
+    EXPECT_NE(got->stages, nullptr);
+    EXPECT_NE(FontAtlas::Generation(), before) << "installed on the main thread when delivered";
+    const FontAtlas& a = FontAtlas::Shared();
+    EXPECT_TRUE(a.Loaded());
+    EXPECT_EQ(a.pixels.size(), size_t(a.width) * a.height);
+    ASSERT_NE(a.Face("Book"), nullptr);
+    EXPECT_NE(a.Face("Book")->Find(U'A'), nullptr);
+    EXPECT_TRUE(a.shapes.count(Image::kCircle));
 }
 
-TEST(GameContentRead, ABrokenAtlasFailsTheLoadWithItsReasonAndKeepsNothing) {
-    const std::string dir = TempDir();
+TEST_F(ContentRead, ABrokenAtlasFailsTheLoadWithItsReasonAndKeepsNothing) {
     struct Case {
         const char* name;
         std::function<void(std::string& json, std::string& texels)> spoil;
@@ -168,20 +179,26 @@ TEST(GameContentRead, ABrokenAtlasFailsTheLoadWithItsReasonAndKeepsNothing) {
         {"missing", [](std::string& j, std::string&) { j.clear(); }, "no ui_atlas.json"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string json = ReadAll(FontAtlas::Directory() + "/ui_atlas.json");
         std::string texels = ReadAll(FontAtlas::Directory() + "/ui_atlas.r8");
         c.spoil(json, texels);
-        fs::remove_all(dir + "/fonts");
-        if (!json.empty()) WriteAll(dir + "/fonts/ui_atlas.json", json);
-        WriteAll(dir + "/fonts/ui_atlas.r8", texels);
+        fs::remove_all(root + "/fonts");
+        if (!json.empty()) WriteAll(root + "/fonts/ui_atlas.json", json);
+        WriteAll(root + "/fonts/ui_atlas.r8", texels);
         GameContentFiles files = FilesUnder(kAssets);
-        files.fontDir = dir + "/fonts";
-        GameContentRead read = ReadGameContent(files);
-        EXPECT_NE(read.error.find("font atlas"), std::string::npos) << c.name << ": " << read.error;
-        EXPECT_NE(read.error.find(c.reason), std::string::npos) << c.name << ": " << read.error;
-        EXPECT_FALSE(read.atlas) << c.name;
+        files.fontDir = root + "/fonts";
+        got.reset();
+        auto load = Start(files);
+        ASSERT_TRUE(Finish(*load));
+        ASSERT_TRUE(got);
+        EXPECT_NE(got->error.find("font atlas: "), std::string::npos) << got->error;
+        EXPECT_NE(got->error.find(c.reason), std::string::npos) << got->error;
+        EXPECT_EQ(got->stages, nullptr) << "nothing of a failed load is kept";
+        EXPECT_FALSE(got->atlas);
+        EXPECT_TRUE(FontAtlas::Shared().Face("Book"))
+            << "the splash's stand-in is gone and nothing broken was installed";
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(ContentFetch, EveryNamedFileIsFetchedBeforeAnyIsRead) {
