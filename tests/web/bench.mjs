@@ -66,7 +66,9 @@ try {
     splashGap.push(await page.evaluate(() => {
       const from = performance.getEntriesByName('gridglow-first-frame')[0].startTime;
       const to = performance.getEntriesByName('gridglow-game-ready')[0].startTime;
-      const t = window.benchFrames.filter((v) => v >= from && v <= to + 20);
+      // From the frame that drew the first picture (it starts before its own mark).
+      const first = Math.max(0, window.benchFrames.findLastIndex((v) => v <= from));
+      const t = window.benchFrames.slice(first).filter((v) => v <= to + 20);
       return Math.max(0, ...t.slice(1).map((v, k) => v - t[k]));
     }));
     const [r, f] = await page.evaluate(() => ['gridglow-runtime-ready', 'gridglow-first-frame']
