@@ -1,7 +1,7 @@
 // The render frame's CPU cost on a full 10 x 20 board with eight pairs, a runner walking and
 // its line growing: the scene walk alone, and the walk plus the GL submission of a 1080 x 1920
 // frame (bloom and all). Needs a display (xvfb-run works); GPU time is kept out by finishing
-// the GL queue outside the timed part.
+// the GL queue outside the timed part. Also the frame loop's comparison of a frame with the last.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
+#include "platform/gl/FrameChange.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
@@ -100,6 +101,37 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["draw_calls"] = f.renderer.LastDrawCalls();
 }
 BENCHMARK(BM_RenderFrame)->Arg(kW)->Arg(108)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The frame loop's comparison of a frame with the one shown, on the same board: moving (the
+// runner walks: where the scene changed, kept for the next frame) and still (the same lists
+// again: nothing to draw).
+void BM_FrameChange(benchmark::State& state) {
+    Fixture& f = Get();
+    if (!f.ok) return state.SkipWithError("no GL context (run under xvfb-run)");
+    const bool moving = state.range(0) != 0;
+    SceneCollector collector;
+    DrawList list;
+    UiDrawList ui;
+    FrameChange change;
+    FrameTarget target;
+    target.width = target.surfaceWidth = kW;
+    target.height = target.surfaceHeight = kH;
+    target.keepsPicture = true;
+    long drawn = 0;
+    for (auto _ : state) {
+        if (moving || drawn == 0) {
+            state.PauseTiming();
+            f.Step();
+            collector.Collect(f.app->GetWorld(), kW, kH, list);
+            ui.Build(f.app->GetWorld());
+            state.ResumeTiming();
+        }
+        drawn += change.Next(list, ui, target) != FrameWork::Nothing;
+    }
+    state.counters["instances"] = static_cast<double>(list.meshes.size());
+    state.counters["frames_drawn"] = static_cast<double>(drawn);
+}
+BENCHMARK(BM_FrameChange)->ArgName("moving")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

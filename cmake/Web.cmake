@@ -19,22 +19,29 @@ endforeach()
 
 # The game reads its data from the preloaded package, mounted here.
 set(GRIDGLOW_ASSET_DIR "/assets")
+# ... in its baked form only (cmake/Bake.cmake).
+add_compile_definitions(GRIDGLOW_BAKED_DATA=1)
 
 set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
     "Folder that receives the page, the program and its data (what the dev server serves)")
 
 find_program(GRIDGLOW_NODE node REQUIRED)
 
-# Data shipped inside gridglow.data: only what runs before the first frame, the build settings
-# the reporting library's start-up hook and the ad network read. Everything the game scene
-# reads is site content (below), fetched while the splash shows.
+# Data shipped inside gridglow.data: only what runs before the first frame, the baked build
+# settings (cmake/Bake.cmake) the reporting library's start-up hook and the ad network read.
+# Every other baked file, and the baked interface atlas, is site content (below), fetched while
+# the splash shows. The promotion's clips are in neither: they sit beside the page and are
+# fetched when first played.
+set(GRIDGLOW_WEB_PRELOADED settings/ads.bin settings/reporting.bin)
 function(gridglow_web_data out_var)
-  set(src "${CMAKE_SOURCE_DIR}/assets")
   set(args)
   set(deps)
-  foreach(f settings/ads.json settings/reporting.json)
-    list(APPEND args "SHELL:--preload-file ${src}/${f}@/assets/${f}")
-    list(APPEND deps "${src}/${f}")
+  foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
+    file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
+    if(rel IN_LIST GRIDGLOW_WEB_PRELOADED)
+      list(APPEND args "SHELL:--preload-file ${f}@/assets/${rel}")
+      list(APPEND deps ${f})
+    endif()
   endforeach()
   set(${out_var}_ARGS ${args} PARENT_SCOPE)
   set(${out_var}_DEPS ${deps} PARENT_SCOPE)
@@ -58,12 +65,13 @@ function(gridglow_web_content name source)
   endif()
 endfunction()
 
-# The game scene's shipped files and the baked interface atlas.
+# The game scene's baked files (all but the preloaded ones) and the baked interface atlas.
 function(gridglow_web_game_content)
-  set(src "${CMAKE_SOURCE_DIR}/assets")
-  foreach(f stages.json scenes/game.json scenes/interface.json settings/links.json
-            promo/VideoList.json)
-    gridglow_web_content(${f} ${src}/${f})
+  foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
+    file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
+    if(NOT rel IN_LIST GRIDGLOW_WEB_PRELOADED)
+      gridglow_web_content(${rel} ${f} DEPENDS gridglow_baked_data)
+    endif()
   endforeach()
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
     foreach(f ui_atlas.r8 ui_atlas.json)
@@ -93,6 +101,7 @@ function(gridglow_web_app target)
   if(TARGET gridglow_font_atlas)
     add_dependencies(${target} gridglow_font_atlas)
   endif()
+  add_dependencies(${target} gridglow_baked_data)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
             ${GRIDGLOW_WEB_SITE_DIR}/promo/clips

@@ -1,5 +1,5 @@
 // The game program, the same main() on every target: the options, the start-up of the game and
-// the window (or the browser's canvas), the frame loop that draws the scene and sleeps while
+// the window (or the browser's canvas), the frame loop that draws what changed and sleeps while
 // nothing moves, and the shut-down. With --screenshot it plays on the virtual clock instead,
 // saves one frame and exits.
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "PlayScript.h"
 #include "Screenshot.h"
@@ -18,6 +19,7 @@
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/app/AppBackend.h"
+#include "platform/gl/GlFramePainter.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/RenderView.h"
 #include "platform/gl/SceneCollector.h"
@@ -29,6 +31,8 @@ namespace {
 struct Options {
     GameOptions game;
     std::string screenshot, script;
+    std::string drawLog;      // one line per frame: what it drew (nothing, interface, scene)
+    bool redrawScene = false; // every frame draws its scene in full (reference pictures)
     double after = 2.0;
     int frames = 1;        // with more than one, FILE-000.png, FILE-001.png, ... (clip recording)
     double fps = 15;       // the pace of those frames
@@ -41,7 +45,8 @@ int Usage() {
         stderr,
         "usage: gridglow [--data-dir DIR] [--stages FILE] [--stage N] [--paint] [--seed N]\n"
         "                [--size WxH] [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
-        "                [--frames N [--fps F]] [--quit-after SECONDS] [--promo-list FILE]\n");
+        "                [--frames N [--fps F]] [--quit-after SECONDS] [--promo-list FILE]\n"
+        "                [--draw-log FILE] [--redraw-scene]\n");
     return 2;
 }
 
@@ -52,6 +57,8 @@ bool Parse(int argc, char** argv, Options& o) {
         const char* v = nullptr;
         if (a == "--paint")
             o.game.paint = true;
+        else if (a == "--redraw-scene")
+            o.redrawScene = true;
         else if (!(v = value()))
             return false;
         else if (a == "--data-dir")
@@ -72,6 +79,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.game.seed = std::strtoull(v, nullptr, 10);
         else if (a == "--script")
             o.script = v;
+        else if (a == "--draw-log")
+            o.drawLog = v;
         else if (a == "--screenshot")
             o.screenshot = v;
         else if (a == "--after")
@@ -98,10 +107,12 @@ struct Program {
     std::unique_ptr<AppBackend> backend;
     std::unique_ptr<GameApp> app;
     GlRenderer renderer;
+    GlFramePainter painter{renderer};
     SceneCollector collector;
     DrawList list;
     UiDrawList ui;
     std::unique_ptr<PlayScript> script;
+    std::FILE* drawLog = nullptr;
     double elapsed = 0; // real seconds since the loop began (--quit-after)
     int exitCode = 0;
 };
@@ -183,6 +194,10 @@ int StartGame(Program& p) {
 // The game draws in its portrait frame; a wider window shows this backdrop beside it.
 constexpr Color kBackdrop{0.067f, 0.094f, 0.188f, 1};
 
+void LogWork(Program& p, FrameWork work) {
+    if (p.drawLog) std::fprintf(p.drawLog, "%s\n", FrameWorkName(work));
+}
+
 // Plays on the virtual clock, so the same options always give the same picture, then saves
 // the last frame.
 int TakeScreenshot(Program& p) {
@@ -192,6 +207,8 @@ int TakeScreenshot(Program& p) {
     if (!p.app->CheckContent()) return Fail(p.app->Error(), 2);
     GLuint target = p.renderer.CreateOffscreenTarget(w, h);
     if (!target) return Fail("no offscreen target", 1);
+    FrameTarget into{target, w, h, frame.x, frame.y, frame.width, frame.height, kBackdrop};
+    into.keepsPicture = true; // an offscreen target is only ever drawn by us
     double due = p.opts.after;
     long stepped = 0;
     for (int shot = 0; shot < p.opts.frames; ++shot, due += 1.0 / p.opts.fps) {
@@ -201,8 +218,9 @@ int TakeScreenshot(Program& p) {
             p.collector.Collect(p.app->GetWorld(), frame.width, frame.height, p.list);
         }
         p.ui.Build(p.app->GetWorld());
-        p.renderer.Fill(target, w, h, kBackdrop);
-        p.renderer.Draw(p.list, &p.ui, target, frame.width, frame.height, frame.x, frame.y);
+        // Each shot is a frame of the frame loop's kind: a shot that shows nothing new leaves
+        // the target as the last one drew it.
+        LogWork(p, p.painter.Paint(p.list, p.ui, into));
         std::string path = p.opts.screenshot;
         if (p.opts.frames > 1) {
             char n[16];
@@ -216,13 +234,22 @@ int TakeScreenshot(Program& p) {
     return 0;
 }
 
-void DrawFrame(Program& p) {
+// Draws what changed since the frame shown; answers whether anything was drawn.
+bool DrawFrame(Program& p) {
     const PortraitFrame f = p.backend->Frame();
     p.collector.Collect(p.app->GetWorld(), f.width, f.height, p.list);
     p.ui.Build(p.app->GetWorld());
-    const int fw = p.backend->FramebufferWidth(), fh = p.backend->FramebufferHeight();
-    if (f.width < fw || f.height < fh) p.renderer.Fill(0, fw, fh, kBackdrop);
-    p.renderer.Draw(p.list, &p.ui, 0, f.width, f.height, f.x, f.y);
+    if (p.backend->TakePictureLost()) p.painter.change.Forget(false);
+    FrameTarget target;
+    target.surfaceWidth = p.backend->FramebufferWidth();
+    target.surfaceHeight = p.backend->FramebufferHeight();
+    target.x = f.x, target.y = f.y, target.width = f.width, target.height = f.height;
+    target.backdrop = kBackdrop;
+    target.keepsPicture = p.backend->KeepsPicture();
+    const FrameWork work = p.painter.Paint(p.list, p.ui, target);
+    LogWork(p, work);
+    if (work == FrameWork::Nothing) p.backend->KeepPicture();
+    return work != FrameWork::Nothing;
 }
 
 // One display frame: advance, draw, then sleep until the next wake-up. False to stop.
@@ -231,7 +258,11 @@ bool LoopFrame(Program& p, double dt) {
     p.elapsed += dt;
     if (quitAfter >= 0 && p.elapsed >= quitAfter) return false;
     FrameDriver& driver = p.app->Driver();
-    if (driver.Frame(dt)) DrawFrame(p);
+    bool presented = false;
+    if (driver.Frame(dt))
+        presented = DrawFrame(p);
+    else
+        p.backend->KeepPicture(); // paused: the last picture stays
     if (!p.app->Ok()) {
         p.exitCode = Fail(p.app->Error(), 2); // the game scene's data could not be loaded
         return false;
@@ -240,7 +271,7 @@ bool LoopFrame(Program& p, double dt) {
     // --quit-after ends any sleep in time.
     double other = p.collector.NextWakeIn() == 0 || (p.script && !p.script->Done()) ? 0 : -1;
     if (quitAfter >= 0 && other != 0) other = std::max(0.0, quitAfter - p.elapsed);
-    const double wake = driver.SleepAfterFrame(other);
+    const double wake = driver.SleepAfterFrame(other, presented);
     if (wake != 0) p.backend->WaitForWork(wake);
     return true;
 }
@@ -254,10 +285,15 @@ void RunLoop(Program& p) {
 void ShutDown(Program& p) {
     p.script.reset();
     p.app.reset();
+    if (p.drawLog) std::fclose(std::exchange(p.drawLog, nullptr));
 }
 
 int RunProgram(Program& p) {
     LogErrorsToStderr();
+    if (!p.opts.drawLog.empty() && !(p.drawLog = std::fopen(p.opts.drawLog.c_str(), "w")))
+        return Fail("cannot write " + p.opts.drawLog, 2);
+    if (p.drawLog) std::setvbuf(p.drawLog, nullptr, _IOLBF, 0); // whole lines, even if killed
+    p.painter.change.alwaysDrawScene = p.opts.redrawScene;
     if (int code = StartBackend(p)) return code;
     if (int code = StartGame(p)) return code;
     if (!p.opts.screenshot.empty()) {

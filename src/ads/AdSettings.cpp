@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/BakedJson.h"
 #include "base/JsonReader.h"
 #include "base/TextFile.h"
 
@@ -23,7 +24,7 @@ bool TokenChar(char c) {
 } // namespace
 
 Result<AdSettings> ParseAdSettings(std::string_view text) {
-    auto doc = ParseJson(text);
+    auto doc = ParseDataJson(text);
     if (!doc) return Failure("ad settings: " + doc.Error());
     JsonReader reader(doc.Value());
     JsonField root = reader.Root();

@@ -13,6 +13,7 @@
 struct CameraSetting {
     std::vector<Vec3> cameraPos;
     std::vector<float> cameraSize;
+    friend bool operator==(const CameraSetting&, const CameraSetting&) = default;
 };
 
 struct ObjectPrefab {

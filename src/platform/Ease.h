@@ -30,6 +30,7 @@ float EaseValue(Ease ease, float t);
 // A keyframed curve with Hermite tangents, as a designer draws it.
 struct CurveKey {
     float time = 0, value = 0, inTangent = 0, outTangent = 0;
+    friend bool operator==(const CurveKey&, const CurveKey&) = default;
 };
 
 class Curve {
@@ -38,4 +39,5 @@ class Curve {
     float Evaluate(float t) const;
     bool Empty() const { return keys.empty(); }
     static Curve Linear();
+    friend bool operator==(const Curve&, const Curve&) = default;
 };

@@ -30,10 +30,10 @@ double FrameDriver::FrameDuration() const {
     return 1.0 / rate;
 }
 
-void FrameDriver::Advance(double dt) {
+void FrameDriver::Advance(double dt, int maxPhysicsSteps) {
     if (paused) return;
     if (beforeFrame) beforeFrame(dt);
-    world.Frame(dt);
+    world.Frame(dt, maxPhysicsSteps);
     if (services) servicesWakeIn = services();
 }
 
@@ -61,23 +61,25 @@ bool FrameDriver::Frame(double dt) {
     // A sleep the game chose counts in full: a wait of three seconds that slept three seconds
     // must end now. Any other long frame is a stall.
     if (!slept && dt > kStallCap) dt = kStallCap;
-    Advance(dt);
+    Advance(dt, dt > kStallCap ? kCatchUpSteps : -1);
     if (!pace && !slept) quickFrames = dt > 0 && dt < FrameDuration() * 0.8 ? quickFrames + 1 : 0;
     pace = pace || quickFrames >= kQuickFramesToPace;
     return true;
 }
 
-double FrameDriver::SleepAfterFrame(double otherWakeIn) {
+double FrameDriver::SleepAfterFrame(double otherWakeIn, bool presented) {
     if (paused) return -1;
     double wake = Sooner(Sooner(world.NextWakeIn(), otherWakeIn), servicesWakeIn);
-    // Busy frames are paced by the display's vertical sync; where swaps do not wait for it, by
-    // sleeping out the rest of the frame. Idle frames sleep until input or the next timed event.
+    // Busy frames are paced by the display's vertical sync; where swaps do not wait for it, or
+    // the frame showed nothing new and swapped nothing, by sleeping out the rest of the frame.
+    // Idle frames sleep until input or the next timed event.
     const double budget = FrameDuration();
-    if (wake == 0 && pace) {
+    const bool sleepOut = wake == 0 && (pace || !presented);
+    if (sleepOut) {
         double spent = now() - frameStart;
         if (spent < budget) wake = budget - spent;
     }
-    slept = canSleep && wake != 0 && !(pace && wake <= budget);
+    slept = canSleep && wake != 0 && !sleepOut && !(pace && wake <= budget);
     return wake;
 }
 

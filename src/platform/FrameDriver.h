@@ -17,6 +17,10 @@ class FrameDriver {
     // Busy frames this many in a row quicker than the target rate mean the display's swap does
     // not wait for vertical sync, so the driver sleeps out the rest of each frame itself.
     static constexpr int kQuickFramesToPace = 10;
+    // A sleep the game chose counts in full on the clock, but the physics steps it held are
+    // not run one after another when it ends: no more than a stall-capped frame holds. While
+    // the game sleeps nothing moves that a step would see, so the steps it skips change nothing.
+    static constexpr int kCatchUpSteps = 12;
 
     // now: a monotonic clock in seconds (the real one by default; tests pass a fake one).
     explicit FrameDriver(World& world, std::function<double()> now = {});
@@ -32,7 +36,7 @@ class FrameDriver {
 
     // The virtual clock: one frame of exactly dt seconds, or frames at the target frame rate (60
     // when the game sets none).
-    void Advance(double dt);
+    void Advance(double dt) { Advance(dt, -1); }
     double FrameDuration() const;
     void Step();
     // Whole frames until the seconds have passed, so a wait of exactly n frames ends on the
@@ -45,8 +49,10 @@ class FrameDriver {
     bool Frame(double realDt);
     // After the frame is drawn: how long the program may sleep before the next one (0: not at
     // all, < 0: until input). otherWakeIn is the same answer from outside the world (renderer
-    // effects, a script), merged as the sooner of the two.
-    double SleepAfterFrame(double otherWakeIn = -1);
+    // effects, a script), merged as the sooner of the two. presented: the frame drew and
+    // showed a picture; one that did not has no display swap to wait on, so a busy one sleeps
+    // out the rest of its frame.
+    double SleepAfterFrame(double otherWakeIn = -1, bool presented = true);
 
     // A paused driver advances no clock and asks for no drawing; the time it spent paused does
     // not count when it resumes.
@@ -56,6 +62,8 @@ class FrameDriver {
     bool WantsDraw() const { return !paused; }
 
   private:
+    void Advance(double dt, int maxPhysicsSteps);
+
     World& world;
     std::function<double()> now;
     double frameStart = 0;

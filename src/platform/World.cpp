@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "base/Log.h"
 #include "platform/EngineContext.h"
@@ -272,7 +273,7 @@ void World::RunRoutines(bool endOfFrame) {
     }
 }
 
-void World::Frame(double dt) {
+void World::Frame(double dt, int maxPhysicsSteps) {
     if (gCurrent != this) MakeCurrent();
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime = dt;
@@ -283,7 +284,11 @@ void World::Frame(double dt) {
 
     RunStarts();
     fixedAccumulator += Time::deltaTime;
-    while (fixedAccumulator + kTimeEpsilon >= Time::fixedDeltaTime) {
+    for (int steps = 0; fixedAccumulator + kTimeEpsilon >= Time::fixedDeltaTime; ++steps) {
+        if (steps == maxPhysicsSteps) {
+            fixedAccumulator = std::fmod(fixedAccumulator, Time::fixedDeltaTime);
+            break;
+        }
         fixedAccumulator -= Time::fixedDeltaTime;
         RunFixedStep();
         RunStarts();

@@ -60,8 +60,10 @@ class World {
     void BeginConstruction() { ++constructionDepth; }
     void EndConstruction();
 
-    // The frame loop: one frame of dt real seconds (scaled by Time::timeScale).
-    void Frame(double dt);
+    // The frame loop: one frame of dt real seconds (scaled by Time::timeScale). With
+    // maxPhysicsSteps >= 0, the frame runs at most that many physics steps and lets the rest of
+    // the physics time go (the clock still advances by all of dt).
+    void Frame(double dt, int maxPhysicsSteps = -1);
     // Called before each physics step; the headless driver feeds scripted input here.
     std::function<void()> beforePhysicsStep;
     // Called after each physics step.

@@ -1,6 +1,7 @@
 // Reading the cross-promotion list and checking its links before anything can open them.
 #include "promo/CPVideoList.h"
 
+#include "base/BakedJson.h"
 #include "base/JsonReader.h"
 #include "base/Log.h"
 #include "platform/Resources.h"
@@ -15,7 +16,7 @@ std::string CPVideoList::getUrl(int index, bool isAndroid) const {
 }
 
 Result<CPVideoList> CPVideoList::Parse(std::string_view text) {
-    auto doc = ParseJson(text);
+    auto doc = ParseDataJson(text);
     if (!doc) return Failure(doc.Error());
     JsonReader reader(doc.Value());
     JsonField root = reader.Root();

@@ -35,7 +35,10 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     Device::isHandheld = options.handheld;
     if (options.seed) Random::Seed(*options.seed);
     Resources::SetFolder(options.assetDir + "/promo");
-    if (!options.promoListPath.empty()) Resources::Override("VideoList", options.promoListPath);
+    if (!options.promoListPath.empty())
+        Resources::Override("VideoList", options.promoListPath);
+    else if (options.bakedData)
+        Resources::Override("VideoList", DataPath("promo/VideoList"));
     if (options.timeZone) WallClock::SetZone(*options.timeZone);
     if (options.localClock) WallClock::SetLocal(*options.localClock);
 
@@ -63,6 +66,8 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
                                 : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
                                                           : options.dataDir;
     // The reporting library reads the same wall clock as the play events.
+    if (options.services.reportingPath.empty())
+        options.services.reportingPath = DataPath("settings/reporting");
     if (!options.services.utcNow) options.services.utcNow = [] { return WallClock::UtcNow(); };
     services =
         std::make_unique<RunServices>(options.services, options.assetDir, dataDir, serviceError);
@@ -72,7 +77,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     }
 
     StartEventPipeline(dataDir);
-    auto ads = LoadAdSettings(options.assetDir + "/settings/ads.json");
+    auto ads = LoadAdSettings(DataPath("settings/ads"));
     if (!ads) {
         error = ads.Error();
         return;
@@ -104,16 +109,19 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
         },
         [this] { return PrepareGameScene(); });
 }
+std::string GameApp::DataPath(const std::string& stem) const {
+    return options.assetDir + "/" + stem + (options.bakedData ? ".bin" : ".json");
+}
+
 // One load per run: the game scene's reloads find its data ready.
 std::shared_ptr<ScenePreparation> GameApp::PrepareGameScene() {
     if (load) return load;
     GameContentFiles files;
-    files.settingsPath = options.settingsPath.empty() ? options.assetDir + "/scenes/game.json"
-                                                      : options.settingsPath;
-    files.stagesPath =
-        options.stagesPath.empty() ? options.assetDir + "/stages.json" : options.stagesPath;
-    files.layoutPath = options.assetDir + "/scenes/interface.json";
-    files.linksPath = options.assetDir + "/settings/links.json";
+    files.settingsPath =
+        options.settingsPath.empty() ? DataPath("scenes/game") : options.settingsPath;
+    files.stagesPath = options.stagesPath.empty() ? DataPath("stages") : options.stagesPath;
+    files.layoutPath = DataPath("scenes/interface");
+    files.linksPath = DataPath("settings/links");
     files.withInterface = !options.recordingInterface;
     // Read once per process: a later run (tests make many) finds it in.
     if (files.withInterface && !FontAtlas::Installed()) files.fontDir = FontAtlas::Directory();

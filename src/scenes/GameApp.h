@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/AdSettings.h"
+#include "base/BakedFile.h"
 #include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
@@ -26,6 +27,8 @@ class GameManager;
 
 struct GameOptions {
     std::string assetDir = GRIDGLOW_ASSET_DIR;
+    // assetDir holds the baked data files (".bin" where the sources have ".json").
+    bool bakedData = kShipsBakedData;
     std::string stagesPath;    // default: assetDir/stages.json
     std::string settingsPath;  // default: assetDir/scenes/game.json
     std::string promoListPath; // default: the resource VideoList (assetDir/promo/VideoList.json)
@@ -122,6 +125,8 @@ class GameApp {
     QueuedAttribution& Attribution() { return *attribution; }
 
   private:
+    // assetDir's file of a data path without its extension ("scenes/game"), in the form read.
+    std::string DataPath(const std::string& stem) const;
     std::shared_ptr<ScenePreparation> PrepareGameScene();
     void TakeContent(GameContentRead& read);
     void StartEventPipeline(const std::string& dataDir);

@@ -2,9 +2,11 @@
 // task and handing them to the main thread.
 #include "scenes/GameContentLoad.h"
 
+#include "base/BakedFile.h"
 #include "platform/BackgroundTask.h"
 #include "platform/FileFetch.h"
 #include "scenes/models/Models.h"
+#include "stage/StageBake.h"
 #include "stage/StageCheck.h"
 #include "ui/InterfaceBuilder.h"
 
@@ -25,7 +27,10 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
     if (!settings) out.error = settings.Error();
     if (out.error.empty()) {
         out.settings = std::move(settings).Value();
-        auto stages = LoadStageList(files.stagesPath, static_cast<int>(out.settings.colors.size()));
+        const int colours = static_cast<int>(out.settings.colors.size());
+        // A build that ships only baked data keeps no JSON stage reader, check or solver for it.
+        auto stages = kShipsBakedData ? LoadBakedStageList(files.stagesPath, colours)
+                                      : LoadStageList(files.stagesPath, colours);
         if (stages) {
             out.stages = std::make_shared<StageData>(std::move(stages->data));
             out.unplayable = stages->check.unplayable;
@@ -40,9 +45,10 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
         else
             out.error = layout.Error();
     }
-    // The model catalogue is built once per process, on first use: built here, the board finds
-    // it made.
-    FindModel("background");
+    // Models are built on first use; those every board draws are made here, while the splash
+    // shows, and the rest when a board first needs them.
+    for (const char* name : {"background", "cell", "power", "runner"})
+        FindModel(name);
     Log::HoldOnThisThread(nullptr);
     if (!out.error.empty()) { // nothing of a read that failed part-way is handed on
         GameContentRead failed;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "base/BakedJson.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/Component.h"
@@ -136,13 +137,13 @@ int64_t SystemUtcNow() {
 
 bool ReadReportingSettings(const std::string& text, const std::map<std::string, std::string>& set,
                            ReportingSettings& out, std::string& error) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        error = "reporting settings: not a JSON object";
+    auto doc = ParseDataJson(text);
+    if (!doc || !doc->is_object()) {
+        error = "reporting settings: " + (doc ? std::string("not a JSON object") : doc.Error());
         return false;
     }
     std::map<std::string, std::string> values;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : doc->items()) {
         if (value.is_string())
             values[key] = value.get<std::string>();
         else if (value.is_number_integer())
@@ -194,7 +195,8 @@ RunServices::RunServices(ServiceOptions o, const std::string& assetDir, const st
     : options(std::move(o)) {
     std::string text;
     ReportingSettings settings;
-    std::string path = assetDir + "/settings/reporting.json";
+    const std::string path = options.reportingPath.empty() ? assetDir + "/settings/reporting.json"
+                                                           : options.reportingPath;
     if (!ReadTextFile(path, text)) {
         error = "cannot read " + path;
         return;

@@ -27,6 +27,8 @@ struct ServiceOptions {
     bool noTracking = false;
     std::string locale; // empty: the user's environment (LC_ALL, LC_TIME/LC_MESSAGES, LANG)
     std::map<std::string, std::string> settings; // overrides of assets/settings/reporting.json
+    // The reporting settings file; empty: assetDir/settings/reporting.json.
+    std::string reportingPath;
     // The target's own keeper of the device's identifier (the browser's storage); without it
     // the identifier lives in a file of the data folder.
     std::function<std::string()> deviceId;

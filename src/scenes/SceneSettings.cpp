@@ -2,9 +2,11 @@
 // its path, a missing one keeps its built-in value.
 #include "scenes/SceneSettings.h"
 
+#include "base/BakedFile.h"
 #include "base/JsonReader.h"
 #include "base/TextFile.h"
 #include "platform/JsonMath.h"
+#include "scenes/SceneSettingsBake.h"
 
 #include <utility>
 
@@ -75,6 +77,8 @@ void Read(JsonField root, GameSceneSettings& s) {
 } // namespace
 
 Result<GameSceneSettings> ParseGameSceneSettings(const std::string& text) {
+    // A build that ships only baked data keeps no JSON reader for the settings.
+    if (kShipsBakedData || LooksBaked(text)) return ReadBakedGameSceneSettings(text);
     auto doc = ParseJson(text);
     if (!doc) return Failure("scene settings: " + doc.Error());
     JsonReader reader(doc.Value());

@@ -15,6 +15,7 @@ struct GameManagerSettings {
     bool lineRedererMode = true;
     bool usePostProcessing = false;
     bool showFrameRate = false; // the frame-rate label along the top of the screen
+    friend bool operator==(const GameManagerSettings&, const GameManagerSettings&) = default;
 };
 
 struct GameSceneSettings {
@@ -31,8 +32,10 @@ struct GameSceneSettings {
     Curve animCurve = Curve::Linear();
     GameManagerSettings gameManager;
     std::vector<CameraSetting> cameraSetting;
+    friend bool operator==(const GameSceneSettings&, const GameSceneSettings&) = default;
 };
 
-// Faults read "scene settings: <field path>: <what>".
+// Faults read "scene settings: <field path>: <what>". The baked form (scenes/SceneSettingsBake.h)
+// is read as the settings it holds; a build that ships only baked data reads only that form.
 Result<GameSceneSettings> LoadGameSceneSettings(const std::string& path);
 Result<GameSceneSettings> ParseGameSceneSettings(const std::string& text);

@@ -1,9 +1,11 @@
 // The rules of a playable stage record, and the list's load check.
 #include "stage/StageCheck.h"
 
+#include "base/BakedFile.h"
 #include "base/Log.h"
 #include "board/solver/PairGraph.h"
 #include "board/solver/Solver.h"
+#include "stage/StageBake.h"
 #include "stage/StageFile.h"
 
 #include <algorithm>
@@ -191,17 +193,29 @@ StageCheckReport CheckStageList(const StageData& data, int colorMaterialCount) {
     return report;
 }
 
-Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount) {
-    auto file = LoadStageFile(path);
-    if (!file) {
-        Log::Error("Stage list refused: " + file.Error());
-        return Failure(file.Error());
-    }
-    CheckedStageList out{std::move(file).Value(), {}};
+namespace {
+// Every problem goes to the error log, the warnings marked as such.
+CheckedStageList Checked(CheckedStageList out, int colorMaterialCount) {
     out.check = CheckStageList(out.data, colorMaterialCount);
     for (const std::string& e : out.check.errors)
         Log::Error(e);
     for (const std::string& w : out.check.warnings)
         Log::Error("Warning: " + w);
     return out;
+}
+} // namespace
+
+Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount) {
+    auto bytes = ReadStageFileBytes(path);
+    if (!bytes) {
+        Log::Error("Stage list refused: " + bytes.Error());
+        return Failure(bytes.Error());
+    }
+    if (LooksBaked(*bytes)) return TrustBakedStageList(*bytes, path, colorMaterialCount);
+    auto file = ParseStageList(*bytes).Within(path);
+    if (!file) {
+        Log::Error("Stage list refused: " + file.Error());
+        return Failure(file.Error());
+    }
+    return Checked(CheckedStageList{std::move(file).Value(), {}}, colorMaterialCount);
 }

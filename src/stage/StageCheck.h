@@ -35,5 +35,6 @@ struct CheckedStageList {
 
 // Loads the stage list asset, checks it and writes every problem to the error log; a list that
 // cannot be read or parsed is refused with the reason. The board must treat the numbers in
-// check.unplayable as missing records.
+// check.unplayable as missing records. A baked list is read as LoadBakedStageList reads it
+// (stage/StageBake.h).
 Result<CheckedStageList> LoadStageList(const std::string& path, int colorMaterialCount);

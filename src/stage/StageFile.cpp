@@ -2,8 +2,10 @@
 // before it is read, so a malformed file is refused with the path of its first fault.
 #include "stage/StageFile.h"
 
+#include "base/BakedFile.h"
 #include "base/JsonReader.h"
 #include "base/TextFile.h"
+#include "stage/StageBake.h"
 #include "stage/StageFileScan.h"
 
 #include <cstdio>
@@ -98,6 +100,11 @@ std::string CellsText(const std::vector<CellIndex>& cells) {
 } // namespace
 
 Result<StageData> ParseStageList(std::string_view text) {
+    if (LooksBaked(text)) {
+        auto baked = ReadBakedStageList(text);
+        if (!baked) return Failure(baked.Error());
+        return std::move(baked->data);
+    }
     // Syntax errors with their line and column, and keys written twice, before the reader.
     if (std::string fault = ScanStageFileText(text); !fault.empty()) return Failure(fault);
     auto doc = ParseJson(text);
@@ -125,13 +132,19 @@ Result<StageData> ParseStageList(std::string_view text) {
     return StageData::FromRecords(std::move(records));
 }
 
-Result<StageData> LoadStageFile(const std::string& path) {
+Result<std::string> ReadStageFileBytes(const std::string& path) {
     std::string text;
     std::string why;
     if (!ReadTextFile(path, text, &why))
         return Failure("cannot read " + path +
                        (why == "is not a regular file" ? ": not a regular file" : ""));
-    return ParseStageList(text).Within(path);
+    return text;
+}
+
+Result<StageData> LoadStageFile(const std::string& path) {
+    auto text = ReadStageFileBytes(path);
+    if (!text) return Failure(text.Error());
+    return ParseStageList(*text).Within(path);
 }
 
 std::string FormatStageList(const StageData& data) {

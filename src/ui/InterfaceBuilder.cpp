@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "base/BakedJson.h"
 #include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
@@ -293,7 +294,7 @@ namespace {
 void ReadLinks(const std::string& path, SocialLinks& links) {
     std::string text;
     if (!ReadTextFile(path, text)) return;
-    auto doc = ParseJson(text);
+    auto doc = ParseDataJson(text);
     if (!doc) {
         Log::Error("links: " + path + ": " + doc.Error());
         return;
@@ -314,7 +315,7 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
     const std::string what = "interface layout: ";
     std::string text;
     if (!ReadTextFile(layoutPath, text)) return Failure(what + "cannot read " + layoutPath);
-    auto doc = ParseJson(text);
+    auto doc = ParseDataJson(text);
     if (!doc) return Failure(what + layoutPath + ": " + doc.Error());
     JsonReader reader(doc.Value());
     JsonField j = reader.Root();
@@ -322,7 +323,6 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
         !j.Required("root").ExpectObject())
         return Failure(what + reader.Error());
     auto layout = std::make_shared<InterfaceLayout>();
-    layout->root = *j["root"].Node();
     Read(j["referenceResolution"], layout->referenceResolution);
     if (j["maxKeyCount"].Present())
         ReadList(j["maxKeyCount"], layout->maxKeyCount, [](JsonField n) { return n.Int(); });
@@ -334,6 +334,8 @@ Result<std::shared_ptr<InterfaceLayout>> LoadInterfaceLayout(const std::string& 
     if (j["noRewardWaitSeconds"].Read(wait)) layout->noRewardWaitSeconds = wait;
     if (j["clips"].Present()) ReadAnimationClips(j["clips"], layout->clips);
     if (!reader.Ok()) return Failure(what + reader.Error());
+    // Moved, not copied: the node tree is most of the document, and the reader is done with it.
+    layout->root = std::move(doc.Value()["root"]);
     ReadLinks(linksPath, layout->links);
     return layout;
 }

@@ -66,6 +66,47 @@ TEST_F(FrameDriverTest, ASleepTheGameChoseCountsInFullWhereTheBackendSleeps) {
     }
 }
 
+TEST_F(FrameDriverTest, ALongSleepCountsInFullWithoutABurstOfPhysicsSteps) {
+    struct Case {
+        const char* name;
+        double wait; // < 0: nothing scheduled, the sleep lasts until input
+        double slept;
+    };
+    for (Case c : {Case{"until input", -1, 600.0}, Case{"timed", 3.0, 3.0}}) {
+        SCOPED_TRACE(c.name);
+        if (c.wait > 0) ticker->WaitFor(c.wait);
+        driver.SleepAfterFrame();
+        const double before = Time::time;
+        ticker->steps = 0;
+        driver.Frame(c.slept);
+        EXPECT_DOUBLE_EQ(Time::time - before, c.slept) << "the game's clock loses nothing";
+        EXPECT_EQ(ticker->steps, FrameDriver::kCatchUpSteps);
+        EXPECT_LT(driver.SleepAfterFrame(), 0) << "a timed wait ends on the frame after it";
+        // The physics time the sleep held is gone: the next frame runs only its own steps.
+        ticker->steps = 0;
+        driver.Frame(0.1);
+        EXPECT_EQ(ticker->steps, 5);
+    }
+}
+
+TEST_F(FrameDriverTest, ABusyFrameThatShowedNothingSleepsOutItsFrame) {
+    ticker->Busy();
+    const double budget = 1.0 / 60;
+    for (int i = 0; i < 3 * FrameDriver::kQuickFramesToPace; ++i) {
+        driver.Frame(budget);
+        clock += 0.004;
+        // No swap waited for the display, so the driver waits out the frame itself; a shown
+        // frame's swap does.
+        const bool shown = i % 3 == 0;
+        EXPECT_NEAR(driver.SleepAfterFrame(-1, shown), shown ? 0.0 : budget - 0.004, 1e-9);
+    }
+    // Those sleeps were pacing, not the game's: a stall after one is still capped.
+    driver.SleepAfterFrame(-1, false);
+    const double before = Time::time;
+    driver.Frame(2.0);
+    EXPECT_DOUBLE_EQ(Time::time - before, FrameDriver::kStallCap);
+}
+
 TEST_F(FrameDriverTest, TheVirtualClockStepsAtTheTargetRate) {
     struct Case {
         int rate;

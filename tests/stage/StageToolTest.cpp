@@ -1,6 +1,7 @@
 // The designers' stage tool as a program: its exit codes and what it prints.
 #include "solver/StageSketch.h"
 #include "stage/StageFile.h"
+#include "stage/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,33 +9,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-struct ToolRun {
-    int exit = -1;
-    std::string out;
-};
-
 ToolRun Tool(const std::string& args) {
     const std::string tool =
         std::string(GRIDGLOW_TEST_BIN_DIR) + "/gridglow-stages/gridglow-stages";
-    ToolRun r;
     if (!std::filesystem::exists(tool)) {
         ADD_FAILURE() << "build the gridglow-stages target first: " << tool;
-        return r;
+        return {};
     }
-    FILE* p = popen((tool + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunTool(tool, args);
 }
 
 // Per process: other builds of these tests (another preset, another checkout) share /tmp and run

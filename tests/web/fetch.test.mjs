@@ -43,8 +43,8 @@ test('slow data answers: the splash animates on and the lobby comes once every f
   await waitForState(page, 'LOBBY');
   const ready = await mark(page, 'gridglow-game-ready');
   assert.ok(ready - firstFrame > 3000, `the data was in ${ready - firstFrame} ms after the first frame`);
-  for (const f of ['stages.json', 'scenes/game.json', 'scenes/interface.json', 'settings/links.json',
-                   'fonts/ui_atlas.json', 'fonts/ui_atlas.r8', 'promo/VideoList.json']) {
+  for (const f of ['stages.bin', 'scenes/game.bin', 'scenes/interface.bin', 'settings/links.bin',
+                   'fonts/ui_atlas.json', 'fonts/ui_atlas.r8', 'promo/VideoList.bin']) {
     assert.ok(answered.includes('/data/' + f), `${f} was fetched`);
   }
   assert.deepEqual(page.problems, []);
@@ -54,7 +54,7 @@ test('slow data answers: the splash animates on and the lobby comes once every f
 test('a data file that cannot be fetched is tried again, then the player is told', async () => {
   const context = await plainContext();
   let asked = 0;
-  await context.route('**/data/stages.json', (route) => {
+  await context.route('**/data/stages.bin', (route) => {
     ++asked;
     return route.fulfill({ status: 404, body: 'not found' });
   });
@@ -63,17 +63,17 @@ test('a data file that cannot be fetched is tried again, then the player is told
   await alert.waitFor({ timeout: 20000 });
   const text = await alert.innerText();
   assert.match(text, /could not load the game's data/);
-  assert.match(text, /data\/stages\.json: HTTP status 404/);
+  assert.match(text, /data\/stages\.bin: HTTP status 404/);
   assert.equal(asked, 4, 'one try and three more');
   assert.ok(await page.getByRole('button', { name: 'Try again' }).isVisible());
   const s = await snapshot(page);
   assert.equal(s.state, undefined, 'no game from missing data');
   assert.equal(s.mapSize, undefined, 'no board from missing data');
-  assert.ok(page.problems.some((p) => p.includes('Game scene not loaded: data/stages.json: HTTP status 404')),
+  assert.ok(page.problems.some((p) => p.includes('Game scene not loaded: data/stages.bin: HTTP status 404')),
     'the log says why: ' + page.problems.join('; '));
 
   // The network is back: the button starts the game.
-  await context.unroute('**/data/stages.json');
+  await context.unroute('**/data/stages.bin');
   await page.getByRole('button', { name: 'Try again' }).click();
   await waitForFirstFrame(page);
   await waitForScene(page, 'Game');
@@ -84,7 +84,7 @@ test('a data file that cannot be fetched is tried again, then the player is told
 test('a body cut short is fetched again and nothing of it is used', async () => {
   const context = await plainContext();
   let asked = 0;
-  await context.route('**/data/stages.json', async (route) => {
+  await context.route('**/data/stages.bin', async (route) => {
     const response = await route.fetch();
     const body = await response.body();
     // The first answer carries half the file, as a dropped connection leaves it.

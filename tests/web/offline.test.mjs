@@ -71,7 +71,7 @@ test('the service worker caches this build and the game starts again offline', a
     // The game scene's data files, fetched by the game and not preloaded, are kept as well.
     const data = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
       .filter((f) => f.startsWith('data/'));
-    assert.ok(data.includes('data/stages.json') && data.includes('data/fonts/ui_atlas.r8'), data.join());
+    assert.ok(data.includes('data/stages.bin') && data.includes('data/fonts/ui_atlas.r8'), data.join());
     const kept = await page.evaluate(async ([files, name]) => {
       const cache = await caches.open(name);
       return Promise.all(files.map(async (f) => !!(await cache.match(f))));

@@ -55,6 +55,17 @@ class AppBackend {
     // Whether WaitForWork really sleeps (the frame driver then counts a chosen sleep in full).
     virtual bool CanSleep() const { return true; }
 
+    // Whether the drawable still holds what was drawn into it when the next frame begins (so a
+    // frame may draw only what changed): a canvas that keeps its drawing buffer, a window whose
+    // swap is set to preserve the back buffer.
+    virtual bool KeepsPicture() const { return false; }
+    // The frame just run drew nothing: what is shown stays as it is (natively, no swap; the
+    // page's canvas keeps its drawing buffer anyway).
+    virtual void KeepPicture() {}
+    // Whether the picture shown was lost since the last call (a window uncovered or restored),
+    // so the next frame must draw all of it again.
+    virtual bool TakePictureLost() { return false; }
+
     // The drawable size in pixels.
     virtual int FramebufferWidth() const = 0;
     virtual int FramebufferHeight() const = 0;

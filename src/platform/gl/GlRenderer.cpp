@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/Model.h"
 #include "platform/gl/GlInterfacePass.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr int kInstanceFloats = 32;
 constexpr int kSpriteFloats = 10; // pos 3, uv 2, colour 4, shape 1
 constexpr float kGlowGain = 1.7f;
-constexpr int kGlowDivisor = 4;
+constexpr int kGlowDivisor = HaloKernel::kDivisor;
 
 void* Offset(size_t bytes) {
     return reinterpret_cast<void*>(bytes);
@@ -366,15 +368,39 @@ void GlRenderer::DrawSprites(const DrawList& list, bool glowPass) {
 void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width,
                       int height, int x, int y) {
     if (width <= 0 || height <= 0) return;
+    DrawScene(list, width, height);
+    Present(list, ui, target, width, height, x, y);
+}
+
+void GlRenderer::DrawScene(const DrawList& list, int width, int height, const PixelRect* only) {
     drawCalls = 0;
+    if (width <= 0 || height <= 0) return;
+    // A kept image of another size has nothing to keep.
+    if (targets.width != width || targets.height != height) only = nullptr;
     EnsureTargets(width, height);
     UploadFrame(list);
-    ScenePass(list, width, height);
+    ScenePass(list, width, height, only);
     GlowPass(list);
     BlurPass();
+    ++sceneDraws;
+    sceneFresh = true;
+}
+
+void GlRenderer::Present(const DrawList& list, const UiDrawList* ui, GLuint target, int width,
+                         int height, int x, int y, const PixelRect* only) {
+    // The kept image is only ever shown at the size it was drawn.
+    if (width <= 0 || height <= 0 || targets.width != width || targets.height != height) return;
+    if (!std::exchange(sceneFresh, false)) drawCalls = 0; // a frame of the kept image alone
+    const int clip[4] = {x + (only ? only->x0 : 0), y + (only ? only->y0 : 0),
+                         only ? only->x1 - only->x0 : width, only ? only->y1 - only->y0 : height};
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip[0], clip[1], clip[2], clip[3]);
+    }
     CompositePass(target, x, y, width, height); // the interface draws in its viewport
     if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
-    OverlayPass(list, target, x, y, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    OverlayPass(list, target, x, y, width, height, clip);
 }
 
 void GlRenderer::Fill(GLuint target, int width, int height, Color color) {
@@ -386,7 +412,7 @@ void GlRenderer::Fill(GLuint target, int width, int height, Color color) {
 }
 
 void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int x, int y, int width,
-                             int height) {
+                             int height, const int clip[4]) {
     if (list.overlay.empty()) return;
     // The scene's instance buffers are spent by now, so the overlay's models reuse them.
     DrawList over;
@@ -398,7 +424,7 @@ void GlRenderer::OverlayPass(const DrawList& list, GLuint target, int x, int y, 
     glViewport(x, y, width, height);
     // The depth buffer is cleared within the frame only.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
+    glScissor(clip[0], clip[1], clip[2], clip[3]);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glClearDepthf(1);
@@ -467,10 +493,18 @@ void GlRenderer::UploadInstances(const DrawList& list) {
                  instanceData.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::ScenePass(const DrawList& list, int width, int height) {
+void GlRenderer::ScenePass(const DrawList& list, int width, int height, const PixelRect* only) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    glDisable(GL_SCISSOR_TEST);
+    // Clearing and drawing are held to the part drawn again; the resolve copies only it.
+    const PixelRect all{0, 0, width, height};
+    const PixelRect& part = only ? *only : all;
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, targets.msaaFbo);
     glViewport(0, 0, width, height);
     glClearColor(list.background.r, list.background.g, list.background.b, 1);
@@ -491,7 +525,9 @@ void GlRenderer::ScenePass(const DrawList& list, int width, int height) {
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(part.x0, part.y0, part.x1, part.y1, part.x0, part.y0, part.x1, part.y1,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::GlowPass(const DrawList& list) {

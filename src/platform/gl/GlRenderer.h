@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/gl/FrameChange.h"
 #include "platform/gl/Gl.h"
 
 struct DrawList;
@@ -32,6 +33,17 @@ class GlRenderer {
     // The frame's lower left corner lies at (x, y) of the target.
     void Draw(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height,
               int x = 0, int y = 0);
+    // Draw in two halves, for frames whose scene has not changed: DrawScene draws the scene and
+    // its glow into the renderer's kept image of width x height pixels; Present composites the
+    // kept image into the target, then draws the interface and the overlay models over it. A
+    // Present without a DrawScene of the same size first draws nothing.
+    // only: the part of the kept image to draw again (the rest stays as it is); its glow is
+    // always made whole.
+    void DrawScene(const DrawList& list, int width, int height, const PixelRect* only = nullptr);
+    // only: the part of the frame to draw (frame pixels); the rest of the target is left as it
+    // is. The pixels drawn are those a whole Present gives.
+    void Present(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height,
+                 int x = 0, int y = 0, const PixelRect* only = nullptr);
     // Fills the whole target with one colour (the backdrop around a portrait frame).
     void Fill(GLuint target, int width, int height, Color color);
 
@@ -42,6 +54,8 @@ class GlRenderer {
 
     // Draw calls of the last frame (for the benchmark's figures).
     int LastDrawCalls() const { return drawCalls; }
+    // Full scene draws since start-up (kept images made), for tests of the frame loop.
+    long SceneDraws() const { return sceneDraws; }
 
   private:
     struct GpuMesh {
@@ -81,11 +95,13 @@ class GlRenderer {
     void SortInstances(const DrawList& list);
     void UploadInstances(const DrawList& list);
     void BuildSpriteVertices(const DrawList& list);
-    void ScenePass(const DrawList& list, int width, int height);
+    void ScenePass(const DrawList& list, int width, int height, const PixelRect* only);
     void GlowPass(const DrawList& list);
     void BlurPass();
     void CompositePass(GLuint target, int x, int y, int width, int height);
-    void OverlayPass(const DrawList& list, GLuint target, int x, int y, int width, int height);
+    // clip: the scissor box in target pixels (x, y, width, height).
+    void OverlayPass(const DrawList& list, GLuint target, int x, int y, int width, int height,
+                     const int clip[4]);
 
     void DrawMeshes(const DrawList& list, bool glowPass);
     void DrawRibbons(const DrawList& list, bool glowPass);
@@ -113,4 +129,6 @@ class GlRenderer {
     std::vector<float> spriteData;
     size_t worldAlphaSprites = 0, worldAddSprites = 0, screenSprites = 0;
     int drawCalls = 0;
+    long sceneDraws = 0;
+    bool sceneFresh = false; // DrawScene ran since the last Present
 };

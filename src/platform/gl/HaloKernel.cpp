@@ -3,6 +3,7 @@
 // instead of four (each pass is a render target switch, and those cost the most here).
 #include "platform/gl/HaloKernel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -50,4 +51,14 @@ HaloKernel MakeHaloTaps() {
 const HaloKernel& HaloTaps() {
     static const HaloKernel taps = MakeHaloTaps();
     return taps;
+}
+
+int HaloReachPixels() {
+    // The furthest tap, plus a texel for drawing the part at the glow's size and one for the
+    // filtering of the fetches and of the final stretch, in glow texels of up to a divisor and
+    // one pixels each (the glow's size rounds down).
+    float far = 0;
+    for (float o : HaloTaps().offset)
+        far = std::max(far, o);
+    return (static_cast<int>(std::ceil(far)) + 2) * (HaloKernel::kDivisor + 1);
 }

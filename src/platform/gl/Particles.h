@@ -19,6 +19,8 @@ struct Sprite {
     SpriteShape shape;
     bool additive; // light-like (sparks) rather than paint-like (confetti, dust)
     bool screenSpace;
+
+    bool operator==(const Sprite&) const = default;
 };
 
 struct EffectContext {

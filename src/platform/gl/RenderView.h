@@ -14,6 +14,8 @@ struct RenderView {
     float halfHeight = 10, halfWidth = 10;
     int width = 1, height = 1;
 
+    bool operator==(const RenderView&) const = default;
+
     // World point to framebuffer pixels (origin at the bottom left); z is the NDC depth.
     Vec3 ToPixels(Vec3 world) const;
 };

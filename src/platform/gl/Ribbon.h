@@ -13,6 +13,8 @@ struct RibbonVertex {
     float across; // -1 .. 1 over the width; 0 on the centre line (the shader rounds the band)
     Vec4 color;
     float glow; // 1 when the material's emission is on
+
+    bool operator==(const RibbonVertex&) const = default;
 };
 
 struct RibbonPoint {
@@ -24,6 +26,7 @@ struct RibbonPoint {
 struct RibbonMesh {
     std::vector<RibbonVertex> vertices;
     std::vector<uint32_t> indices;
+    bool operator==(const RibbonMesh&) const = default;
     void Clear() {
         vertices.clear();
         indices.clear();

@@ -19,6 +19,8 @@ struct MeshInstance {
     Mat4 world{1};
     Vec4 color[3];
     Vec4 flags{0, 0, 0, 0}; // x, y, z: emission of slots 0..2; w: self-lit
+
+    bool operator==(const MeshInstance&) const = default;
 };
 
 struct DrawList {

@@ -215,6 +215,8 @@ ModelInfo Dome() {
 }
 } // namespace
 
-std::vector<ModelInfo> BuildBuildingModels() {
-    return {Cottage(), Tower(), Barn(), Villa(), Shop(), Lighthouse(), Dome()};
+std::vector<ModelRecipe> BuildingRecipes() {
+    return {{"house_cottage", Cottage}, {"house_tower", Tower}, {"house_barn", Barn},
+            {"house_villa", Villa},     {"house_shop", Shop},   {"house_lighthouse", Lighthouse},
+            {"house_dome", Dome}};
 }

@@ -1,5 +1,6 @@
 // The game's catalogue of low-poly models, by the names the templates and the scene settings
-// use, and the shape badges of the colour numbers. Built here, drawn by the renderer.
+// use, and the shape badges of the colour numbers. Each model is built the first time it is
+// looked up (see ModelCatalogue.h), drawn by the renderer.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 
 // Null for an unknown name.
 const ModelInfo* FindModel(std::string_view name);
-// Every name the catalogue serves (the game's meshes; badges are separate).
+// Every name the catalogue serves (the game's meshes; badges are separate). Builds nothing.
 std::vector<std::string> ModelNames();
 
 // Shape badges: one per symbol, shown over a piece of that colour number. Slot 0 is the rim
@@ -19,8 +20,14 @@ int SymbolCount();
 const char* SymbolName(int symbol);
 const ModelInfo& BadgeModel(int symbol); // symbol taken modulo SymbolCount()
 
+// How one model is made: its name, and the builder that makes it (and sets that name).
+struct ModelRecipe {
+    const char* name;
+    ModelInfo (*build)();
+};
+
 // Builders, one file per family.
-std::vector<ModelInfo> BuildBuildingModels();
-std::vector<ModelInfo> BuildPropModels();
+std::vector<ModelRecipe> BuildingRecipes();
+std::vector<ModelRecipe> PropRecipes();
 ModelInfo BuildRunnerModel();
-std::vector<ModelInfo> BuildBadgeModels();
+ModelInfo BuildBadgeModel(int symbol); // 0 <= symbol < SymbolCount()

@@ -227,7 +227,9 @@ ModelInfo Background() {
 }
 } // namespace
 
-std::vector<ModelInfo> BuildPropModels() {
-    return {Cell(),  Power(),    PowerSpark(), Rock(), Tree(),    Pine(),
-            Arrow(), Teleport(), Coin(),       Key(),  Pointer(), Background()};
+std::vector<ModelRecipe> PropRecipes() {
+    return {{"cell", Cell},   {"power", Power},       {"power_spark", PowerSpark},
+            {"rock", Rock},   {"tree", Tree},         {"pine", Pine},
+            {"arrow", Arrow}, {"teleport", Teleport}, {"coin", Coin},
+            {"key", Key},     {"pointer", Pointer},   {"background", Background}};
 }

@@ -54,25 +54,25 @@ std::vector<Vec2> Shape(int s) {
 } // namespace
 
 const char* SymbolName(int symbol) {
-    int n = static_cast<int>(sizeof(kNames) / sizeof(kNames[0]));
+    int n = SymbolCount();
     return kNames[((symbol % n) + n) % n];
 }
 
-std::vector<ModelInfo> BuildBadgeModels() {
-    std::vector<ModelInfo> out;
-    for (int s = 0; s < static_cast<int>(sizeof(kNames) / sizeof(kNames[0])); ++s) {
-        ModelKit k;
-        k.Slot(0);
-        k.Annulus(0.43f, 0.5f, 0, 28);
-        k.Slot(1);
-        k.Flat(RegularPolygon(28, 0.44f), 0);
-        k.Slot(2);
-        k.Flat(Shape(s), 0.01f);
-        ModelInfo m;
-        m.name = std::string("badge_") + kNames[s];
-        m.parts.push_back({k.Take()});
-        m.selfLit = true;
-        out.push_back(std::move(m));
-    }
-    return out;
+int SymbolCount() {
+    return static_cast<int>(sizeof(kNames) / sizeof(kNames[0]));
+}
+
+ModelInfo BuildBadgeModel(int s) {
+    ModelKit k;
+    k.Slot(0);
+    k.Annulus(0.43f, 0.5f, 0, 28);
+    k.Slot(1);
+    k.Flat(RegularPolygon(28, 0.44f), 0);
+    k.Slot(2);
+    k.Flat(Shape(s), 0.01f);
+    ModelInfo m;
+    m.name = std::string("badge_") + kNames[s];
+    m.parts.push_back({k.Take()});
+    m.selfLit = true;
+    return m;
 }

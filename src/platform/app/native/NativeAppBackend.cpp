@@ -8,6 +8,9 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_EGL
+#include <EGL/egl.h>
+#include <GLFW/glfw3native.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,26 @@ void Pointer(GLFWwindow* w, void (*feed)(Vec2)) {
     const PortraitFrame f = FitPortrait(fw, fh);
     feed({px - static_cast<float>(f.x), py - static_cast<float>(f.y)});
 }
+// Asks an EGL window's swap to keep the back buffer's contents (so a frame can draw only what
+// changed) and answers whether it will; a window made otherwise is left as it is.
+bool PreserveBackBuffer(GLFWwindow* w) {
+    if (glfwGetWindowAttrib(w, GLFW_CONTEXT_CREATION_API) != GLFW_EGL_CONTEXT_API) return false;
+    EGLDisplay display = glfwGetEGLDisplay();
+    EGLSurface surface = glfwGetEGLSurface(w);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint config = 0, surfaceType = 0, count = 0;
+    EGLConfig chosen{};
+    if (!eglQuerySurface(display, surface, EGL_CONFIG_ID, &config)) return false;
+    const EGLint attrs[] = {EGL_CONFIG_ID, config, EGL_NONE};
+    if (!eglChooseConfig(display, attrs, &chosen, 1, &count) || count < 1 ||
+        !eglGetConfigAttrib(display, chosen, EGL_SURFACE_TYPE, &surfaceType) ||
+        !(surfaceType & EGL_SWAP_BEHAVIOR_PRESERVED_BIT))
+        return false;
+    EGLint behaviour = 0;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+           eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+           behaviour == EGL_BUFFER_PRESERVED;
+}
 } // namespace
 
 NativeAppBackend::~NativeAppBackend() {
@@ -47,7 +70,8 @@ void NativeAppBackend::WindowToPixels(double x, double y, int windowW, int windo
     py = static_cast<float>((windowH - y) * sy);
 }
 
-GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& error) {
+GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& error,
+                                         bool preferEgl) {
     glfwSetErrorCallback([](int, const char*) {});
     if (!glfwInit()) {
         error = "GLFW could not start (is there a display? try xvfb-run)";
@@ -62,13 +86,14 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
     // The scene draws into the renderer's own targets; the house shown over the interface is
     // drawn last, straight into the window, and needs a depth buffer there.
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    GLFWwindow* w =
-        glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
-    if (!w) {
-        // Some drivers only offer ES contexts through EGL.
-        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        w = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
-    }
+    auto create = [&](int api) {
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+        return glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr,
+                                nullptr);
+    };
+    // Some drivers only offer ES contexts through EGL, others only through the native API.
+    GLFWwindow* w = create(preferEgl ? GLFW_EGL_CONTEXT_API : GLFW_NATIVE_CONTEXT_API);
+    if (!w) w = create(preferEgl ? GLFW_NATIVE_CONTEXT_API : GLFW_EGL_CONTEXT_API);
     if (!w) {
         error = "no OpenGL ES 3.0 context could be created";
         return nullptr;
@@ -80,8 +105,9 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
 
 bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     virtualClock = config.virtualClock;
-    window = OpenWindow(config, error);
+    window = OpenWindow(config, error, true);
     if (!window) return false;
+    preservedSwap = PreserveBackBuffer(window);
     glfwSetWindowUserPointer(window, this);
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -93,8 +119,12 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     // A minimised window pauses the game: the frame driver then asks to sleep until the next
     // window event, so the program waits in glfwWaitEvents and uses no CPU.
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        if (iconified != GLFW_TRUE) Self(w)->pictureLost = true;
         if (auto& f = Self(w)->onPause) f(iconified == GLFW_TRUE);
     });
+    // Frames that change nothing are not drawn, so the window's contents must be drawn again
+    // whenever the window system lost them.
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { Self(w)->pictureLost = true; });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
         if (auto& f = Self(w)->onFocus) f(focused == GLFW_TRUE);
     });
@@ -120,6 +150,12 @@ void NativeAppBackend::Mark(const char* name) {
     std::fprintf(stderr, "mark %s %.6f\n", name, ts.tv_sec + ts.tv_nsec * 1e-9);
 }
 
+bool NativeAppBackend::TakePictureLost() {
+    const bool lost = pictureLost;
+    pictureLost = false;
+    return lost;
+}
+
 void NativeAppBackend::WaitForWork(double timeoutSeconds) {
     waitRequested = true;
     waitTimeout = timeoutSeconds;
@@ -133,11 +169,16 @@ void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
         double now = glfwGetTime();
         double dt = now - last;
         last = now;
+        keepPicture = false;
         if (!frame(dt)) break;
-        glfwSwapBuffers(window);
-        if (!firstFrameShown) {
-            firstFrameShown = true;
-            Mark("gridglow-first-frame");
+        // A frame that drew nothing leaves the front buffer showing: swapping would bring up a
+        // back buffer of whatever the driver left there.
+        if (!keepPicture) {
+            glfwSwapBuffers(window);
+            if (!firstFrameShown) {
+                firstFrameShown = true;
+                Mark("gridglow-first-frame");
+            }
         }
         if (waitRequested) {
             waitRequested = false;

@@ -24,6 +24,9 @@ class NativeAppBackend : public AppBackend {
     int FramebufferHeight() const override { return fbHeight; }
     PortraitFrame Frame() const override { return FitPortrait(fbWidth, fbHeight); }
     bool IsHandheld() const override { return false; }
+    bool KeepsPicture() const override { return preservedSwap; }
+    void KeepPicture() override { keepPicture = true; }
+    bool TakePictureLost() override;
     void Mark(const char* name) override;
     // Clips decoded by FFmpeg on a worker thread.
     VideoBackend MakeVideoBackend(const std::string& assetDir) override;
@@ -31,8 +34,10 @@ class NativeAppBackend : public AppBackend {
     std::unique_ptr<EventStore> MakeEventStore() override;
 
     // Starts GLFW and opens a window with a current OpenGL ES 3.0 context (shared with the
-    // tools' window); none, with the reason, when that cannot be had.
-    static GLFWwindow* OpenWindow(const AppConfig& config, std::string& error);
+    // tools' window); none, with the reason, when that cannot be had. preferEgl: made through
+    // EGL where it can be, whose swap can be asked to preserve the back buffer.
+    static GLFWwindow* OpenWindow(const AppConfig& config, std::string& error,
+                                  bool preferEgl = false);
 
     // Window coordinates (origin top left, y down) to framebuffer pixels (origin bottom left).
     static void WindowToPixels(double x, double y, int windowW, int windowH, int fbW, int fbH,
@@ -46,5 +51,8 @@ class NativeAppBackend : public AppBackend {
     bool virtualClock = false;
     bool waitRequested = false;
     bool firstFrameShown = false;
+    bool keepPicture = false; // the frame drew nothing: no swap
+    bool pictureLost = false;
+    bool preservedSwap = false; // the swap keeps the back buffer's contents
     double waitTimeout = 0;
 };

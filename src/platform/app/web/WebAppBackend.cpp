@@ -225,6 +225,9 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    // A canvas that keeps its drawing buffer still shows the last frame drawn, so frames that
+    // change nothing draw nothing and others draw only what changed.
+    keepsDrawingBuffer = attrs.preserveDrawingBuffer;
     gg_mark("gridglow-context");
 
     // The game scene's files, the interface atlas among them, are fetched from the site's data

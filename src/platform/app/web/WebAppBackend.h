@@ -19,6 +19,7 @@ class WebAppBackend : public AppBackend {
     void Run(const std::function<bool(double dt)>& frame) override;
     void WaitForWork(double) override {}
     bool CanSleep() const override { return false; } // the browser paces frames
+    bool KeepsPicture() const override { return keepsDrawingBuffer; }
     int FramebufferWidth() const override { return width; }
     int FramebufferHeight() const override { return height; }
     bool IsHandheld() const override { return handheld; }
@@ -47,5 +48,6 @@ class WebAppBackend : public AppBackend {
     bool handheld = false;
     double lastFrameMs = -1;
     bool firstFrameShown = false;
-    bool paused = false; // the page is hidden
+    bool paused = false;             // the page is hidden
+    bool keepsDrawingBuffer = false; // the context keeps what was drawn between frames
 };

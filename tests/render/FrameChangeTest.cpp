@@ -1,0 +1,113 @@
+// What each frame of the headless game has to draw, from the same collected scene and interface
+// lists the window draws: the lobby's pulse reuses the kept scene image and draws only around
+// the pulsing text, an unchanged frame draws nothing, and play with its ambient motion redraws
+// the scene.
+#include <gtest/gtest.h>
+
+#include "platform/FrameDriver.h"
+#include "platform/Render.h"
+#include "platform/gl/FrameChange.h"
+#include "platform/gl/SceneCollector.h"
+#include "platform/ui/UiDrawList.h"
+#include "support/GameFixture.h"
+
+namespace {
+using testing_support::GameFixture;
+constexpr int kW = 540, kH = 960;
+
+class FrameChangeTest : public GameFixture {
+  protected:
+    FrameChangeTest() { recordingInterface = false; }
+
+    void SetUp() override {
+        Screen::width = kW;
+        Screen::height = kH;
+        MakeShipped();
+        Launch(3.0); // the board has slid in: the lobby
+        ASSERT_EQ(State().state, State::LOBBY);
+        target.width = target.surfaceWidth = kW;
+        target.height = target.surfaceHeight = kH;
+        target.keepsPicture = true;
+    }
+
+    // The window's frame: advance, collect what it would draw, ask what it must draw.
+    FrameWork Frame(bool advance = true) {
+        if (advance) app->Driver().Step();
+        collector.Collect(app->GetWorld(), target.width, target.height, list);
+        ui.Build(app->GetWorld());
+        return change.Next(list, ui, target);
+    }
+
+    FrameTarget target;
+    SceneCollector collector;
+    DrawList list;
+    UiDrawList ui;
+    FrameChange change;
+};
+
+long Area(const PixelRect& r) {
+    return r.Empty() ? 0 : static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+} // namespace
+
+TEST_F(FrameChangeTest, TheLobbysPulseReusesTheKeptSceneAndRedrawsOnlyAroundIt) {
+    EXPECT_EQ(Frame(), FrameWork::Scene) << "the first frame has no kept image";
+    int interface = 0;
+    long largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        const FrameWork work = Frame();
+        EXPECT_NE(work, FrameWork::Scene) << "frame " << i << ": the lobby's scene stands still";
+        if (work != FrameWork::Interface) continue;
+        ++interface;
+        largest = std::max(largest, Area(change.Damage()));
+    }
+    EXPECT_GT(interface, 30) << "the pulse changes the interface on most frames";
+    EXPECT_GT(largest, 0);
+    EXPECT_LT(largest, kW * kH / 4) << "only the pulsing part of the screen is drawn again";
+
+    // A target that loses its picture at every swap draws the whole interface each time.
+    target.keepsPicture = false;
+    Frame();
+    for (int i = 0; i < 10; ++i)
+        if (Frame() == FrameWork::Interface) {
+            EXPECT_EQ(change.Damage(), (PixelRect{0, 0, kW, kH}));
+        }
+}
+
+TEST_F(FrameChangeTest, AFrameThatShowsNothingNewDrawsNothing) {
+    Frame();
+    EXPECT_EQ(Frame(false), FrameWork::Nothing) << "the same lists again";
+    // A lost picture is drawn again over the kept image; a lost image, with the scene.
+    change.Forget(false);
+    EXPECT_EQ(Frame(false), FrameWork::Interface);
+    EXPECT_EQ(change.Damage(), (PixelRect{0, 0, kW, kH}));
+    EXPECT_EQ(Frame(false), FrameWork::Nothing);
+    change.Forget(true);
+    EXPECT_EQ(Frame(false), FrameWork::Scene);
+    // The frame's place in the target and the target's size are part of the picture.
+    target.surfaceWidth = kW + 200;
+    target.x = 100;
+    EXPECT_EQ(Frame(false), FrameWork::Interface);
+    target.width = kW - 20;
+    EXPECT_EQ(Frame(false), FrameWork::Scene) << "the kept image is made at the frame's size";
+    change.alwaysDrawScene = true;
+    EXPECT_EQ(Frame(false), FrameWork::Scene);
+}
+
+TEST_F(FrameChangeTest, PlayWithItsAmbientMotionRedrawsTheScene) {
+    StartPlay();
+    ASSERT_EQ(State().state, State::PLAY);
+    Frame();
+    int scene = 0;
+    for (int i = 0; i < 30; ++i) {
+        if (Frame() != FrameWork::Scene) continue;
+        ++scene;
+        EXPECT_LT(Area(change.Damage()), kW * kH / 2)
+            << "the scene is drawn again only around what moved and its glow";
+    }
+    EXPECT_GT(scene, 20) << "the pointer's bob moves the scene";
+    // Where the target loses its picture, or the camera moves, all of it is drawn.
+    target.keepsPicture = false;
+    EXPECT_EQ(Frame(), FrameWork::Scene);
+    EXPECT_EQ(change.Damage(), (PixelRect{0, 0, kW, kH}));
+}
