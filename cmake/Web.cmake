@@ -7,6 +7,9 @@ add_compile_options("SHELL:-idirafter /usr/include")
 # linker drop and fold what no target path uses.
 add_compile_options(-flto)
 add_link_options(-flto)
+# The web build catches no exceptions (a throw ends the program either way), so none are
+# compiled: no unwinding code, and the JSON library stops at a fault without building messages.
+add_compile_options(-fno-exceptions)
 # Its clang 14 has coroutines only under std::experimental (see platform/Routine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Emscripten's toolchain confines find_path to its own sysroot; the stb headers are Debian's.
@@ -26,6 +29,21 @@ set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
     "Folder that receives the page, the program and its data (what the dev server serves)")
 
 find_program(GRIDGLOW_NODE node REQUIRED)
+# Emscripten's own optimiser (Debian's binaryen), run again on the linked program.
+find_program(GRIDGLOW_WASM_OPT wasm-opt REQUIRED)
+
+# Link settings that cut the download (gzip bytes each saved, measured on this build):
+# emmalloc, the small allocator, instead of dlmalloc (wasm -2.9 KB); the browser's TextDecoder
+# and no eval (JS -0.1 KB); no deferred fullscreen or pointer-lock requests, which the game never
+# makes (-0.3 KB); and none of the GL layer's automatic extensions, prefixed extension names,
+# error tracking, small-buffer pools or version-string rewriting, which the WebGL 2 renderer
+# never asks for (-0.5 KB).
+set(GRIDGLOW_WEB_SIZE_OPTIONS
+  -sMALLOC=emmalloc
+  -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
+  -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0)
 
 # Data shipped inside gridglow.data: only what runs before the first frame, the baked build
 # settings (cmake/Bake.cmake) the reporting library's start-up hook and the ad network read.
@@ -65,8 +83,14 @@ function(gridglow_web_content name source)
   endif()
 endfunction()
 
-# The game scene's baked files (all but the preloaded ones) and the baked interface atlas.
+# The game scene's baked files (all but the preloaded ones) and the baked interface atlas, made
+# once for every web program.
 function(gridglow_web_game_content)
+  get_property(done GLOBAL PROPERTY GRIDGLOW_WEB_GAME_CONTENT)
+  if(done)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY GRIDGLOW_WEB_GAME_CONTENT TRUE)
   foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
     file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
     if(NOT rel IN_LIST GRIDGLOW_WEB_PRELOADED)
@@ -74,7 +98,7 @@ function(gridglow_web_game_content)
     endif()
   endforeach()
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
-    foreach(f ui_atlas.r8 ui_atlas.json)
+    foreach(f ui_atlas.r8 ui_atlas.bin)
       gridglow_web_content(fonts/${f} ${GRIDGLOW_FONT_DIR}/${f} DEPENDS gridglow_font_atlas)
     endforeach()
   endif()
@@ -97,31 +121,51 @@ function(gridglow_web_app target)
     -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=[]
     -sEXPORTED_FUNCTIONS=[_main]
+    ${GRIDGLOW_WEB_SIZE_OPTIONS}
     ${data_ARGS})
   if(TARGET gridglow_font_atlas)
     add_dependencies(${target} gridglow_font_atlas)
   endif()
   add_dependencies(${target} gridglow_baked_data)
+  # Before the site is laid out: its stamp hashes the final program.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${GRIDGLOW_WASM_OPT} -Oz --converge $<TARGET_FILE_DIR:${target}>/gridglow.wasm
+            -o $<TARGET_FILE_DIR:${target}>/gridglow.wasm
+    COMMENT "Shrinking gridglow.wasm until wasm-opt finds nothing more"
+    VERBATIM)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
             ${GRIDGLOW_WEB_SITE_DIR}/promo/clips
     VERBATIM)
-  # The site is laid out after each link and whenever a content file or the page changes.
+  # The site is laid out after each link and whenever a content file or the page changes. A
+  # caller may ship another baked stage list (the bench's long one) in the game's place: a later
+  # line of the list wins.
   gridglow_web_game_content()
-  set(content_list "${CMAKE_BINARY_DIR}/web-content.txt")
+  set(content_list "${CMAKE_CURRENT_BINARY_DIR}/${target}-content.txt")
   set(content "$<TARGET_PROPERTY:gridglow_web_content_files,GRIDGLOW_WEB_CONTENT>")
-  file(GENERATE OUTPUT ${content_list} CONTENT "$<JOIN:${content},\n>\n")
+  set(own_content "")
+  set(own_sources "")
+  if(GRIDGLOW_WEB_STAGES)
+    set(own_content "stages.bin=${GRIDGLOW_WEB_STAGES}\n")
+    set(own_sources ${GRIDGLOW_WEB_STAGES})
+  endif()
+  file(GENERATE OUTPUT ${content_list} CONTENT "$<JOIN:${content},\n>\n${own_content}")
   file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-  set(stamp "${CMAKE_BINARY_DIR}/web-site.stamp")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}-site.stamp")
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/build-site.mjs
             --src ${CMAKE_SOURCE_DIR}/web --out ${GRIDGLOW_WEB_SITE_DIR} --content ${content_list}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS $<TARGET_FILE:${target}> ${content_list} ${page_sources}
+    DEPENDS $<TARGET_FILE:${target}> ${content_list} ${page_sources} ${own_sources}
             "$<TARGET_PROPERTY:gridglow_web_content_files,GRIDGLOW_WEB_CONTENT_SOURCES>"
     COMMENT "Laying out the web site in ${GRIDGLOW_WEB_SITE_DIR}"
     COMMAND_EXPAND_LISTS
     VERBATIM)
-  add_custom_target(gridglow_web_site ALL DEPENDS ${stamp})
-  add_dependencies(gridglow_web_site ${target} gridglow_web_content_files)
+  get_target_property(on_demand ${target} EXCLUDE_FROM_ALL)
+  if(on_demand)
+    add_custom_target(${target}_site DEPENDS ${stamp})
+  else()
+    add_custom_target(${target}_site ALL DEPENDS ${stamp})
+  endif()
+  add_dependencies(${target}_site ${target} gridglow_web_content_files)
 endfunction()

@@ -1,6 +1,6 @@
-// gridglow-fontbake: bakes the interface atlas (SDF glyphs of the given fonts, a circle, the
-// named icons of an icon font and a white block) into a raw 8-bit image, a PNG preview of it and
-// a JSON file of metrics.
+// gridglow-fontbake: bakes the interface atlas (SDF glyphs of the characters the game's texts use,
+// per font weight, a circle, the named icons of an icon font and a white block) into a raw 8-bit
+// image, its metrics in binary (what the game loads) and JSON (for people), and a PNG preview.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +9,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BakedAtlas.h"
+#include "GlyphList.h"
+#include "platform/ui/AtlasFileFormat.h"
+
+// The packer first: stb_truetype brings a stand-in of its own when it comes first.
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -20,8 +28,8 @@
 
 namespace {
 
-constexpr int kAtlasWidth = 1024;
-constexpr int kGap = 1; // empty texels between packed regions
+constexpr int kMaxWidth = 1024;
+constexpr int kGap = 1; // empty texels between packed regions, so bilinear taps never bleed
 
 struct Options {
     std::string outDir;
@@ -29,7 +37,16 @@ struct Options {
     int size = 24;  // pixel height the glyphs are baked at (ascent minus descent)
     int spread = 5; // texels of distance the field covers on each side of an edge
     std::string iconFont;
-    std::vector<std::pair<std::string, int>> icons; // shape name, code point in iconFont
+    int iconBox = 0; // pixels of an icon's longer side, unless the icon names its own
+    struct Icon {
+        std::string name;  // the shape's name
+        int codepoint = 0; // in iconFont
+        int box = 0;       // 0: iconBox
+    };
+    std::vector<Icon> icons;
+    std::vector<std::string> layouts; // interface layouts whose labels are baked
+    std::vector<std::pair<std::string, std::string>> wordLists; // layout list, label it fills
+    std::vector<std::string> codeTexts;                         // files of texts the code draws
 };
 
 struct Bitmap {
@@ -37,9 +54,8 @@ struct Bitmap {
     std::vector<unsigned char> pixels;
 };
 
-struct Region {
-    int x = 0, y = 0, w = 0, h = 0;
-};
+using Region = BakedAtlas::Region;
+using Kern = BakedAtlas::Kern;
 
 struct Glyph {
     int codepoint = 0;
@@ -47,11 +63,6 @@ struct Glyph {
     Region at;
     int xoff = 0, yoff = 0;
     float advance = 0;
-};
-
-struct Kern {
-    int left, right;
-    float adjust;
 };
 
 struct Face {
@@ -64,22 +75,6 @@ struct Face {
     std::vector<Kern> kerning;
 };
 
-// Printable ASCII, the Latin-1 signs (not its accented letters: the game's texts are English and
-// every glyph costs download), plus the typographic punctuation and arrow texts tend to use.
-std::vector<int> Charset() {
-    std::vector<int> cps;
-    for (int c = 0x20; c <= 0x7E; ++c)
-        cps.push_back(c);
-    for (int c = 0xA0; c <= 0xBF; ++c)
-        cps.push_back(c);
-    for (int c : {0xD7, 0xF7}) // multiplication and division signs
-        cps.push_back(c);
-    for (int c :
-         {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122, 0x2192})
-        cps.push_back(c);
-    return cps;
-}
-
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -87,7 +82,7 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return !out.empty();
 }
 
-bool LoadFace(Face& face, const std::string& path, const Options& opt) {
+bool LoadFace(Face& face, const std::string& path, const std::set<int>& cps, const Options& opt) {
     if (!ReadFile(path, face.data)) {
         std::fprintf(stderr, "fontbake: cannot read %s\n", path.c_str());
         return false;
@@ -105,10 +100,14 @@ bool LoadFace(Face& face, const std::string& path, const Options& opt) {
     face.lineGap = gap * face.scale;
     face.em = face.scale / stbtt_ScaleForMappingEmToPixels(&face.info, 1.0f);
 
-    const std::vector<int> cps = Charset();
     const float distScale = 128.0f / static_cast<float>(opt.spread);
     for (int cp : cps) {
-        if (stbtt_FindGlyphIndex(&face.info, cp) == 0) continue; // not in this font
+        if (stbtt_FindGlyphIndex(&face.info, cp) == 0 && cp != ' ') {
+            // A '?' in place of a text's character is a fault the build must not ship.
+            std::fprintf(stderr, "fontbake: %s has no glyph for U+%04X, which %s texts use\n",
+                         path.c_str(), cp, face.style.c_str());
+            return false;
+        }
         Glyph g;
         g.codepoint = cp;
         int adv = 0, lsb = 0;
@@ -128,7 +127,9 @@ bool LoadFace(Face& face, const std::string& path, const Options& opt) {
     for (const Glyph& a : face.glyphs)
         for (const Glyph& b : face.glyphs) {
             int k = stbtt_GetCodepointKernAdvance(&face.info, a.codepoint, b.codepoint);
-            if (k != 0) face.kerning.push_back({a.codepoint, b.codepoint, k * face.scale});
+            if (k != 0)
+                face.kerning.push_back({static_cast<int>(&a - face.glyphs.data()),
+                                        static_cast<int>(&b - face.glyphs.data()), k * face.scale});
         }
     return true;
 }
@@ -175,37 +176,55 @@ bool IconField(const stbtt_fontinfo& font, int codepoint, int box, int spread, B
     return true;
 }
 
-// Shelf packing, tallest first; returns the atlas height (a multiple of 16: GL ES 3 and WebGL 2
-// take any size) or 0 when a region is wider than the atlas.
-int Pack(std::vector<std::pair<Bitmap*, Region*>>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](auto& a, auto& b) { return a.first->h > b.first->h; });
-    int x = kGap, y = kGap, shelf = 0;
+struct Packing {
+    int width = 0, height = 0;
+};
+
+// Packs every region into the smallest atlas stb_rect_pack's skyline packer finds over widths up
+// to kMaxWidth (any size: GL ES 3 and WebGL 2 take them, and rows are uploaded byte-aligned).
+// The gap is packed with each region. Width 0 when a region is wider than the widest atlas.
+Packing Pack(std::vector<std::pair<Bitmap*, Region*>>& items) {
+    int widest = 0;
+    long area = 0;
     for (auto& [bm, at] : items) {
-        if (bm->w + 2 * kGap > kAtlasWidth) return 0;
-        if (x + bm->w + kGap > kAtlasWidth) {
-            x = kGap;
-            y += shelf + kGap;
-            shelf = 0;
-        }
-        *at = {x, y, bm->w, bm->h};
-        x += bm->w + kGap;
-        shelf = std::max(shelf, bm->h);
+        widest = std::max(widest, bm->w + kGap);
+        area += static_cast<long>(bm->w + kGap) * (bm->h + kGap);
     }
-    int used = y + shelf + kGap;
-    return (used + 15) / 16 * 16;
+    if (widest + kGap > kMaxWidth) return {};
+    Packing best;
+    std::vector<Region> bestAt;
+    for (int w = std::max(widest + kGap, 16); w <= kMaxWidth; w += 4) {
+        const int tall = static_cast<int>(area / (w - kGap)) * 2 + 64 * (widest + kGap);
+        std::vector<stbrp_node> nodes(static_cast<size_t>(w));
+        stbrp_context ctx;
+        stbrp_init_target(&ctx, w - kGap, tall, nodes.data(), static_cast<int>(nodes.size()));
+        std::vector<stbrp_rect> rects(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            rects[i] = {
+                static_cast<int>(i), items[i].first->w + kGap, items[i].first->h + kGap, 0, 0, 0};
+        if (!stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()))) continue;
+        int h = 0;
+        for (const stbrp_rect& r : rects)
+            h = std::max(h, r.y + r.h);
+        h += kGap;
+        if (best.width == 0 ||
+            static_cast<long>(w) * h < static_cast<long>(best.width) * best.height) {
+            best = {w, h};
+            bestAt.assign(items.size(), {});
+            for (const stbrp_rect& r : rects)
+                bestAt[static_cast<size_t>(r.id)] = {r.x + kGap, r.y + kGap, r.w - kGap,
+                                                     r.h - kGap};
+        }
+    }
+    for (size_t i = 0; i < items.size() && best.width; ++i)
+        *items[i].second = bestAt[i];
+    return best;
 }
 
-void Blit(std::vector<unsigned char>& atlas, const Bitmap& b, const Region& at) {
+void Blit(std::vector<unsigned char>& atlas, int width, const Bitmap& b, const Region& at) {
     for (int y = 0; y < b.h; ++y)
-        std::memcpy(&atlas[static_cast<size_t>(at.y + y) * kAtlasWidth + at.x],
+        std::memcpy(&atlas[static_cast<size_t>(at.y + y) * width + at.x],
                     &b.pixels[static_cast<size_t>(y) * b.w], static_cast<size_t>(b.w));
-}
-
-std::string RegionJson(const Region& r) {
-    std::ostringstream o;
-    o << "{\"x\": " << r.x << ", \"y\": " << r.y << ", \"w\": " << r.w << ", \"h\": " << r.h << "}";
-    return o.str();
 }
 
 bool ParseArgs(int argc, char** argv, Options& opt) {
@@ -219,6 +238,8 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             opt.size = std::atoi(v);
         else if (a == "--spread" && (v = next()))
             opt.spread = std::atoi(v);
+        else if (a == "--icon-box" && (v = next()))
+            opt.iconBox = std::atoi(v);
         else if (a == "--font" && (v = next())) {
             std::string s = v;
             size_t eq = s.find('=');
@@ -227,19 +248,32 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
         } else if (a == "--icon-font" && (v = next()))
             opt.iconFont = v;
         else if (a == "--icon" && (v = next())) {
-            std::string s = v; // NAME=HEX
+            std::string s = v; // NAME=HEX or NAME=HEX@BOX
             size_t eq = s.find('=');
             if (eq == std::string::npos || eq == 0 || eq + 1 == s.size()) return false;
             char* end = nullptr;
             long cp = std::strtol(s.c_str() + eq + 1, &end, 16);
-            if (*end != '\0' || cp <= 0 || cp > 0x10FFFF) return false;
-            opt.icons.emplace_back(s.substr(0, eq), static_cast<int>(cp));
-        } else
+            long box = 0;
+            if (*end == '@') box = std::strtol(end + 1, &end, 10);
+            if (*end != '\0' || cp <= 0 || cp > 0x10FFFF || box < 0 || box > 400) return false;
+            opt.icons.push_back({s.substr(0, eq), static_cast<int>(cp), static_cast<int>(box)});
+        } else if (a == "--layout" && (v = next()))
+            opt.layouts.push_back(v);
+        else if (a == "--words" && (v = next())) {
+            std::string s = v; // LIST=NODE
+            size_t eq = s.find('=');
+            if (eq == std::string::npos || eq == 0 || eq + 1 == s.size()) return false;
+            opt.wordLists.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--texts" && (v = next()))
+            opt.codeTexts.push_back(v);
+        else
             return false;
     }
     if (!opt.icons.empty() && opt.iconFont.empty()) return false;
+    if (!opt.wordLists.empty() && opt.layouts.empty()) return false;
+    if (opt.iconBox == 0) opt.iconBox = 2 * opt.size;
     return !opt.outDir.empty() && !opt.fonts.empty() && opt.size >= 8 && opt.size <= 200 &&
-           opt.spread >= 1 && opt.spread <= 32;
+           opt.spread >= 1 && opt.spread <= 32 && opt.iconBox >= 8 && opt.iconBox <= 400;
 }
 
 } // namespace
@@ -249,13 +283,40 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, opt)) {
         std::fprintf(stderr, "usage: gridglow-fontbake --out DIR --font STYLE=FILE.ttf "
                              "[--font STYLE=FILE.ttf ...] [--size PX] [--spread PX] "
-                             "[--icon-font FILE.ttf --icon NAME=HEX ...]\n");
+                             "[--icon-font FILE.ttf --icon NAME=HEX[@BOX] ...] "
+                             "[--layout FILE.json [--words LIST=NODE ...]] [--texts FILE.json]\n");
         return 2;
+    }
+    // Each weight holds the characters its texts use, the space and the '?' a lookup falls
+    // back to, and no others: every glyph costs download.
+    GlyphList texts;
+    std::string error;
+    for (const std::string& layout : opt.layouts)
+        if (!texts.AddLayout(layout, opt.wordLists, error)) {
+            std::fprintf(stderr, "fontbake: %s\n", error.c_str());
+            return 1;
+        }
+    for (const std::string& file : opt.codeTexts)
+        if (!texts.AddCodeTexts(file, error)) {
+            std::fprintf(stderr, "fontbake: %s\n", error.c_str());
+            return 1;
+        }
+    for (const auto& drawn : texts.Styles()) {
+        const std::string& style = drawn.first;
+        if (std::none_of(opt.fonts.begin(), opt.fonts.end(),
+                         [&](const auto& f) { return f.first == style; })) {
+            std::fprintf(stderr, "fontbake: texts are drawn in %s, which no --font gives\n",
+                         style.c_str());
+            return 1;
+        }
     }
     std::vector<Face> faces(opt.fonts.size());
     for (size_t i = 0; i < faces.size(); ++i) {
         faces[i].style = opt.fonts[i].first;
-        if (!LoadFace(faces[i], opt.fonts[i].second, opt)) return 1;
+        std::set<int> cps{' ', '?'};
+        if (auto it = texts.Styles().find(faces[i].style); it != texts.Styles().end())
+            cps.insert(it->second.begin(), it->second.end());
+        if (!LoadFace(faces[i], opt.fonts[i].second, cps, opt)) return 1;
     }
 
     // Icons: only the ones named are baked, each as a shape of its own name.
@@ -268,9 +329,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fontbake: cannot read the icon font %s\n", opt.iconFont.c_str());
             return 1;
         }
-        for (auto& [name, cp] : opt.icons) {
+        for (const Options::Icon& icon : opt.icons) {
+            const std::string& name = icon.name;
+            const int cp = icon.codepoint;
             Bitmap b;
-            if (!IconField(iconFace.info, cp, 2 * opt.size, opt.spread, b)) {
+            if (!IconField(iconFace.info, cp, icon.box ? icon.box : opt.iconBox, opt.spread, b)) {
                 std::fprintf(stderr, "fontbake: %s has no glyph %X for %s\n", opt.iconFont.c_str(),
                              cp, name.c_str());
                 return 1;
@@ -291,70 +354,64 @@ int main(int argc, char** argv) {
             if (g.bitmap.w > 0) items.push_back({&g.bitmap, &g.at});
     for (size_t i = 0; i < icons.size(); ++i)
         items.push_back({&icons[i].second, &iconAt[i]});
-    int height = Pack(items);
-    if (height == 0) {
+    const Packing packed = Pack(items);
+    if (packed.width == 0) {
         std::fprintf(stderr, "fontbake: a glyph is wider than the atlas\n");
         return 1;
     }
-    std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasWidth) * height, 0);
+    std::vector<unsigned char> atlas(static_cast<size_t>(packed.width) * packed.height, 0);
     for (auto& [bm, at] : items)
-        Blit(atlas, *bm, *at);
+        Blit(atlas, packed.width, *bm, *at);
 
-    const std::string base = opt.outDir + "/ui_atlas";
-    {
-        std::ofstream raw(base + ".r8", std::ios::binary);
-        raw.write(reinterpret_cast<const char*>(atlas.data()),
-                  static_cast<std::streamsize>(atlas.size()));
-        if (!raw) {
-            std::fprintf(stderr, "fontbake: cannot write %s.r8\n", base.c_str());
-            return 1;
-        }
+    BakedAtlas baked;
+    baked.width = packed.width;
+    baked.height = packed.height;
+    baked.size = opt.size;
+    baked.spread = opt.spread;
+    baked.white = whiteAt;
+    // The circle's and the icons' regions are their boxes; the field's margin lies around them.
+    auto box = [&](const Region& r) {
+        return Region{r.x + opt.spread, r.y + opt.spread, r.w - 2 * opt.spread,
+                      r.h - 2 * opt.spread};
+    };
+    baked.shapes.emplace_back("Circle", box(circleAt));
+    for (size_t i = 0; i < icons.size(); ++i)
+        baked.shapes.emplace_back(icons[i].first, box(iconAt[i]));
+    for (const Face& f : faces) {
+        BakedAtlas::Face& bf = baked.faces.emplace_back();
+        bf.style = f.style;
+        bf.ascent = f.ascent;
+        bf.descent = f.descent;
+        bf.lineGap = f.lineGap;
+        bf.em = f.em;
+        for (const Glyph& g : f.glyphs)
+            bf.glyphs.push_back({g.codepoint, g.at, g.xoff, g.yoff, g.advance});
+        bf.kerning = f.kerning;
     }
-    if (!stbi_write_png((base + ".png").c_str(), kAtlasWidth, height, 1, atlas.data(),
-                        kAtlasWidth)) {
-        std::fprintf(stderr, "fontbake: cannot write %s.png\n", base.c_str());
+    const std::string binary = baked.Binary();
+    if (binary.empty()) {
+        std::fprintf(stderr, "fontbake: the atlas does not fit the binary form's fields\n");
         return 1;
     }
 
-    // The circle's region is its bounding square; the field's margin lies around it.
-    Region disc{circleAt.x + opt.spread, circleAt.y + opt.spread, 2 * opt.size, 2 * opt.size};
-    std::ostringstream js;
-    js << "{\n  \"version\": 1,\n  \"width\": " << kAtlasWidth << ",\n  \"height\": " << height
-       << ",\n  \"size\": " << opt.size << ",\n  \"spread\": " << opt.spread
-       << ",\n  \"white\": " << RegionJson(whiteAt)
-       << ",\n  \"shapes\": {\"Circle\": " << RegionJson(disc);
-    // Like the disc, an icon's region is its box; the field's margin lies around it.
-    for (size_t i = 0; i < icons.size(); ++i) {
-        const Region& r = iconAt[i];
-        js << ",\n    \"" << icons[i].first << "\": "
-           << RegionJson(
-                  {r.x + opt.spread, r.y + opt.spread, r.w - 2 * opt.spread, r.h - 2 * opt.spread});
-    }
-    js << "},\n  \"fonts\": {";
-    for (size_t i = 0; i < faces.size(); ++i) {
-        const Face& f = faces[i];
-        js << (i ? "," : "") << "\n    \"" << f.style << "\": {\n      \"ascent\": " << f.ascent
-           << ", \"descent\": " << f.descent << ", \"lineGap\": " << f.lineGap
-           << ", \"em\": " << f.em << ",\n      \"glyphs\": [";
-        for (size_t k = 0; k < f.glyphs.size(); ++k) {
-            const Glyph& g = f.glyphs[k];
-            js << (k ? "," : "") << (k % 4 == 0 ? "\n        " : " ") << "[" << g.codepoint << ", "
-               << g.at.x << ", " << g.at.y << ", " << g.at.w << ", " << g.at.h << ", " << g.xoff
-               << ", " << g.yoff << ", " << g.advance << "]";
+    std::vector<unsigned char> stored = atlas;
+    AtlasFileFormat::Encode(stored.data(), packed.width, packed.height);
+    const std::string dir = opt.outDir + "/";
+    const std::vector<std::pair<std::string, std::string>> files{
+        {AtlasFileFormat::kTexelsFile, std::string(stored.begin(), stored.end())},
+        {AtlasFileFormat::kMetricsFile, binary},
+        {"ui_atlas.json", baked.Json()}};
+    for (const auto& [name, bytes] : files) {
+        std::ofstream out(dir + name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "fontbake: cannot write %s%s\n", dir.c_str(), name.c_str());
+            return 1;
         }
-        js << "],\n      \"kerning\": [";
-        for (size_t k = 0; k < f.kerning.size(); ++k) {
-            const Kern& kp = f.kerning[k];
-            js << (k ? "," : "") << (k % 6 == 0 ? "\n        " : " ") << "[" << kp.left << ", "
-               << kp.right << ", " << kp.adjust << "]";
-        }
-        js << "]\n    }";
     }
-    js << "\n  }\n}\n";
-    std::ofstream meta(base + ".json");
-    meta << js.str();
-    if (!meta) {
-        std::fprintf(stderr, "fontbake: cannot write %s.json\n", base.c_str());
+    if (!stbi_write_png((dir + "ui_atlas.png").c_str(), packed.width, packed.height, 1,
+                        atlas.data(), packed.width)) {
+        std::fprintf(stderr, "fontbake: cannot write %sui_atlas.png\n", dir.c_str());
         return 1;
     }
     return 0;

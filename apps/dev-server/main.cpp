@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
     }
 
     httplib::Server server;
+    // Answers go out at once: with Nagle's algorithm a reused connection waits for the
+    // browser's delayed acknowledgement before the body of each answer.
+    server.set_tcp_nodelay(true);
     GzipCache gzip;
     server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
         auto file = ResolveSitePath(root, req.path);

@@ -4,9 +4,11 @@
 // saves one frame and exits.
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -92,8 +94,12 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--quit-after")
             o.quitAfter = std::atof(v);
         else if (a == "--size") {
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16)
-                return false;
+            // WxH, read without scanf, which would weigh on the web build for nothing.
+            const char* end = v + std::strlen(v);
+            auto w = std::from_chars(v, end, o.width);
+            if (w.ec != std::errc() || w.ptr == end || *w.ptr != 'x') return false;
+            auto h = std::from_chars(w.ptr + 1, end, o.height);
+            if (h.ec != std::errc() || h.ptr != end || o.width < 16 || o.height < 16) return false;
         } else
             return false;
     }

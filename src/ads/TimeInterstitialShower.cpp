@@ -1,7 +1,7 @@
 // The interstitial interval on the unscaled clock, with its strict comparison.
 #include "ads/TimeInterstitialShower.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "ads/AdsManager.h"
 #include "base/Log.h"
@@ -35,9 +35,11 @@ void TimeInterstitialShower::CheckTimeAndShowInterstitial() {
     float elapsed = RealNow() - lastShown;
     if (!(interval < elapsed)) return;
     if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
-    std::ostringstream line;
-    line << "====Interval  " << (RealNow() - lastShown);
-    Log::Info(line.str());
+    // %g is what a stream prints a number as; a stream here would put iostreams in the web build.
+    char line[48];
+    std::snprintf(line, sizeof line, "====Interval  %g",
+                  static_cast<double>(RealNow() - lastShown));
+    Log::Info(line);
 }
 
 void TimeInterstitialShower::ResetTime() {

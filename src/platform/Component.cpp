@@ -51,12 +51,14 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 
 void RoutineEscaped() {
     std::string what = "an exception of unknown type";
+#if defined(__cpp_exceptions) // a build without exceptions stops at the throw instead
     try {
         if (auto e = std::current_exception()) std::rethrow_exception(e);
     } catch (const std::exception& e) {
         what = e.what();
     } catch (...) {
     }
+#endif
     Log::Error("A routine ended by an exception: " + what);
     std::abort();
 }

@@ -2,6 +2,8 @@
 // file, and a range wholly past it is answered 416.
 #include <gtest/gtest.h>
 
+#include "support/ServerSocket.h"
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -68,6 +70,8 @@ class DevServer {
         close(s);
         return answer;
     }
+    pid_t Pid() const { return pid; }
+
     int port = 0;
 
   private:
@@ -122,6 +126,25 @@ TEST(DevServerRanges, AreHeldToTheFileAndThosePastItAnswer416) {
     const std::string whole = server.Get("/seven.bin", "");
     EXPECT_EQ(whole.substr(whole.find("\r\n\r\n") + 4), "abcdefg");
     fs::remove_all(root);
+}
+
+// Each answer goes out at once, not after the browser's delayed acknowledgement of the last one
+// on a reused connection: Nagle's algorithm is off on the very socket the server accepted.
+TEST(DevServerRanges, AnswersWithNagleOff) {
+    const fs::path root =
+        fs::temp_directory_path() / ("gridglow-nodelay-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "index.html") << "<p>hi</p>";
+    DevServer server(root);
+    ASSERT_GT(server.port, 0) << "the server did not start";
+    int c = server_socket::ConnectAndAsk(server.port,
+                                         "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_GE(c, 0);
+    auto noDelay = server_socket::PeerNoDelay(server.Pid(), c);
+    close(c);
+    fs::remove_all(root);
+    if (!noDelay) GTEST_SKIP() << "this machine lets no test borrow a server's socket";
+    EXPECT_TRUE(*noDelay);
 }
 
 } // namespace

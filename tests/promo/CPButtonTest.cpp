@@ -171,6 +171,8 @@ class PromoPlatform : public PromoButton, public ::testing::WithParamInterface<P
 
 TEST_P(PromoPlatform, TheLinksOfThePlatformAreExaminedAndOpened) {
     // Entry 0 links only for iOS, entry 1 only for Android: each platform finds only its own.
+    // Seeded: nine draws miss the one linked entry of two once in 512 activations.
+    Random::Seed(21);
     Make(MakeList(2, {0}, {1}), GetParam().platform);
     EXPECT_EQ(cp->_isAndroid, GetParam().android);
     const int mine = GetParam().android ? 1 : 0;

@@ -1,6 +1,7 @@
 // The report-server program against real HTTP requests on loopback: what it stores, what it
 // refuses, and each way it can be told to misbehave.
 #include "RunningServer.h"
+#include "support/ServerSocket.h"
 
 namespace {
 const char* kForm = "cc=KR&platform=ios&package_name=com.gridglow.game"
@@ -105,3 +106,17 @@ TEST(ReportServer, DelaysAnswersWhenTold) {
     EXPECT_EQ(PostForm(s, kForm), 200); // a patient client gets it
 }
 } // namespace
+
+// Answers go out without waiting for the client's acknowledgement of the last one (Nagle's
+// algorithm off), on the very socket the server accepted.
+TEST(ReportServer, AnswersWithNagleOff) {
+    RunningServer s({});
+    ASSERT_GT(s.port, 0);
+    int c = server_socket::ConnectAndAsk(
+        s.port, "OPTIONS /events HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: http://127.0.0.1\r\n\r\n");
+    ASSERT_GE(c, 0);
+    auto noDelay = server_socket::PeerNoDelay(s.Pid(), c);
+    ::close(c);
+    if (!noDelay) GTEST_SKIP() << "this machine lets no test borrow a server's socket";
+    EXPECT_TRUE(*noDelay);
+}

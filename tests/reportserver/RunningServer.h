@@ -83,6 +83,8 @@ class RunningServer {
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
+    pid_t Pid() const { return pid; }
+
     int port = 0;
 
   private:

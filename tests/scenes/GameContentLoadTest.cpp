@@ -160,31 +160,31 @@ TEST_F(ContentRead, TheBackgroundLoadBringsTheInterfaceAtlasWithTheRest) {
     const FontAtlas& a = FontAtlas::Shared();
     EXPECT_TRUE(a.Loaded());
     EXPECT_EQ(a.pixels.size(), size_t(a.width) * a.height);
-    ASSERT_NE(a.Face("Book"), nullptr);
-    EXPECT_NE(a.Face("Book")->Find(U'A'), nullptr);
+    EXPECT_NE(a.Face("Book"), nullptr);
+    EXPECT_NE(a.Face("Bold"), nullptr);
     EXPECT_TRUE(a.shapes.count(Image::kCircle));
 }
 
 TEST_F(ContentRead, ABrokenAtlasFailsTheLoadWithItsReasonAndKeepsNothing) {
     struct Case {
         const char* name;
-        std::function<void(std::string& json, std::string& texels)> spoil;
+        std::function<void(std::string& metrics, std::string& texels)> spoil;
         const char* reason;
     };
     const Case cases[] = {
         {"texels cut short", [](std::string&, std::string& t) { t.resize(t.size() / 2); },
          "texels"},
         {"metrics cut short", [](std::string& j, std::string&) { j.resize(j.size() / 2); },
-         "ui_atlas.json"},
-        {"missing", [](std::string& j, std::string&) { j.clear(); }, "no ui_atlas.json"},
+         "ui_atlas.bin"},
+        {"missing", [](std::string& j, std::string&) { j.clear(); }, "no ui_atlas.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string json = ReadAll(FontAtlas::Directory() + "/ui_atlas.json");
+        std::string metrics = ReadAll(FontAtlas::Directory() + "/ui_atlas.bin");
         std::string texels = ReadAll(FontAtlas::Directory() + "/ui_atlas.r8");
-        c.spoil(json, texels);
+        c.spoil(metrics, texels);
         fs::remove_all(root + "/fonts");
-        if (!json.empty()) WriteAll(root + "/fonts/ui_atlas.json", json);
+        if (!metrics.empty()) WriteAll(root + "/fonts/ui_atlas.bin", metrics);
         WriteAll(root + "/fonts/ui_atlas.r8", texels);
         GameContentFiles files = FilesUnder(kAssets);
         files.fontDir = root + "/fonts";
@@ -209,7 +209,7 @@ TEST_F(ContentFetch, EveryNamedFileIsFetchedBeforeAnyIsRead) {
     // Every file the load names, the atlas' and the promotion list among them.
     for (const char* f :
          {"/stages.json", "/scenes/game.json", "/scenes/interface.json", "/settings/links.json",
-          "/fonts/ui_atlas.json", "/fonts/ui_atlas.r8", "/promo/VideoList.json"})
+          "/fonts/ui_atlas.bin", "/fonts/ui_atlas.r8", "/promo/VideoList.json"})
         EXPECT_NE(std::find(net.asked[0].begin(), net.asked[0].end(), root + f), net.asked[0].end())
             << f;
     for (int frame = 0; frame < 30; ++frame)

@@ -24,6 +24,7 @@
 #include "scenes/ScriptCommand.h"
 #include "stage/StageFile.h"
 #include "state/GameManager.h"
+#include "support/GlyphWatch.h"
 #include "ui/GameUI.h"
 
 namespace testing_support {
@@ -64,9 +65,16 @@ class GameFixture : public ::testing::Test {
     bool recordingInterface = true;
 
     std::unique_ptr<PointerScript> pointer;
+    // Every text the real interface showed during the test, in a weight whose glyphs it has.
+    std::shared_ptr<std::set<std::string>> missingGlyphs =
+        std::make_shared<std::set<std::string>>();
 
     void TearDown() override {
         pointer.reset();
+        std::string missing;
+        for (const std::string& m : *missingGlyphs)
+            missing += "\n  " + m;
+        EXPECT_TRUE(missingGlyphs->empty()) << "texts drawn without their glyphs:" << missing;
         app.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -97,6 +105,7 @@ class GameFixture : public ::testing::Test {
         prefsListener = 0; // it went with the old game's store
         app = std::make_unique<GameApp>(options);
         EXPECT_TRUE(app->Ok()) << app->Error();
+        if (!recordingInterface) GlyphWatch::Into(app->GetWorld()).missing = missingGlyphs;
         return *app;
     }
 

@@ -2,11 +2,14 @@
 // files, the glyphs the game's texts need, and its refusals of damaged files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "base/Log.h"
+#include "platform/ui/AtlasFileFormat.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextLayout.h"
 
@@ -137,19 +140,25 @@ TEST(BakedAtlas, HoldsBothFacesTheGameCharactersAndTheShapes) {
     const FontFace* bold = a.Face("Bold");
     ASSERT_TRUE(book && bold);
     EXPECT_EQ(a.Face("NoSuchStyle"), book) << "unknown styles fall back to Book";
-    for (char32_t c : std::u32string(U"Stage 0123456789/ !?.,'+\u00d7\u2192\u20ac\u2026\u201c")) {
-        EXPECT_NE(book->Find(c), nullptr) << static_cast<uint32_t>(c);
+    // Each weight holds what its texts use and little else: every glyph is download.
+    for (char32_t c : std::u32string(U"Stage 0123456789/+?\u2192"))
         EXPECT_NE(bold->Find(c), nullptr) << static_cast<uint32_t>(c);
-    }
-    EXPECT_GT(MeasureText(*bold, "Stage 12", 60, 0).x, MeasureText(*book, "Stage 12", 60, 0).x);
-    EXPECT_LT(book->Kerning(U'A', U'V'), 0) << "the pair kerning was baked";
+    for (char32_t c : std::u32string(U"No thanks?"))
+        EXPECT_NE(book->Find(c), nullptr) << static_cast<uint32_t>(c);
+    for (char32_t c : std::u32string(U"Q\u00d7\u20ac\u2026"))
+        EXPECT_EQ(bold->Find(c), nullptr) << static_cast<uint32_t>(c) << " is drawn by no text";
+    EXPECT_EQ(book->Find(U'S'), nullptr) << "no Book text has an S";
+    EXPECT_GT(MeasureText(*bold, "thanks", 60, 0).x, MeasureText(*book, "thanks", 60, 0).x);
+    EXPECT_LT(bold->Kerning(U'A', U'V'), 0) << "the pair kerning was baked";
 
     auto texel = [&](int x, int y) { return a.pixels[static_cast<size_t>(y) * a.width + x]; };
     EXPECT_EQ(texel(a.white.x + 1, a.white.y + 1), 255);
     const AtlasRegion& disc = a.shapes.at("Circle");
     EXPECT_GT(texel(disc.x + disc.w / 2, disc.y + disc.h / 2), 250) << "deep inside the disc";
     EXPECT_LT(texel(disc.x, disc.y), 100) << "the square's corner lies outside the disc";
-    EXPECT_NEAR(texel(disc.x + disc.w / 2, disc.y), 128, 12) << "the edge sits at the middle value";
+    // The top row's texel centres lie half a texel inside the edge, which sits at 128.
+    EXPECT_NEAR(texel(disc.x + disc.w / 2, disc.y), 128 + 64.0 / a.spread, 3)
+        << "the edge sits at the middle value";
     const GlyphInfo* o = bold->Find(U'O');
     EXPECT_LT(texel(o->region.x + o->region.w / 2, o->region.y + o->region.h / 2), 128)
         << "the counter of an O is outside the glyph";
@@ -178,42 +187,111 @@ TEST(BakedAtlas, HoldsTheInterfaceIconsAsSquareFieldsAndNoOtherGlyphsOfTheIconFo
     EXPECT_EQ(a.Face("Icon"), a.Face("Book")) << "the icon font is not a text face";
 }
 
-TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
-    std::string json;
-    {
-        std::ifstream in(FontAtlas::Directory() + "/ui_atlas.json");
-        json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+namespace {
+// Little-endian fields in the order of platform/ui/AtlasFileFormat.h.
+struct MetricsBytes {
+    std::string b;
+    MetricsBytes& U(uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return *this;
     }
-    ASSERT_FALSE(json.empty());
-    auto ok = FontAtlas::FromData(json, std::vector<uint8_t>(FontAtlas::Shared().pixels));
+    MetricsBytes& F(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        return U(bits, 4);
+    }
+    MetricsBytes& Text(const std::string& s) {
+        U(static_cast<uint32_t>(s.size()), 1);
+        b += s;
+        return *this;
+    }
+    MetricsBytes& Region(int x, int y, int w, int h) { return U(x, 2).U(y, 2).U(w, 2).U(h, 2); }
+};
+
+std::string AtlasFile(const char* name) {
+    std::ifstream in(FontAtlas::Directory() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A 2 x 2 atlas with a one-glyph Book face; the fields a case damages are parameters.
+std::string SmallMetrics(int version, int whiteX, int glyphW, int fonts, int kernRight,
+                         bool trailing = false) {
+    MetricsBytes m;
+    m.b = "GGAT";
+    m.U(version, 2).U(2, 2).U(2, 2).U(40, 2).U(6, 2).Region(whiteX, 0, 1, 1);
+    m.U(1, 2).Text("Circle").Region(0, 0, 2, 2);
+    m.U(fonts, 1);
+    if (fonts) {
+        m.Text("Book").F(30).F(-8).F(0).F(34);
+        m.U(1, 2).U('A', 4).Region(0, 0, glyphW, 1).U(0, 2).U(static_cast<uint16_t>(-20), 2).F(10);
+        m.U(1, 2).U(0, 2).U(kernRight, 2).F(-1.5f);
+    }
+    if (trailing) m.U(0, 1);
+    return m.b;
+}
+} // namespace
+
+TEST(BakedAtlas, TexelsAreStoredAsTheirDifferenceFromAPredictionAndComeBackExactly) {
+    // Edges, clamped predictions (above 255 and below 0) and wrap-around differences.
+    const std::vector<uint8_t> texels{0, 255, 255, 10, 255, 0, 200, 3, 255, 255, 0, 128};
+    std::vector<uint8_t> t = texels;
+    AtlasFileFormat::Encode(t.data(), 4, 3);
+    EXPECT_EQ(t, (std::vector<uint8_t>{0, 255, 0, 11, 255, 1, 200, 3, 0, 255, 1, 128}));
+    AtlasFileFormat::Decode(t.data(), 4, 3);
+    EXPECT_EQ(t, texels);
+
+    // The shipped file holds the differences of what the game draws with.
+    std::vector<uint8_t> pixels = FontAtlas::Shared().pixels;
+    const FontAtlas& a = FontAtlas::Shared();
+    AtlasFileFormat::Encode(pixels.data(), a.width, a.height);
+    const std::string stored = AtlasFile("ui_atlas.r8");
+    EXPECT_EQ(std::string(pixels.begin(), pixels.end()), stored);
+    EXPECT_NE(stored, std::string(a.pixels.begin(), a.pixels.end()));
+}
+
+TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
+    auto small = FontAtlas::FromData(SmallMetrics(1, 0, 1, 1, 0), std::vector<uint8_t>(4));
+    ASSERT_TRUE(small) << small.Error();
+    const FontFace* book = small->Face("Book");
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->Find(U'A'), nullptr);
+    EXPECT_EQ(book->Find(U'A')->yoff, -20) << "offsets are signed";
+    EXPECT_FLOAT_EQ(book->Kerning(U'A', U'A'), -1.5f);
+    EXPECT_EQ(small->shapes.at("Circle").w, 2);
+
+    const std::string real = AtlasFile("ui_atlas.bin");
+    const std::string stored = AtlasFile("ui_atlas.r8");
+    ASSERT_FALSE(real.empty());
+    const std::vector<uint8_t> texels(stored.begin(), stored.end());
+    auto ok = FontAtlas::FromData(real, texels);
     ASSERT_TRUE(ok) << ok.Error();
     EXPECT_TRUE(ok->Loaded());
+    EXPECT_EQ(ok->pixels, FontAtlas::Shared().pixels);
 
     struct Case {
         const char* name;
-        std::string json;
+        std::string metrics;
         size_t texels;
         const char* says;
     } cases[] = {
-        {"short_texels", json, 10, "texels, not"},
-        {"not_json", "{", ok->pixels.size(), "not a JSON text"},
-        {"no_fonts", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
-                         "white": {"x": 0, "y": 0, "w": 1, "h": 1}})",
-         4, "missing field \"fonts\""},
-        {"white_outside", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
-                              "white": {"x": 1, "y": 0, "w": 2, "h": 1}, "fonts": {}})",
-         4, "white: lies outside the atlas"},
-        {"glyph_outside", R"({"width": 2, "height": 2, "size": 40, "spread": 6,
-           "white": {"x": 0, "y": 0, "w": 1, "h": 1},
-           "fonts": {"Book": {"ascent": 30, "descent": -8, "lineGap": 0, "em": 34,
-                              "glyphs": [[65, 1, 1, 5, 5, 0, 0, 10]]}}})",
-         4, "fonts.Book.glyphs[0]: lies outside the atlas"},
+        {"short_texels", real, 10, "texels, not"},
+        {"not_metrics", "{\"width\": 2}", texels.size(), "not an atlas metrics file"},
+        {"cut_short", real.substr(0, real.size() / 2), texels.size(), "the file ends early"},
+        {"new_version", SmallMetrics(2, 0, 1, 1, 0), 4, "version 2, not 1"},
+        {"no_fonts", SmallMetrics(1, 0, 1, 0, 0), 4, "fonts: expected at least one font"},
+        {"white_outside", SmallMetrics(1, 2, 1, 1, 0), 4, "white: lies outside the atlas"},
+        {"glyph_outside", SmallMetrics(1, 0, 5, 1, 0), 4,
+         "fonts.Book.glyphs[0]: lies outside the atlas"},
+        {"kerning_of_no_glyph", SmallMetrics(1, 0, 1, 1, 1), 4,
+         "fonts.Book.kerning[0]: names no glyph"},
+        {"trailing_bytes", SmallMetrics(1, 0, 1, 1, 0, true), 4, "bytes follow the last font"},
     };
     for (const Case& c : cases) {
-        auto a = FontAtlas::FromData(c.json, std::vector<uint8_t>(c.texels));
+        auto a = FontAtlas::FromData(c.metrics, std::vector<uint8_t>(c.texels));
         EXPECT_FALSE(a) << c.name;
         EXPECT_NE(a.Error().find(c.says), std::string::npos) << c.name << ": " << a.Error();
     }
     auto missing = FontAtlas::FromDirectory("/nonexistent-fonts");
-    EXPECT_EQ(missing.Error(), "no ui_atlas.json and ui_atlas.r8 in /nonexistent-fonts");
+    EXPECT_EQ(missing.Error(), "no ui_atlas.bin and ui_atlas.r8 in /nonexistent-fonts");
 }

@@ -1,25 +1,32 @@
-// Figures of the web build: download size (raw and gzip), navigation to the first drawn frame
-// in headless Chromium on loopback, and the wasm heap once stage 1 is built. Prints, never fails
-// on a figure; goals are shown beside each one.
+// Figures of the web build: download size (raw and gzip), navigation to the first drawn frame and
+// to the game scene's data being in, side by side with the bench's own triangle page (a GLFW
+// WebGL2 context and one triangle: the floor of a WebGL page here), loaded interleaved in one
+// headless Chromium on loopback, also under 4 x CPU throttling; and the wasm heap once stage 1 is
+// built. Prints each figure with its ratio or budget; never fails on a figure.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { SITE, launchBrowser, newPhoneContext, openGame, startServer, frames } from './harness.mjs';
 
-const RUNS = Number(process.env.GRIDGLOW_BENCH_RUNS || 7);
+const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const BENCH_SITE = process.env.GRIDGLOW_WEB_BENCH_SITE || path.join(ROOT, 'build/web-bench');
+const RUNS = Number(process.env.GRIDGLOW_BENCH_RUNS || 9);
+const SLOW_RUNS = Number(process.env.GRIDGLOW_BENCH_SLOW_RUNS || 3);
+const THROTTLE = 4;
+const FADE_MS = 3000; // the splash's fade: the game scene takes over when it ends
 const KB = 1024;
 
-function kb(n) {
-  return (n / KB).toFixed(1) + ' KB';
-}
-
+const kb = (n) => (n / KB).toFixed(1) + ' KB';
+const ms = (v) => v.toFixed(1) + ' ms';
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
-  return s[Math.floor(s.length / 2)];
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
+const spread = (xs) => `median ${ms(median(xs))} (${ms(Math.min(...xs))} - ${ms(Math.max(...xs))})`;
 
 // What a first visit downloads before the first frame.
-const initial = ['index.html', 'gridglow.js', 'gridglow.wasm', 'gridglow.data'];
+const initial = ['index.html', 'gridglow.js', 'gridglow.wasm', 'gridglow.data'].filter(
+  (f) => fs.existsSync(path.join(SITE, f)));
 console.log('web build size (' + SITE + ')');
 let raw = 0, gz = 0, br = 0;
 const brotli = (bytes) => zlib.brotliCompressSync(bytes, {
@@ -34,7 +41,7 @@ for (const f of initial) {
   console.log(`  ${f.padEnd(16)} ${String(bytes.length).padStart(9)} B raw ` +
               `${String(g).padStart(9)} B gzip ${String(b).padStart(9)} B brotli`);
 }
-console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 350 KB gzip), ${kb(br)} brotli`);
+console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 300 KB gzip), ${kb(br)} brotli`);
 // What the game scene fetches while the splash shows (the site's data folder).
 const content = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
   .filter((f) => f.startsWith('data/'));
@@ -48,65 +55,119 @@ for (const f of content) {
 console.log(`  fetched during the splash: ${content.length} files, ${kb(craw)} raw, ${kb(cgz)} gzip, ` +
             `${kb(cbr)} brotli`);
 
-const server = await startServer();
-const browser = await launchBrowser();
-try {
-  const firstFrame = [], ready = [], gameReady = [], splashGap = [];
-  let heap = null;
-  for (let i = 0; i < RUNS; ++i) {
-    // A fresh context each time: a first visit, nothing cached, no service worker yet.
-    const context = await newPhoneContext(browser);
-    // Every animation frame's time, for the longest wait between two while the splash shows.
-    await context.addInitScript(() => {
-      window.benchFrames = [];
-      const step = (t) => { window.benchFrames.push(t); requestAnimationFrame(step); };
-      requestAnimationFrame(step);
-    });
-    const page = await openGame(context, server.url);
-    splashGap.push(await page.evaluate(() => {
-      const from = performance.getEntriesByName('gridglow-first-frame')[0].startTime;
-      const to = performance.getEntriesByName('gridglow-game-ready')[0].startTime;
-      // From the frame that drew the first picture (it starts before its own mark).
-      const first = Math.max(0, window.benchFrames.findLastIndex((v) => v <= from));
-      const t = window.benchFrames.slice(first).filter((v) => v <= to + 20);
-      return Math.max(0, ...t.slice(1).map((v, k) => v - t[k]));
-    }));
-    const [r, f] = await page.evaluate(() => ['gridglow-runtime-ready', 'gridglow-first-frame']
-      .map((m) => performance.getEntriesByName(m)[0].startTime));
-    ready.push(r);
-    firstFrame.push(f);
-    gameReady.push(await page.evaluate(() => performance.getEntriesByName('gridglow-game-ready')[0].startTime));
-    if (i === 0) {
-      await frames(page, 30);
-      heap = await page.evaluate(() => ({
-        inUse: Module._gridglow_heap_in_use(),
-        top: Module._gridglow_heap_top(),
-        memory: Module._gridglow_heap_size(),
-      }));
+// The pages measured: the triangle, the game as built, and the game with a 1,000-stage list where
+// the build made that variant.
+const pages = [
+  { name: 'triangle', root: path.join(BENCH_SITE, 'triangle'), program: 'triangle.wasm' },
+  { name: 'game', root: SITE, program: 'gridglow.wasm', game: true },
+  { name: 'game, 1000 stages', root: path.join(BENCH_SITE, 'stages-1000'), program: 'gridglow.wasm', game: true },
+  // Other builds of the game to set beside this one (a change's before and after), as
+  // GRIDGLOW_BENCH_ALSO="name=site-folder,name=site-folder".
+  ...(process.env.GRIDGLOW_BENCH_ALSO || '').split(',').filter(Boolean).map((item) => {
+    const [name, root] = item.split('=');
+    return { name, root: path.resolve(root), program: 'gridglow.wasm', game: true };
+  }),
+].filter((p) => fs.existsSync(path.join(p.root, p.program)));
+if (!pages.some((p) => p.name === 'triangle')) {
+  console.log('first frame: skipped (no triangle page in ' + BENCH_SITE + '; the web preset builds it)');
+  process.exit(0);
+}
+
+const MARKS = ['gridglow-runtime-ready', 'gridglow-main', 'gridglow-context', 'gridglow-loop',
+  'gridglow-first-frame', 'gridglow-game-ready'];
+
+// One first visit (a fresh context: nothing cached, no service worker yet): the page's marks.
+async function load(browser, p, throttle = 1) {
+  const context = await newPhoneContext(browser);
+  try {
+    const page = await context.newPage();
+    if (throttle > 1) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
     }
+    await page.goto(p.server.url);
+    const last = p.game ? 'gridglow-game-ready' : 'gridglow-first-frame';
+    await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, last,
+      { timeout: 60000 });
+    if (p.game) await page.waitForFunction(() => performance.getEntriesByName('gridglow-first-frame').length > 0);
+    return await page.evaluate((names) => Object.fromEntries(names.map((n) => {
+      const e = performance.getEntriesByName(n)[0];
+      return [n, e ? e.startTime : NaN];
+    })), MARKS);
+  } finally {
     await context.close();
   }
-  const ms = (v) => v.toFixed(1) + ' ms';
-  // The first load of a fresh browser also waits for its GPU process to start.
-  const fresh = firstFrame.shift();
-  ready.shift();
-  gameReady.shift();
-  splashGap.shift();
-  console.log('first drawn frame after navigation (first visits, loopback, headless SwiftShader)');
-  console.log(`  fresh browser: ${ms(fresh)}`);
-  console.log(`  running browser, ${firstFrame.length} loads: median ${ms(median(firstFrame))}, ` +
-              `min ${ms(Math.min(...firstFrame))}, max ${ms(Math.max(...firstFrame))} (goal <= 150 ms)`);
-  console.log(`  of which: program and data loaded and compiled at ${ms(median(ready))}, then ` +
-              `${ms(median(firstFrame.map((v, k) => v - ready[k])))} of start-up and first frame`);
-  console.log(`  the splash is that first frame; the game scene's data is in at ` +
-              `${ms(median(gameReady))} (median), ${ms(median(gameReady.map((v, k) => v - firstFrame[k])))} ` +
-              'after it: well inside the 3 s fade');
-  console.log(`  longest wait between two frames while the splash shows: median ${ms(median(splashGap))}, ` +
-              `max ${ms(Math.max(...splashGap))} (the data's parse runs between two frames)`);
+}
+
+// Every page once per round, the order turning each round, so that a drift of the machine
+// weighs on all of them alike; the first round warms up the browser's GPU process and is dropped.
+async function rounds(browser, count, throttle) {
+  const got = new Map(pages.map((p) => [p.name, []]));
+  for (let r = 0; r <= count; ++r) {
+    for (let k = 0; k < pages.length; ++k) {
+      const p = pages[(r + k) % pages.length];
+      const marks = await load(browser, p, throttle);
+      if (r > 0) got.get(p.name).push(marks);
+    }
+  }
+  return got;
+}
+const of = (runs, mark) => runs.map((m) => m[mark]);
+// The median of each round's figure over the triangle's first frame in the same round: the
+// machine's drift (other work on it) cancels out of a ratio better than out of two medians.
+const paired = (xs, tris) => (median(xs.map((x, r) => x / tris[r]))).toFixed(2) + ' x';
+
+for (const p of pages) p.server = await startServer({ root: p.root, program: p.program });
+const browser = await launchBrowser();
+try {
+  const fast = await rounds(browser, RUNS, 1);
+  const tris = of(fast.get('triangle'), 'gridglow-first-frame');
+  console.log(`first drawn frame after navigation (${RUNS} interleaved first visits each, loopback, ` +
+              'headless SwiftShader)');
+  console.log(`  triangle page: ${spread(tris)}`);
+  for (const p of pages.filter((q) => q.game)) {
+    const runs = fast.get(p.name);
+    const first = of(runs, 'gridglow-first-frame');
+    const ready = of(runs, 'gridglow-game-ready');
+    console.log(`  ${p.name}: ${spread(first)} = ${paired(first, tris)} the triangle's ` +
+                '(goal <= 1.3 x)');
+    const step = (a, b) => ms(median(runs.map((m) => m[b] - m[a])));
+    console.log(`    program and data in at ${ms(median(of(runs, 'gridglow-runtime-ready')))}; then main ` +
+                `to context ${step('gridglow-main', 'gridglow-context')}, context to loop ` +
+                `${step('gridglow-context', 'gridglow-loop')}, loop to first frame ` +
+                `${step('gridglow-loop', 'gridglow-first-frame')}`);
+    console.log(`    game scene ready (activation held): ${spread(ready)} = ` +
+                `${paired(ready, tris)} the triangle's first frame (goal <= 2.5 x)`);
+  }
+
+  const slow = await rounds(browser, SLOW_RUNS, THROTTLE);
+  console.log(`under ${THROTTLE} x CPU throttling (${SLOW_RUNS} interleaved first visits each)`);
+  const slowTri = of(slow.get('triangle'), 'gridglow-first-frame');
+  console.log(`  triangle page: first frame ${spread(slowTri)}`);
+  for (const p of pages.filter((q) => q.game)) {
+    const runs = slow.get(p.name);
+    const first = of(runs, 'gridglow-first-frame');
+    const after = runs.map((m) => m['gridglow-game-ready'] - m['gridglow-first-frame']);
+    console.log(`  ${p.name}: first frame ${spread(first)} = ${paired(first, slowTri)} ` +
+                `the triangle's; game scene ready ${ms(median(after))} after it, latest ` +
+                `${ms(Math.max(...after))} (budget: before the splash's fade ends, ${FADE_MS} ms ` +
+                `after the first frame: ${Math.max(...after) < FADE_MS ? 'within' : 'OVER'})`);
+  }
+
+  // The heap once stage 1 is built, in the shipped game.
+  const context = await newPhoneContext(browser);
+  const page = await openGame(context, pages.find((p) => p.name === 'game').server.url);
+  await frames(page, 30);
+  const heap = await page.evaluate(() => ({
+    inUse: Module._gridglow_heap_in_use(),
+    top: Module._gridglow_heap_top(),
+    memory: Module._gridglow_heap_size(),
+  }));
+  await context.close();
   console.log('wasm heap with stage 1 built');
   console.log(`  malloc in use ${kb(heap.inUse)}; static data + stack + heap ${kb(heap.top)}; ` +
               `wasm memory ${kb(heap.memory)} (goal <= 32 MB)`);
 } finally {
   await browser.close();
-  await server.stop();
+  for (const p of pages) await p.server?.stop();
 }

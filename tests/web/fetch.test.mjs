@@ -44,7 +44,7 @@ test('slow data answers: the splash animates on and the lobby comes once every f
   const ready = await mark(page, 'gridglow-game-ready');
   assert.ok(ready - firstFrame > 3000, `the data was in ${ready - firstFrame} ms after the first frame`);
   for (const f of ['stages.bin', 'scenes/game.bin', 'scenes/interface.bin', 'settings/links.bin',
-                   'fonts/ui_atlas.json', 'fonts/ui_atlas.r8', 'promo/VideoList.bin']) {
+                   'fonts/ui_atlas.bin', 'fonts/ui_atlas.r8', 'promo/VideoList.bin']) {
     assert.ok(answered.includes('/data/' + f), `${f} was fetched`);
   }
   assert.deepEqual(page.problems, []);

@@ -25,9 +25,10 @@ function requireFile(file, hint) {
   if (!fs.existsSync(file)) throw new Error(`${file} is missing: ${hint}`);
 }
 
-// Starts the dev server on the site folder `root`; resolves to { url, stop }.
-export async function startServer({ root = SITE } = {}) {
-  requireFile(path.join(root, 'gridglow.wasm'), 'build the web preset (make test does)');
+// Starts the dev server on the site folder `root` (the game's unless told, `program` naming the
+// wasm file it must hold); resolves to { url, stop }.
+export async function startServer({ root = SITE, program = 'gridglow.wasm' } = {}) {
+  requireFile(path.join(root, program), 'build the web preset (make test does)');
   requireFile(SERVER, 'build the native preset (make test does)');
   const child = spawn(SERVER, ['--root', root, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';

@@ -61,22 +61,26 @@ test('the board of stage 1 is drawn at the cells\' screen positions', async () =
   let s = await startPlay(page, true);
   // The swipe hint's hand presses on the runner, then slides away: read the picture while it
   // is away from the power cell.
+  // Away from the power cell it may lie over a plain cell: the one or two it covers while the
+  // picture is read (where it is just before and just after) are left out of the floor check.
   const power = s.cells.find((c) => c.kind === 'POWER').px;
   let canvas = null;
-  const hands = []; // where the hand was just before and just after the picture
+  const handAt = [];
   for (let tries = 0; tries < 60 && !canvas; ++tries) {
     const hand = (await snapshot(page)).interface.hint?.hand;
     if (!hand || Math.hypot(hand[0] - power[0], hand[1] - power[1]) > 150) {
       canvas = await readCanvas(page);
-      hands.push(hand, (await snapshot(page)).interface.hint?.hand);
-    } else await frames(page, 3);
+      const after = (await snapshot(page)).interface.hint?.hand;
+      handAt.push(...[hand, after].filter(Boolean));
+    } else {
+      await frames(page, 3);
+    }
   }
-  // On its way the hand passes over the cells beside the runner: a cell it may cover in the
-  // picture is not read.
-  const underHand = (px) => hands.some((h) => h && Math.hypot(h[0] - px[0], h[1] - px[1]) < 100) ||
-    (hands[0] && hands[1] && Math.abs(px[1] - hands[0][1]) < 100 &&
-     (px[0] - hands[0][0]) * (px[0] - hands[1][0]) < 0);
   assert.ok(canvas, 'the hint\'s hand left the power cell at some moment');
+  // The hand is smaller than a cell: it covers a cell's centre only from within about half a cell.
+  const step = Math.hypot(...[0, 1].map((i) => cellAt(s, 1, 0).px[i] - cellAt(s, 0, 0).px[i]));
+  const underHand = (px) => handAt.some((h) => Math.hypot(h[0] - px[0], h[1] - px[1]) < 0.6 * step);
+  let covered = 0;
   s = await snapshot(page);
   assert.equal(s.currentStageNum, 1);
   const [cols, rows] = s.mapSize;
@@ -89,8 +93,9 @@ test('the board of stage 1 is drawn at the cells\' screen positions', async () =
     const where = `cell ${cell.cell} (${cell.kind}) at ${cell.px.map(Math.round)}: ${px}`;
     assert.ok(cell.px[0] > 0 && cell.px[0] < canvas.width && cell.px[1] > 0 &&
               cell.px[1] < canvas.height, where + ' is on screen');
-    if (cell.kind === 'DEFAULT') {
-      if (underHand(cell.px)) continue;
+    if (cell.kind === 'DEFAULT' && underHand(cell.px)) {
+      ++covered;
+    } else if (cell.kind === 'DEFAULT') {
       assert.ok(colorDistance(px, FLOOR) <= 16, where + ' shows the floor colour');
     } else if (cell.kind === 'POWER') {
       assert.ok(glowsAs(px, colour), where + ` shows its runner in ${colour}`);
@@ -98,6 +103,7 @@ test('the board of stage 1 is drawn at the cells\' screen positions', async () =
       assert.ok(colorDistance(px, FLOOR) > 40, where + ' shows its model, not bare floor');
     }
   }
+  assert.ok(covered <= 2, `${covered} plain cells lay under the hint's hand`);
   // One cell beyond the first and last column the background shows: the board ends there.
   for (let y = 0; y < rows; ++y) {
     const first = cellAt(s, 0, y).px, last = cellAt(s, cols - 1, y).px;

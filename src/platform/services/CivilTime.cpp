@@ -90,12 +90,26 @@ bool CivilTime::IsKnownZone(const std::string& zone) {
         std::filesystem::path(dir && *dir ? dir : "/usr/share/zoneinfo") / zone, ec);
 }
 
+namespace {
+// The n characters of s from `at` as a number; false unless each is a digit. (No scanf: it
+// would bring the whole formatted-input machinery into the web build for this one read.)
+bool Digits(const std::string& s, size_t at, size_t n, int& out) {
+    out = 0;
+    for (size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+} // namespace
+
 bool CivilTime::ParseDateTime(const std::string& text, int64_t& ticks) {
     Fields f;
-    char tail = 0;
     if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &f.year, &f.month, &f.day, &f.hour,
-                    &f.minute, &f.second, &tail) != 6)
+        text[13] != ':' || text[16] != ':' || !Digits(text, 0, 4, f.year) ||
+        !Digits(text, 5, 2, f.month) || !Digits(text, 8, 2, f.day) ||
+        !Digits(text, 11, 2, f.hour) || !Digits(text, 14, 2, f.minute) ||
+        !Digits(text, 17, 2, f.second))
         return false;
     if (f.year < 1 || f.month < 1 || f.month > 12 || f.day < 1 || f.hour > 23 || f.minute > 59 ||
         f.second > 59 || f.hour < 0 || f.minute < 0 || f.second < 0)

@@ -1,12 +1,12 @@
 // Loading the baked atlas and looking glyphs up.
 #include "platform/ui/Font.h"
 
-#include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
+#include "platform/ui/AtlasFileFormat.h"
 #include "platform/ui/ShapeAtlas.h"
 
-#include <iterator>
+#include <cstring>
 #include <optional>
 
 #ifndef GRIDGLOW_FONT_DIR
@@ -35,134 +35,151 @@ const FontFace* FontAtlas::Face(std::string_view style) const {
 }
 
 namespace {
-std::optional<AtlasRegion> ReadRegion(JsonField j, int w, int h) {
-    if (!j.ExpectObject("expected {\"x\", \"y\", \"w\", \"h\"}")) return std::nullopt;
-    auto x = j.Required("x").Int(), y = j.Required("y").Int();
-    auto rw = j.Required("w").Int(), rh = j.Required("h").Int();
-    if (!x || !y || !rw || !rh) return std::nullopt;
-    AtlasRegion r{*x, *y, *rw, *rh};
-    if (r.x < 0 || r.y < 0 || r.w < 0 || r.h < 0 || r.x + r.w > w || r.y + r.h > h) {
-        j.Fail("lies outside the atlas");
-        return std::nullopt;
-    }
-    return r;
-}
+// Walks the binary metrics (platform/ui/AtlasFileFormat.h); the first fault stops it and says
+// where it was found.
+class MetricsReader {
+  public:
+    explicit MetricsReader(std::string_view bytes) : bytes(bytes) {}
 
-bool ReadGlyph(JsonField g, FontFace& face, int w, int h) {
-    const char* shape = "expected [code, x, y, w, h, xoff, yoff, advance]";
-    if (!g.ExpectArray(shape)) return false;
-    if (g.Size() != 8) return g.Fail(shape);
-    int32_t n[5];
-    for (size_t i = 0; i < 5; ++i) {
-        auto v = g[i].Int();
-        if (!v) return false;
-        n[i] = *v;
+    std::string error;
+    bool Ok() const { return error.empty(); }
+    bool AtEnd() const { return at == bytes.size(); }
+    bool Fail(const std::string& where, const std::string& what) {
+        if (error.empty()) error = where + ": " + what;
+        return false;
     }
-    float f[3];
-    for (size_t i = 0; i < 3; ++i) {
-        auto v = g[5 + i].Number();
-        if (!v) return false;
-        f[i] = *v;
-    }
-    GlyphInfo info;
-    info.region = {n[1], n[2], n[3], n[4]};
-    if (n[0] < 0 || info.region.x < 0 || info.region.y < 0 || info.region.x + info.region.w > w ||
-        info.region.y + info.region.h > h)
-        return g.Fail("lies outside the atlas");
-    info.xoff = f[0];
-    info.yoff = f[1];
-    info.advance = f[2];
-    face.AddGlyph(static_cast<char32_t>(n[0]), info);
-    return true;
-}
 
-bool ReadFace(JsonField j, FontFace& face, int w, int h) {
-    if (!j.ExpectObject("expected a font entry")) return false;
-    float* metrics[] = {&face.ascent, &face.descent, &face.lineGap, &face.em};
-    const char* names[] = {"ascent", "descent", "lineGap", "em"};
-    for (size_t i = 0; i < 4; ++i) {
-        auto v = j.Required(names[i]).Number();
-        if (!v) return false;
-        *metrics[i] = *v;
+    uint32_t Unsigned(size_t n, const char* where) {
+        if (!Ok()) return 0;
+        if (bytes.size() - at < n) {
+            Fail(where, "the file ends early");
+            return 0;
+        }
+        uint32_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        at += n;
+        return v;
     }
-    if (face.em <= 0) return j["em"].Fail("expected a positive number");
-    JsonField glyphs = j.Required("glyphs");
-    if (!glyphs.ExpectArray()) return false;
-    for (size_t i = 0; i < glyphs.Size(); ++i)
-        if (!ReadGlyph(glyphs[i], face, w, h)) return false;
-    JsonField kerning = j["kerning"];
-    if (!kerning.Present()) return true;
-    if (!kerning.ExpectArray()) return false;
-    for (size_t i = 0; i < kerning.Size(); ++i) {
-        JsonField k = kerning[i];
-        if (!k.ExpectArray("expected [left, right, amount]")) return false;
-        if (k.Size() != 3) return k.Fail("expected [left, right, amount]");
-        auto left = k[0].Int(), right = k[1].Int();
-        auto amount = k[2].Number();
-        if (!left || !right || !amount) return false;
-        face.AddKerning(static_cast<char32_t>(*left), static_cast<char32_t>(*right), *amount);
+    uint16_t U16(const char* where) { return static_cast<uint16_t>(Unsigned(2, where)); }
+    int16_t I16(const char* where) { return static_cast<int16_t>(Unsigned(2, where)); }
+    float F32(const char* where) {
+        uint32_t bits = Unsigned(4, where);
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
     }
-    return true;
-}
+    std::string Text(const char* where) {
+        size_t n = Unsigned(1, where);
+        if (!Ok() || bytes.size() - at < n) {
+            Fail(where, "the file ends early");
+            return {};
+        }
+        std::string s(bytes.substr(at, n));
+        at += n;
+        return s;
+    }
+    // A region that lies wholly inside the w x h atlas.
+    AtlasRegion Region(const std::string& where, int w, int h) {
+        AtlasRegion r;
+        r.x = U16("region");
+        r.y = U16("region");
+        r.w = U16("region");
+        r.h = U16("region");
+        if (Ok() && (r.x + r.w > w || r.y + r.h > h)) Fail(where, "lies outside the atlas");
+        return r;
+    }
 
-std::optional<int32_t> Positive(JsonField f) {
-    auto v = f.Int();
-    if (v && *v <= 0) {
-        f.Fail("expected a positive integer");
-        return std::nullopt;
+  private:
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+bool ReadFace(MetricsReader& in, FontFace& face, int w, int h) {
+    const std::string where = "fonts." + face.style;
+    for (float* m : {&face.ascent, &face.descent, &face.lineGap, &face.em})
+        *m = in.F32("metrics");
+    if (in.Ok() && !(face.em > 0)) return in.Fail(where + ".em", "expected a positive number");
+    const size_t glyphs = in.U16("glyph count");
+    std::vector<char32_t> codes;
+    codes.reserve(glyphs);
+    for (size_t i = 0; i < glyphs && in.Ok(); ++i) {
+        const std::string at = where + ".glyphs[" + std::to_string(i) + "]";
+        char32_t cp = in.Unsigned(4, "glyph");
+        GlyphInfo g;
+        g.region = in.Region(at, w, h);
+        g.xoff = in.I16("glyph");
+        g.yoff = in.I16("glyph");
+        g.advance = in.F32("glyph");
+        if (in.Ok() && cp > 0x10FFFF) return in.Fail(at, "is not a code point");
+        face.AddGlyph(cp, g);
+        codes.push_back(cp);
     }
-    return v;
+    const size_t pairs = in.U16("kerning count");
+    for (size_t i = 0; i < pairs && in.Ok(); ++i) {
+        size_t left = in.U16("kerning"), right = in.U16("kerning");
+        float adjust = in.F32("kerning");
+        if (in.Ok() && (left >= codes.size() || right >= codes.size()))
+            return in.Fail(where + ".kerning[" + std::to_string(i) + "]", "names no glyph");
+        if (in.Ok()) face.AddKerning(codes[left], codes[right], adjust);
+    }
+    return in.Ok();
 }
 } // namespace
 
-Result<FontAtlas> FontAtlas::FromData(std::string_view text, std::vector<uint8_t> texels) {
-    auto doc = ParseJson(text);
-    if (!doc) return Failure(doc.Error());
-    JsonReader reader(doc.Value());
-    JsonField j = reader.Root();
-    if (!j.ExpectObject()) return Failure(reader.Error());
-    auto w = Positive(j.Required("width")), h = Positive(j.Required("height"));
-    auto size = Positive(j.Required("size")), spread = Positive(j.Required("spread"));
-    if (!w || !h || !size || !spread) return Failure(reader.Error());
-    if (texels.size() != static_cast<size_t>(*w) * static_cast<size_t>(*h))
-        return Failure("the atlas has " + std::to_string(texels.size()) + " texels, not " +
-                       std::to_string(*w) + " x " + std::to_string(*h));
+Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint8_t> texels) {
+    MetricsReader in(metrics);
+    if (metrics.substr(0, 4) != std::string_view(AtlasFileFormat::kMagic, 4))
+        return Failure("not an atlas metrics file");
+    in.Unsigned(4, "magic");
+    if (uint16_t v = in.U16("version"); in.Ok() && v != AtlasFileFormat::kVersion)
+        return Failure("version " + std::to_string(v) + ", not " +
+                       std::to_string(AtlasFileFormat::kVersion));
     FontAtlas a;
-    a.width = *w;
-    a.height = *h;
-    a.spread = *spread;
-    if (auto white = ReadRegion(j.Required("white"), *w, *h)) {
-        a.white = *white;
-        if (a.white.Empty()) j["white"].Fail("expected a region that is not empty");
+    a.width = in.U16("width");
+    a.height = in.U16("height");
+    const int size = in.U16("size");
+    a.spread = in.U16("spread");
+    if (in.Ok() && (a.width == 0 || a.height == 0 || size == 0 || a.spread == 0))
+        return Failure("the atlas's width, height, size and spread must be positive");
+    if (in.Ok() && texels.size() != static_cast<size_t>(a.width) * static_cast<size_t>(a.height))
+        return Failure("the atlas has " + std::to_string(texels.size()) + " texels, not " +
+                       std::to_string(a.width) + " x " + std::to_string(a.height));
+    a.white = in.Region("white", a.width, a.height);
+    if (in.Ok() && a.white.Empty()) in.Fail("white", "expected a region that is not empty");
+    const size_t shapes = in.U16("shape count");
+    for (size_t i = 0; i < shapes && in.Ok(); ++i) {
+        std::string name = in.Text("shape");
+        AtlasRegion r = in.Region("shapes." + name, a.width, a.height);
+        a.shapes[name] = r;
     }
-    if (JsonField shapes = j["shapes"]; shapes.Present() && shapes.ExpectObject())
-        for (const std::string& name : shapes.Keys())
-            if (auto region = ReadRegion(shapes[name], *w, *h)) a.shapes[name] = *region;
-    JsonField fonts = j.Required("fonts");
-    if (fonts.ExpectObject() && fonts.Size() == 0) fonts.Fail("expected at least one font");
-    if (!reader.Ok()) return Failure(reader.Error());
-    for (const std::string& style : fonts.Keys()) {
+    const size_t faces = in.Unsigned(1, "face count");
+    if (in.Ok() && faces == 0) in.Fail("fonts", "expected at least one font");
+    for (size_t i = 0; i < faces && in.Ok(); ++i) {
         FontFace face;
-        face.style = style;
-        face.size = static_cast<float>(*size);
-        if (!ReadFace(fonts[style], face, *w, *h)) return Failure(reader.Error());
-        a.faces.emplace(style, std::move(face));
+        face.style = in.Text("font");
+        face.size = static_cast<float>(size);
+        if (ReadFace(in, face, a.width, a.height)) a.faces.emplace(face.style, std::move(face));
     }
+    if (in.Ok() && !in.AtEnd()) in.Fail("fonts", "bytes follow the last font");
+    if (!in.Ok()) return Failure(in.error);
+    AtlasFileFormat::Decode(texels.data(), a.width, a.height);
     a.pixels = std::move(texels);
     return a;
 }
 
 std::vector<std::string> FontAtlas::Files(const std::string& dir) {
-    return {dir + "/ui_atlas.json", dir + "/ui_atlas.r8"};
+    return {dir + "/" + AtlasFileFormat::kMetricsFile, dir + "/" + AtlasFileFormat::kTexelsFile};
 }
 
 Result<FontAtlas> FontAtlas::FromDirectory(const std::string& dir) {
-    std::string text, raw;
     const auto files = Files(dir);
-    if (!ReadTextFile(files[0], text) || !ReadTextFile(files[1], raw))
-        return Failure("no ui_atlas.json and ui_atlas.r8 in " + dir);
+    std::string metrics, raw;
+    if (!ReadTextFile(files[0], metrics) || !ReadTextFile(files[1], raw))
+        return Failure(std::string("no ") + AtlasFileFormat::kMetricsFile + " and " +
+                       AtlasFileFormat::kTexelsFile + " in " + dir);
     std::vector<uint8_t> texels(raw.begin(), raw.end());
-    return FromData(text, std::move(texels)).Within(files[0]);
+    return FromData(metrics, std::move(texels)).Within(files[0]);
 }
 
 namespace {

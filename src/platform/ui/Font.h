@@ -1,5 +1,5 @@
 // The interface atlas and its fonts: glyph metrics, kerning and the built-in shape regions, loaded
-// from the files gridglow-fontbake writes (ui_atlas.r8: 8-bit distance field; ui_atlas.json).
+// from the files gridglow-fontbake writes (ui_atlas.r8: 8-bit distance field; ui_atlas.bin).
 #pragma once
 
 #include "base/Result.h"
@@ -64,10 +64,10 @@ class FontAtlas {
     // The style asked for, else "Book", else any; nullptr when nothing is loaded.
     const FontFace* Face(std::string_view style) const;
 
-    // The baked atlas (metrics JSON and one byte per texel), or what is wrong with it, with the
-    // path of the faulty field ("fonts.Book.glyphs[3]: lies outside the atlas").
+    // The baked atlas (binary metrics and the texels as ui_atlas.r8 stores them), or what is
+    // wrong with it, with the place of the fault ("fonts.Book.glyphs[3]: lies outside the atlas").
     static Result<FontAtlas> FromDirectory(const std::string& dir);
-    static Result<FontAtlas> FromData(std::string_view json, std::vector<uint8_t> texels);
+    static Result<FontAtlas> FromData(std::string_view metrics, std::vector<uint8_t> texels);
 
     // The files FromDirectory reads in dir (what a target must fetch before reading them).
     static std::vector<std::string> Files(const std::string& dir);

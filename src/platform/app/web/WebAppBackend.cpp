@@ -211,9 +211,12 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = false;
+    // The scene is drawn into its own multisampled target, so the page's buffer needs no
+    // samples (a multisampled buffer that is kept costs tens of ms to make) and nothing draws
+    // with a stencil; its depth buffer stays for the models drawn over the interface.
     attrs.depth = true;
-    attrs.stencil = true;
-    attrs.antialias = true;
+    attrs.stencil = false;
+    attrs.antialias = false;
     // Keeps the last frame readable, so a test can look at what was drawn.
     attrs.preserveDrawingBuffer = true;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
