@@ -8,8 +8,10 @@
 #include "platform/services/EventQueue.h"
 
 namespace {
-nlohmann::ordered_json Params() {
-    return {{"retention", 3}, {"stage", 12}};
+JsonObjectWriter Params() {
+    JsonObjectWriter p;
+    p.Field("retention", 3).Field("stage", 12);
+    return p;
 }
 
 void BM_LogEventToFile(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Crc32.h"
+#include "base/JsonReader.h"
 
 using nlohmann::json;
 
@@ -142,7 +143,7 @@ class Reader {
 } // namespace
 
 Result<std::string> BakeJsonDocument(std::string_view source) {
-    json doc = json::parse(source.begin(), source.end(), nullptr, false);
+    json doc = ParseJsonOrDiscarded(source);
     if (doc.is_discarded()) return Failure("not a JSON text");
     ByteWriter w;
     Put(w, doc);
@@ -163,7 +164,7 @@ Result<json> ReadBakedJson(std::string_view bytes) {
 
 Result<json> ParseDataJson(std::string_view bytes) {
     if (LooksBaked(bytes)) return ReadBakedJson(bytes);
-    json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    json doc = ParseJsonOrDiscarded(bytes);
     if (doc.is_discarded()) return Failure("not a JSON text");
     return doc;
 }

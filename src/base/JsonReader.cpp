@@ -17,8 +17,22 @@ std::string At(const std::string& path, std::string_view what) {
 }
 } // namespace
 
+bool IsJsonText(std::string_view text) {
+    return json::accept(text.begin(), text.end());
+}
+
+json ParseJsonOrDiscarded(std::string_view text) {
+    // The library's own document builder driven directly: its parse() also carries a second
+    // builder for a filter callback we never pass, which the web program would ship unused.
+    json doc;
+    nlohmann::detail::json_sax_dom_parser<json> builder(doc, false);
+    if (!json::sax_parse(text.begin(), text.end(), &builder) || builder.is_errored())
+        return json(json::value_t::discarded);
+    return doc;
+}
+
 Result<json> ParseJson(std::string_view text) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    json doc = ParseJsonOrDiscarded(text);
     if (doc.is_discarded()) return Failure("not a JSON text");
     return doc;
 }

@@ -28,6 +28,11 @@
 
 // Parses text as JSON without exceptions.
 Result<nlohmann::json> ParseJson(std::string_view text);
+// Whether the text is one JSON text, without building it. Both read through the same character
+// range type, so the program carries one copy of the JSON library's parser.
+bool IsJsonText(std::string_view text);
+// The parsed text, or a discarded value when it is not one JSON text.
+nlohmann::json ParseJsonOrDiscarded(std::string_view text);
 
 class JsonReader;
 

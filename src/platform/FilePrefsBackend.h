@@ -6,6 +6,15 @@
 
 #include "platform/PrefsBackend.h"
 
+// The web build keeps preferences, events and the device id only in the stores its backend
+// brings (the browser's storage): a build-time choice (cmake/Web.cmake), so that its program
+// carries no file store.
+#ifdef GRIDGLOW_NO_FILE_STORES
+inline constexpr bool kKeepsFileStores = false;
+#else
+inline constexpr bool kKeepsFileStores = true;
+#endif
+
 // Files in the folder:
 //   prefs.json               the store (PrefsFormat)
 //   prefs.json.bak           a copy of the last good store, refreshed on every save and load

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "base/JsonObjectWriter.h"
 
 #include "platform/ContextSlot.h"
 
@@ -46,21 +46,21 @@ void Store(const std::string& key, PrefsValue value, PrefsChange change) {
 } // namespace
 
 std::string PrefsChange::ToJsonLine() const {
-    nlohmann::ordered_json line;
-    line["pref"] = key;
+    JsonObjectWriter line;
+    line.Field("pref", key);
     switch (kind) {
     case Kind::Int:
-        line["value"] = intValue;
+        line.Field("value", intValue);
         break;
     case Kind::Text:
-        line["value"] = textValue;
+        line.Field("value", textValue);
         break;
     case Kind::Deleted:
     case Kind::DeletedAll:
-        line["deleted"] = true;
+        line.Field("deleted", true);
         break;
     }
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return line.Text();
 }
 
 int Prefs::GetInt(const std::string& key, int def) {

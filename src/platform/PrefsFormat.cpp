@@ -2,31 +2,29 @@
 // damaged, so that a half-understood file is never silently merged with defaults.
 #include "platform/PrefsFormat.h"
 
+#include "base/JsonObjectWriter.h"
 #include "base/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
-using Json = nlohmann::json;
-
 std::string PrefsFormat::Encode(const PrefsData& data) {
-    // Ordered so the version leads and a person reading the file sees it first.
-    nlohmann::ordered_json doc;
-    doc["version"] = kVersion;
-    doc["ints"] = nlohmann::ordered_json::object();
-    doc["texts"] = nlohmann::ordered_json::object();
-    // The ordered object looks a key up by walking all of them, so inserting by key would make
-    // a save quadratic; the keys come unique and sorted from the map, so they are appended.
-    auto& ints = doc["ints"].get_ref<nlohmann::ordered_json::object_t&>();
-    auto& texts = doc["texts"].get_ref<nlohmann::ordered_json::object_t&>();
+    // Ordered so the version leads and a person reading the file sees it first; the keys come
+    // sorted from the map.
+    JsonObjectWriter ints(2), texts(2);
     for (const auto& [key, value] : data) {
         if (const int* i = std::get_if<int>(&value))
-            ints.emplace_back(key, *i);
+            ints.Field(key, *i);
         else
-            texts.emplace_back(key, std::get<std::string>(value));
+            texts.Field(key, std::get<std::string>(value));
     }
-    // JSON cannot carry bytes that are not UTF-8; replacing them beats aborting the write (the
-    // web build has no exceptions to throw).
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // JSON cannot carry bytes that are not UTF-8; the writer replaces them rather than abort
+    // the write (the web build has no exceptions to throw).
+    return JsonObjectWriter(2)
+               .Field("version", kVersion)
+               .Raw("ints", ints.Text())
+               .Raw("texts", texts.Text())
+               .Text() +
+           "\n";
 }
 
 Result<PrefsData> PrefsFormat::Decode(std::string_view text) {

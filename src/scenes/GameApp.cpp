@@ -25,7 +25,7 @@ namespace {
 // memory when the preferences are).
 std::unique_ptr<EventStore> MakeEventStore(const GameOptions& o, const std::string& dataDir) {
     if (auto own = o.eventStore ? o.eventStore() : nullptr) return own;
-    if (dataDir.empty()) return std::make_unique<MemoryEventStore>();
+    if (!kKeepsFileStores || dataDir.empty()) return std::make_unique<MemoryEventStore>();
     return std::make_unique<FileEventStore>(dataDir + "/events.jsonl");
 }
 } // namespace
@@ -46,7 +46,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     const bool ownStore = own != nullptr;
     if (own)
         Prefs::UseBackend(std::move(own));
-    else if (options.memoryPrefs)
+    else if (options.memoryPrefs || !kKeepsFileStores)
         Prefs::UseBackend(std::make_unique<MemoryPrefsBackend>());
     else {
         auto file = std::make_unique<FilePrefsBackend>(
@@ -61,7 +61,7 @@ GameApp::GameApp(GameOptions opts) : options(std::move(opts)), world(std::make_u
     }
 
     std::string serviceError;
-    const bool keepsFiles = !ownStore && !options.memoryPrefs;
+    const bool keepsFiles = kKeepsFileStores && !ownStore && !options.memoryPrefs;
     const std::string dataDir = !keepsFiles               ? std::string()
                                 : options.dataDir.empty() ? FilePrefsBackend::DefaultFolder()
                                                           : options.dataDir;

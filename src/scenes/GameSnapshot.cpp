@@ -14,7 +14,7 @@
 #include "platform/services/Mediation.h"
 #include "state/GameManager.h"
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
 namespace {
 json Cell(CellIndex c) {

@@ -20,11 +20,11 @@ class GameSnapshot {
     // The snapshot; with a view, each cell and runner also carries its screen pixel ("px"), each
     // cell its colour number, each runner its line in pixels ("linePx"), and the interface the
     // tappable controls ("controls").
-    static nlohmann::ordered_json Take(const SnapshotView* view = nullptr);
+    static nlohmann::json Take(const SnapshotView* view = nullptr);
 
   private:
     // The interface part (empty when the interface is a stand-in).
-    static nlohmann::ordered_json Interface(const SnapshotView* view);
+    static nlohmann::json Interface(const SnapshotView* view);
 };
 
 // A colour as the snapshot writes it, "#rrggbb".

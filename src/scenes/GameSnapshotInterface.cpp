@@ -20,7 +20,7 @@
 #include "ui/UIController.h"
 #include "ui/VideoOffers.h"
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
 namespace {
 bool Shown(const SceneObject* o) {

@@ -16,6 +16,7 @@
 #include "base/TextFile.h"
 #include "platform/Component.h"
 #include "platform/DurableFile.h"
+#include "platform/FilePrefsBackend.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -98,7 +99,7 @@ std::string NewDeviceId() {
 // The device's identifier: made on the first run and kept in its own file beside the
 // preferences, so deleting every preference does not make a new device.
 std::string StoredDeviceId(const std::string& dataDir) {
-    if (dataDir.empty()) return NewDeviceId();
+    if (!kKeepsFileStores || dataDir.empty()) return NewDeviceId();
     std::string path = dataDir + "/device-id";
     std::string text;
     if (ReadTextFile(path, text)) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/JsonReader.h"
 #include "platform/app/headless/PointerScript.h"
 #include "platform/services/CivilTime.h"
 
@@ -153,7 +154,7 @@ Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& text, in
     auto bad = [&](const std::string& why) {
         return Failure("script line " + std::to_string(lineNumber) + ": " + why);
     };
-    json j = json::parse(text, nullptr, false);
+    json j = ParseJsonOrDiscarded(text);
     if (!j.is_discarded() && IsClockLine(j)) {
         ScriptCommand c;
         c.line = lineNumber;

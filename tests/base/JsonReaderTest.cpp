@@ -122,11 +122,23 @@ TEST(JsonReader, ReplacesAListOnlyWhenEveryElementIsGood) {
 }
 
 TEST(ParseJson, RefusesTextThatIsNotJson) {
-    for (const char* text : {"", "{", "[1, 2", "stages: none", "{\"a\": 1,}"}) {
+    for (const char* text :
+         {"", "{", "[1, 2", "stages: none", "{\"a\": 1,}", "{} {}", "[1] x", "\"a\xff\""}) {
         auto doc = ParseJson(text);
         EXPECT_FALSE(doc) << text;
         EXPECT_EQ(doc.Error(), "not a JSON text");
+        EXPECT_FALSE(IsJsonText(text)) << text;
     }
+}
+
+TEST(ParseJson, ReadsEveryKindOfValue) {
+    const char* text = R"( {"a": [1, -2, 2.5, 1e3, 18446744073709551615], "b": {"c": null},
+                           "d": true, "e": "x\u00e9"} )";
+    auto doc = ParseJson(text);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc.Value(), nlohmann::json::parse(text));
+    EXPECT_TRUE(doc.Value()["a"][4].is_number_unsigned());
+    EXPECT_TRUE(IsJsonText(text));
 }
 
 Result<int> Half(int n) {

@@ -6,7 +6,7 @@
 #include "scenes/GameSnapshot.h"
 
 using namespace testing_support;
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
 class Snapshot : public InterfaceFixture {};
 

@@ -24,6 +24,17 @@ TEST(PrefsFormat, WritesVersionIntsAndTextsAndReadsThemBack) {
     EXPECT_EQ(PrefsFormat::Decode(PrefsFormat::Encode({})), PrefsData{});
 }
 
+// The file's exact bytes: the version first, one field a line, an empty section as "{}", and a
+// byte that is not UTF-8 replaced rather than the save refused.
+TEST(PrefsFormat, WritesTheFileInItsFixedLayout) {
+    EXPECT_EQ(PrefsFormat::Encode({{"Coin", 2}, {"Key", -1}}),
+              "{\n  \"version\": 1,\n  \"ints\": {\n    \"Coin\": 2,\n    \"Key\": -1\n  },\n"
+              "  \"texts\": {}\n}\n");
+    EXPECT_EQ(PrefsFormat::Encode({{"Id", std::string("a\xff\n")}}),
+              "{\n  \"version\": 1,\n  \"ints\": {},\n  \"texts\": {\n    \"Id\": "
+              "\"a\xef\xbf\xbd\\n\"\n  }\n}\n");
+}
+
 TEST(PrefsFormat, AcceptsAHandWrittenFile) {
     auto data = PrefsFormat::Decode(
         R"( {"texts":{"retentionStamp":"x"},"ints":{"Coin":3},"version":1,"note":"hi"} )");

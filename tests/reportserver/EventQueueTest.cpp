@@ -21,10 +21,9 @@ std::string TempPath(const std::string& name) {
     return p.string();
 }
 
-nlohmann::ordered_json Params(int retention, int stage) {
-    nlohmann::ordered_json p;
-    p["retention"] = retention;
-    p["stage"] = stage;
+JsonObjectWriter Params(int retention, int stage) {
+    JsonObjectWriter p;
+    p.Field("retention", retention).Field("stage", stage);
     return p;
 }
 

@@ -1,6 +1,7 @@
 // The app-event service on our event queue.
 #include "platform/services/AppEvents.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/services/EventQueue.h"
@@ -47,14 +48,19 @@ void QueuedAppEvents::Poll() {
 
 void QueuedAppEvents::ActivateApp() {
     ++activations;
-    queue.Log("activate_app", 0, nlohmann::ordered_json::object());
+    queue.Log("activate_app", 0, JsonObjectWriter());
 }
 
 void QueuedAppEvents::LogAppEvent(const std::string& name, std::optional<float> value,
                                   const Params& params) {
-    nlohmann::ordered_json p = nlohmann::ordered_json::object();
-    for (const auto& [key, v] : params)
-        p[key] = v;
+    // A key given twice is written once, where it first came, with its last value.
+    JsonObjectWriter p;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        auto same = [&](const auto& other) { return other.first == it->first; };
+        if (std::any_of(params.begin(), it, same)) continue;
+        auto last = std::find_if(params.rbegin(), params.rend(), same);
+        p.Field(it->first, last->second);
+    }
     queue.Log(name, value ? *value : 0.0, p);
     Notify({name, value ? *value : 0.0, params});
 }

@@ -6,6 +6,6 @@
 void QueuedAttribution::TrackEvent(const AttributionEvent& event) {
     auto it = names.find(event.token);
     const std::string name = it == names.end() ? "unknown" : it->second;
-    if (queue) queue->Log("attribution", 1.0, {{"event", name}});
+    if (queue) queue->Log("attribution", 1.0, JsonObjectWriter().Field("event", name));
     if (onTrack) onTrack(name);
 }

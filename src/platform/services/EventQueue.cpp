@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/DurableFile.h"
@@ -31,7 +32,7 @@ std::vector<std::string> FileEventStore::Load() {
     size_t start = 0;
     for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
         std::string line = text.substr(start, nl - start);
-        if (nlohmann::json::accept(line))
+        if (IsJsonText(line))
             lines.push_back(std::move(line));
         else
             Log::Error("Event queue: a damaged line " + std::to_string(lines.size() + 1) + " of " +
@@ -66,9 +67,12 @@ EventQueue::EventQueue(std::unique_ptr<EventStore> s, HttpClient* h, EventQueueS
     }
 }
 
-void EventQueue::Log(const std::string& name, double value, const nlohmann::ordered_json& params) {
-    nlohmann::ordered_json event{{"name", name}, {"value", value}, {"params", params}};
-    std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+void EventQueue::Log(const std::string& name, double value, const JsonObjectWriter& params) {
+    std::string line = JsonObjectWriter()
+                           .Field("name", name)
+                           .Field("value", value)
+                           .Raw("params", params.Text())
+                           .Text();
     if (queue.size() >= settings.capacity) DropOldest();
     queue.push_back(line);
     if (!store->Append(line)) Log::Error("Event queue: cannot store the event \"" + name + "\"");

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "base/JsonObjectWriter.h"
 #include "platform/services/Http.h"
 
 // Where queued events live between runs: one JSON object per line.
@@ -59,7 +59,7 @@ class EventQueue {
     EventQueue(std::unique_ptr<EventStore> store, HttpClient* http, EventQueueSettings settings);
 
     // Queues one event: name, value and parameters in the order they were added.
-    void Log(const std::string& name, double value, const nlohmann::ordered_json& params);
+    void Log(const std::string& name, double value, const JsonObjectWriter& params);
     // Starts the next batch when it is due; now is real seconds, for the back-off.
     void Poll(double now);
 

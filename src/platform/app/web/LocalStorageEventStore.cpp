@@ -1,6 +1,7 @@
 // Event lines in localStorage.
 #include "platform/app/web/LocalStorageEventStore.h"
 
+#include "base/JsonReader.h"
 #include "base/Log.h"
 #include "platform/app/web/WebStorage.h"
 
@@ -17,7 +18,7 @@ std::vector<std::string> LocalStorageEventStore::Load() {
     size_t start = 0;
     for (size_t nl; (nl = stored.find('\n', start)) != std::string::npos; start = nl + 1) {
         std::string line = stored.substr(start, nl - start);
-        if (nlohmann::json::accept(line)) {
+        if (IsJsonText(line)) {
             text += line + "\n";
             lines.push_back(std::move(line));
         } else {
