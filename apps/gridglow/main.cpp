@@ -178,10 +178,14 @@ int StartGame(Program& p) {
         Vec3 px = MakeRenderView(Camera::main, Screen::width, Screen::height).ToPixels(world);
         return Vec2(px.x, px.y);
     };
+    // The shader programs compile (in the browser's GPU process) while the game is set up.
+    p.renderer.StartPrograms();
     p.app = std::make_unique<GameApp>(p.opts.game);
     if (!p.app->Ok()) return Fail(p.app->Error(), 2);
+    p.backend->Mark("gridglow-app");
     std::string error;
     if (!p.renderer.Init(error)) return Fail("renderer: " + error, 1);
+    p.backend->Mark("gridglow-renderer");
     if (int code = LoadScript(p)) return code;
     if (!p.opts.screenshot.empty()) {
         const PortraitFrame f = FitPortrait(p.opts.width, p.opts.height);
