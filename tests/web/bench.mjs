@@ -125,9 +125,9 @@ try {
                 `to context ${step('gridglow-main', 'gridglow-context')}, context to loop ` +
                 `${step('gridglow-context', 'gridglow-loop')}, loop to first frame ` +
                 `${step('gridglow-loop', 'gridglow-first-frame')}`);
-    // Within context to loop: the game set up (the shader programs compiling meanwhile), the
-    // wait for the programs, the game's start (a build without these marks prints NaN).
-    console.log(`      context to game set up ${step('gridglow-context', 'gridglow-app')}, to ` +
+    // Within context to loop: the game set up and its splash scene built (the shader programs
+    // compiling meanwhile), the wait for the programs (a build without these marks prints NaN).
+    console.log(`      context to splash built ${step('gridglow-context', 'gridglow-app')}, to ` +
                 `programs linked ${step('gridglow-app', 'gridglow-renderer')}, to loop ` +
                 `${step('gridglow-renderer', 'gridglow-loop')}`);
     console.log(`    game scene ready (activation held): ${spread(ready)} = ` +
