@@ -66,7 +66,7 @@ play-native: build
 
 # The web bench also loads the game built with a 1,000-stage list, made here only.
 bench: build web node_modules/.package-lock.json
-	@cmake --build --preset web -j $(JOBS) --target gridglow-bench-stages1000
+	@cmake --build --preset web -j $(JOBS) --target gridglow-bench-stages1000_site
 	@scripts/run-benchmarks $(BUILD)
 
 clean:

@@ -45,30 +45,63 @@ set(GRIDGLOW_WEB_SIZE_OPTIONS
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
   -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0)
 
-# Data shipped inside gridglow.data: the baked stage list, scene and build settings and
-# cross-promotion list (cmake/Bake.cmake; no JSON), and the baked interface atlas (its preview
-# picture stays out). The promotion's clips are not in it: they sit beside the page and are
+# Data shipped inside gridglow.data: only what runs before the first frame, the baked build
+# settings (cmake/Bake.cmake) the reporting library's start-up hook and the ad network read.
+# Every other baked file, and the baked interface atlas, is site content (below), fetched while
+# the splash shows. The promotion's clips are in neither: they sit beside the page and are
 # fetched when first played.
+set(GRIDGLOW_WEB_PRELOADED settings/ads.bin settings/reporting.bin)
 function(gridglow_web_data out_var)
   set(args)
   set(deps)
   foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
     file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
-    # A caller may ship another baked stage list (the bench's long one) in the game's place.
-    if(rel STREQUAL "stages.bin" AND GRIDGLOW_WEB_STAGES)
-      set(f ${GRIDGLOW_WEB_STAGES})
+    if(rel IN_LIST GRIDGLOW_WEB_PRELOADED)
+      list(APPEND args "SHELL:--preload-file ${f}@/assets/${rel}")
+      list(APPEND deps ${f})
     endif()
-    list(APPEND args "SHELL:--preload-file ${f}@/assets/${rel}")
-    list(APPEND deps ${f})
+  endforeach()
+  set(${out_var}_ARGS ${args} PARENT_SCOPE)
+  set(${out_var}_DEPS ${deps} PARENT_SCOPE)
+endfunction()
+
+# The site's content files: what the game scene reads, fetched by the page from the site's data
+# folder into the program's asset folder while the splash shows, and precached by the service
+# worker for offline play. gridglow_web_content(NAME SOURCE [DEPENDS TARGET...]) puts SOURCE
+# (a shipped or a generated file) in the site at data/NAME, which the program reads as
+# ${GRIDGLOW_ASSET_DIR}/NAME; DEPENDS names the targets that make SOURCE. Callable from any
+# folder: the list is read when the build files are generated.
+add_custom_target(gridglow_web_content_files)
+function(gridglow_web_content name source)
+  cmake_parse_arguments(arg "" "" "DEPENDS" ${ARGN})
+  set_property(TARGET gridglow_web_content_files APPEND PROPERTY
+               GRIDGLOW_WEB_CONTENT "${name}=${source}")
+  set_property(TARGET gridglow_web_content_files APPEND PROPERTY
+               GRIDGLOW_WEB_CONTENT_SOURCES "${source}")
+  if(arg_DEPENDS)
+    add_dependencies(gridglow_web_content_files ${arg_DEPENDS})
+  endif()
+endfunction()
+
+# The game scene's baked files (all but the preloaded ones) and the baked interface atlas, made
+# once for every web program.
+function(gridglow_web_game_content)
+  get_property(done GLOBAL PROPERTY GRIDGLOW_WEB_GAME_CONTENT)
+  if(done)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY GRIDGLOW_WEB_GAME_CONTENT TRUE)
+  foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
+    file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
+    if(NOT rel IN_LIST GRIDGLOW_WEB_PRELOADED)
+      gridglow_web_content(${rel} ${f} DEPENDS gridglow_baked_data)
+    endif()
   endforeach()
   if(DEFINED GRIDGLOW_FONT_DIR AND TARGET gridglow_font_atlas)
     foreach(f ui_atlas.r8 ui_atlas.bin)
-      list(APPEND args "SHELL:--preload-file ${GRIDGLOW_FONT_DIR}/${f}@/assets/fonts/${f}")
-      list(APPEND deps "${GRIDGLOW_FONT_DIR}/${f}")
+      gridglow_web_content(fonts/${f} ${GRIDGLOW_FONT_DIR}/${f} DEPENDS gridglow_font_atlas)
     endforeach()
   endif()
-  set(${out_var}_ARGS ${args} PARENT_SCOPE)
-  set(${out_var}_DEPS ${deps} PARENT_SCOPE)
 endfunction()
 
 # Makes `target` the browser program: links the web backend and the test hooks the browser
@@ -103,8 +136,36 @@ function(gridglow_web_app target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
             ${GRIDGLOW_WEB_SITE_DIR}/promo/clips
-    COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/build-site.mjs
-            --src ${CMAKE_SOURCE_DIR}/web --out ${GRIDGLOW_WEB_SITE_DIR}
-    COMMENT "Laying out the web site in ${GRIDGLOW_WEB_SITE_DIR}"
     VERBATIM)
+  # The site is laid out after each link and whenever a content file or the page changes. A
+  # caller may ship another baked stage list (the bench's long one) in the game's place: a later
+  # line of the list wins.
+  gridglow_web_game_content()
+  set(content_list "${CMAKE_CURRENT_BINARY_DIR}/${target}-content.txt")
+  set(content "$<TARGET_PROPERTY:gridglow_web_content_files,GRIDGLOW_WEB_CONTENT>")
+  set(own_content "")
+  set(own_sources "")
+  if(GRIDGLOW_WEB_STAGES)
+    set(own_content "stages.bin=${GRIDGLOW_WEB_STAGES}\n")
+    set(own_sources ${GRIDGLOW_WEB_STAGES})
+  endif()
+  file(GENERATE OUTPUT ${content_list} CONTENT "$<JOIN:${content},\n>\n${own_content}")
+  file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}-site.stamp")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/build-site.mjs
+            --src ${CMAKE_SOURCE_DIR}/web --out ${GRIDGLOW_WEB_SITE_DIR} --content ${content_list}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS $<TARGET_FILE:${target}> ${content_list} ${page_sources} ${own_sources}
+            "$<TARGET_PROPERTY:gridglow_web_content_files,GRIDGLOW_WEB_CONTENT_SOURCES>"
+    COMMENT "Laying out the web site in ${GRIDGLOW_WEB_SITE_DIR}"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  get_target_property(on_demand ${target} EXCLUDE_FROM_ALL)
+  if(on_demand)
+    add_custom_target(${target}_site DEPENDS ${stamp})
+  else()
+    add_custom_target(${target}_site ALL DEPENDS ${stamp})
+  endif()
+  add_dependencies(${target}_site ${target} gridglow_web_content_files)
 endfunction()

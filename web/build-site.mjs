@@ -1,14 +1,18 @@
-// Lays out the web site after each link: page, manifest, icons, and the service worker stamped
-// with a hash of everything it caches, so that a new build replaces the old one offline too.
-// usage: node build-site.mjs --src web --out build/web
+// Lays out the web site after each link: page, manifest, icons, the game's content files in
+// data/, and the service worker stamped with a hash of everything it caches, so that a new
+// build replaces the old one offline too.
+// usage: node build-site.mjs --src web --out build/web [--content LIST]
+// LIST has one "NAME=SOURCE" line per content file (cmake/Web.cmake writes it): SOURCE is copied
+// to data/NAME and anything else in data/ is removed. Without it the data/ folder is kept as is.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { iconPng } from './icon.mjs';
 
-function arg(name) {
+function arg(name, optional = false) {
   const i = process.argv.indexOf(name);
   if (i < 0 || i + 1 >= process.argv.length) {
+    if (optional) return null;
     console.error(`build-site: missing ${name}`);
     process.exit(2);
   }
@@ -31,6 +35,43 @@ function put(name, bytes) {
   fs.mkdirSync(path.dirname(file), { recursive: true });
   if (fs.existsSync(file) && fs.readFileSync(file).equals(Buffer.from(bytes))) return;
   fs.writeFileSync(file, bytes);
+}
+
+// The content files, each at data/NAME; a name may not climb out of data/.
+const DATA = 'data';
+const contentList = arg('--content', true);
+if (contentList) {
+  const wanted = new Set();
+  for (const line of fs.readFileSync(contentList, 'utf8').split('\n')) {
+    if (!line.trim()) continue;
+    const at = line.indexOf('=');
+    const name = at > 0 ? path.posix.normalize(line.slice(0, at)) : '';
+    if (!name || name.startsWith('..') || path.posix.isAbsolute(name)) {
+      console.error(`build-site: bad content line "${line}"`);
+      process.exit(2);
+    }
+    put(path.posix.join(DATA, name), fs.readFileSync(line.slice(at + 1)));
+    wanted.add(path.posix.join(DATA, name));
+  }
+  for (const f of filesUnder(DATA)) {
+    if (!wanted.has(f)) fs.rmSync(path.join(out, f));
+  }
+}
+
+// Every file under the site folder `dir`, as site paths, sorted.
+function filesUnder(dir) {
+  const found = [];
+  const walk = (site) => {
+    const full = path.join(out, site);
+    if (!fs.existsSync(full)) return;
+    for (const e of fs.readdirSync(full, { withFileTypes: true })) {
+      const child = path.posix.join(site, e.name);
+      if (e.isDirectory()) walk(child);
+      else if (e.isFile()) found.push(child);
+    }
+  };
+  walk(dir);
+  return found.sort();
 }
 
 const icons = [
@@ -56,7 +97,8 @@ put('index.html', page);
 put('manifest.webmanifest', fs.readFileSync(path.join(src, 'manifest.webmanifest')));
 
 // The stamp covers every cached byte: a change anywhere makes a new service worker.
-const cached = ['index.html', 'manifest.webmanifest', ...program, ...icons.map(([n]) => n)];
+const cached = ['index.html', 'manifest.webmanifest', ...program, ...icons.map(([n]) => n),
+  ...filesUnder(DATA)];
 const hash = createHash('sha256');
 const sizes = {};
 for (const f of cached) {

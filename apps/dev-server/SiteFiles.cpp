@@ -68,5 +68,7 @@ bool IsCompressible(const fs::path& file) {
     std::string type = MimeTypeFor(file);
     return type.rfind("text/", 0) == 0 || type == "application/wasm" ||
            type == "application/json" || type == "application/manifest+json" ||
-           type == "image/svg+xml" || file.extension() == ".data";
+           type == "image/svg+xml" || file.extension() == ".data" ||
+           file.extension() == ".bin" || // the game's baked data
+           file.extension() == ".r8";    // the interface atlas: one byte per texel
 }

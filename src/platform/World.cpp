@@ -315,12 +315,14 @@ void World::Frame(double dt, int maxPhysicsSteps) {
 }
 
 void World::AdvanceAsyncLoads() {
-    // A load is in once its frames have passed and its preparation is ready; it is asked every
-    // frame, so its data is taken in as soon as it arrives, held activation or not.
+    // A load is in once its frames have passed and its preparation is ready; the preparation is
+    // asked every frame from the first, so its work moves on (a fetch that has arrived gets
+    // read) and its data is taken in as soon as it is there, held activation or not.
     std::vector<bool> loaded;
     for (auto& a : asyncLoads) {
         if (a.framesLeft > 0) --a.framesLeft;
-        const bool in = a.framesLeft == 0 && (!a.prep || a.prep->Ready());
+        const bool prepared = !a.prep || a.prep->Ready();
+        const bool in = a.framesLeft == 0 && prepared;
         a.op->progress = in ? 0.9f : 0.9f * static_cast<float>(10 - a.framesLeft) / 11.0f;
         loaded.push_back(in);
     }

@@ -123,6 +123,9 @@ std::shared_ptr<ScenePreparation> GameApp::PrepareGameScene() {
     files.layoutPath = DataPath("scenes/interface");
     files.linksPath = DataPath("settings/links");
     files.withInterface = !options.recordingInterface;
+    // Read once per process: a later run (tests make many) finds it in.
+    if (files.withInterface && !FontAtlas::Installed()) files.fontDir = FontAtlas::Directory();
+    files.sceneFiles.push_back(Resources::PathOf("VideoList"));
     load = std::make_shared<GameContentLoad>(std::move(files), options.holdLoad,
                                              [this](GameContentRead& read) { TakeContent(read); });
     return load;

@@ -1,12 +1,24 @@
-// Reading the game scene's files on the background task and handing them to the main thread.
+// Fetching (where the target must), then reading the game scene's files on the background
+// task and handing them to the main thread.
 #include "scenes/GameContentLoad.h"
 
 #include "base/BakedFile.h"
 #include "platform/BackgroundTask.h"
+#include "platform/FileFetch.h"
 #include "scenes/models/Models.h"
 #include "stage/StageBake.h"
 #include "stage/StageCheck.h"
 #include "ui/InterfaceBuilder.h"
+
+std::vector<std::string> GameContentFiles::Paths() const {
+    std::vector<std::string> out{settingsPath, stagesPath};
+    if (withInterface) out.insert(out.end(), {layoutPath, linksPath});
+    if (!fontDir.empty())
+        for (std::string& f : FontAtlas::Files(fontDir))
+            out.push_back(std::move(f));
+    out.insert(out.end(), sceneFiles.begin(), sceneFiles.end());
+    return out;
+}
 
 GameContentRead ReadGameContent(const GameContentFiles& files) {
     GameContentRead out;
@@ -34,40 +46,136 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
             out.error = layout.Error();
     }
     // Models are built on first use; those every board draws are made here, while the splash
-    // shows, and the rest when a board first needs them. (The interface atlas is not: the
-    // splash draws with it from its first frame.)
+    // shows, and the rest when a board first needs them.
     for (const char* name : {"background", "cell", "power", "runner"})
         FindModel(name);
     Log::HoldOnThisThread(nullptr);
+    if (!out.error.empty()) { // nothing of a read that failed part-way is handed on
+        GameContentRead failed;
+        failed.error = std::move(out.error);
+        failed.log = std::move(out.log);
+        return failed;
+    }
     return out;
 }
 
-GameContentLoad::GameContentLoad(GameContentFiles files, std::function<void()> hold,
+GameContentLoad::GameContentLoad(GameContentFiles f, std::function<void()> h,
                                  std::function<void(GameContentRead&)> whenReady)
-    : ready(std::move(whenReady)) {
-    task = BackgroundTask::Start([this, files = std::move(files), hold = std::move(hold)] {
-        read = ReadGameContent(files);
-        if (hold) hold();
-    });
+    : files(std::move(f)), hold(std::move(h)), ready(std::move(whenReady)) {
+    // Until the atlas arrives the splash draws with the built-in shapes, never reading the
+    // atlas' files on the frame loop.
+    if (!files.fontDir.empty()) FontAtlas::AwaitInstall(true);
+    if (FileFetch::instance) {
+        fetch = FileFetch::instance->Start(files.Paths(), false);
+        fetchAttempts = 1;
+    } else {
+        StartReading();
+    }
 }
 
 GameContentLoad::~GameContentLoad() {
-    if (task) task->Wait(); // the work writes into this object
+    // The work writes into this object.
+    if (task) task->Wait();
+    if (atlasTask) atlasTask->Wait();
+    if (!delivered && !files.fontDir.empty()) FontAtlas::AwaitInstall(false);
+}
+
+// The atlas is read on a task of its own: beside the rest on another thread natively, and in a
+// browser task of its own on the web, so no splash frame waits for both.
+void GameContentLoad::StartReading() {
+    task = BackgroundTask::Start([this] {
+        read = ReadGameContent(files);
+        if (hold) hold();
+    });
+    if (files.fontDir.empty()) return;
+    atlas = Failure("not read");
+    atlasTask = BackgroundTask::Start([this] { atlas = FontAtlas::FromDirectory(files.fontDir); });
+}
+
+bool GameContentLoad::ReadingDone() const {
+    return task->Done() && (!atlasTask || atlasTask->Done());
+}
+
+// Both reads are in: the atlas joins the rest, and without it (the interface would show no text
+// at all) the load fails and keeps nothing.
+void GameContentLoad::JoinAtlas() {
+    if (!atlasTask) return;
+    atlasTask.reset();
+    if (!read.error.empty()) return;
+    if (atlas) {
+        read.atlas = std::move(atlas).Value();
+    } else {
+        GameContentRead failed;
+        failed.error = "font atlas: " + atlas.Error();
+        failed.log = std::move(read.log);
+        read = std::move(failed);
+    }
+    atlas = Failure("taken");
+}
+
+// The fetch has ended: reads what came, or gives up with the fetch's reason.
+bool GameContentLoad::FetchArrived() {
+    std::string error = fetch->Error();
+    fetch.reset();
+    if (!error.empty()) {
+        read = {};
+        read.error = error;
+        return false;
+    }
+    StartReading();
+    return true;
 }
 
 bool GameContentLoad::Ready() {
-    if (!delivered && task->Done()) Deliver();
-    return delivered;
+    if (delivered) return true;
+    if (fetch) {
+        if (!fetch->Poll()) return false;
+        if (!FetchArrived()) {
+            Deliver();
+            return true;
+        }
+    }
+    if (!ReadingDone()) return false;
+    JoinAtlas();
+    // A fetched copy that does not parse (a body cut short on the way) is fetched again, and
+    // nothing of the broken read is kept; its complaints are summed up in one line.
+    if (FileFetch::instance && !read.error.empty() && fetchAttempts < kFetchAttempts) {
+        Log::Info("Game data did not read (" + read.error + "); fetching it again");
+        read = {};
+        task.reset();
+        fetch = FileFetch::instance->Start(files.Paths(), true);
+        ++fetchAttempts;
+        return false;
+    }
+    Deliver();
+    return true;
 }
 
 void GameContentLoad::Wait() {
-    task->Wait();
-    if (!delivered) Deliver();
+    while (!Ready()) {
+        if (fetch) {
+            // A target that fetches has no threads to block on: waiting here would never end.
+            fetch.reset();
+            read = {};
+            read.error = "the game's data was waited for while still being fetched";
+            Deliver();
+            return;
+        }
+        task->Wait();
+        if (atlasTask) atlasTask->Wait();
+    }
 }
 
 void GameContentLoad::Deliver() {
     delivered = true;
     Log::Replay(read.log);
     read.log.clear();
+    if (read.atlas) {
+        FontAtlas::Install(std::move(*read.atlas));
+        read.atlas.reset();
+    } else if (!files.fontDir.empty()) {
+        FontAtlas::AwaitInstall(false);
+    }
+    if (!read.error.empty() && FileFetch::instance) FileFetch::instance->ShowFailure(read.error);
     if (ready) ready(read);
 }

@@ -124,6 +124,31 @@ TEST_F(EngineTest, AsyncLoadWaitsForActivation) {
     EXPECT_NE(world.Find("next"), nullptr);
 }
 
+namespace {
+// Ready after a number of questions; counts them.
+struct CountedPreparation : ScenePreparation {
+    int asked = 0, readyAfter = 0;
+    bool Ready() override { return ++asked >= readyAfter; }
+    void Wait() override { asked = readyAfter; }
+};
+} // namespace
+
+TEST_F(EngineTest, AnAsyncLoadAsksItsPreparationEveryFrameFromTheFirst) {
+    auto prep = std::make_shared<CountedPreparation>();
+    prep->readyAfter = 3;
+    world.RegisterScene(
+        2, "Next", [](World& w) { w.CreateObject("next"); }, [prep] { return prep; });
+    auto op = world.LoadSceneAsync(2);
+    Frames(3);
+    // Work that moves on only when asked (a fetch to read) is not left waiting for the load's
+    // own frames to pass.
+    EXPECT_EQ(prep->asked, 3);
+    EXPECT_FALSE(op->isDone) << "the load still takes its frames";
+    Frames(20);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(world.Find("next"), nullptr);
+}
+
 TEST_F(EngineTest, FixedStepsRunAtFiftyPerSecondAndStopWithTheTimeScale) {
     Probe* p = AddProbe("p");
     Frames(60);

@@ -27,12 +27,15 @@ class GlyphWatch : public Component {
 
     void Check(const World& world) {
         const FontAtlas& atlas = FontAtlas::Shared();
-        if (!atlas.Loaded()) {
-            missing->insert("the atlas is not loaded");
-            return;
-        }
         for (const auto& root : world.Roots())
             for (const Text* t : root->GetComponentsInChildren<Text>(true)) {
+                // The splash shows no text and draws before the atlas has arrived; only a text
+                // on screen needs it.
+                if (!atlas.Loaded()) {
+                    if (t->IsActiveAndEnabled() && !t->text.empty())
+                        missing->insert("the atlas is not loaded");
+                    continue;
+                }
                 const FontFace* face = atlas.Face(t->fontStyle);
                 for (char32_t c : DecodeUtf8(t->text))
                     if (c != U'\n' && (!face || face->style != t->fontStyle || !face->Find(c))) {

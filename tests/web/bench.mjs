@@ -42,6 +42,18 @@ for (const f of initial) {
               `${String(g).padStart(9)} B gzip ${String(b).padStart(9)} B brotli`);
 }
 console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 300 KB gzip), ${kb(br)} brotli`);
+// What the game scene fetches while the splash shows (the site's data folder).
+const content = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
+  .filter((f) => f.startsWith('data/'));
+let craw = 0, cgz = 0, cbr = 0;
+for (const f of content) {
+  const bytes = fs.readFileSync(path.join(SITE, f));
+  craw += bytes.length;
+  cgz += zlib.gzipSync(bytes, { level: 9 }).length;
+  cbr += brotli(bytes);
+}
+console.log(`  fetched during the splash: ${content.length} files, ${kb(craw)} raw, ${kb(cgz)} gzip, ` +
+            `${kb(cbr)} brotli`);
 
 // The pages measured: the triangle, the game as built, and the game with a 1,000-stage list where
 // the build made that variant.

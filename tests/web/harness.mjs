@@ -91,8 +91,10 @@ export async function newPhoneContext(browser, { touch = true, timezoneId } = {}
 // Opens the game and waits for its first frame and, unless the test looks at the splash itself,
 // for the game scene to take over from the splash. Every console error and uncaught exception is
 // collected in page.problems.
-export async function openGame(context, url, { query = reportQuery, splash = false } = {}) {
+// beforeGoto(page), when given, prepares the new page before it navigates.
+export async function openGame(context, url, { query = reportQuery, splash = false, beforeGoto } = {}) {
   const page = await context.newPage();
+  if (beforeGoto) await beforeGoto(page);
   page.problems = [];
   page.on('console', (msg) => {
     // A report the game could not post (offline, or no report server) is the game's own
@@ -166,6 +168,20 @@ export async function readCanvas(page) {
       return Array.from(pixels.subarray(i, i + 4));
     },
   };
+}
+
+// The share of sampled canvas pixels that are near white (the splash's mark).
+export async function whiteShare(page) {
+  const c = await readCanvas(page);
+  let white = 0, all = 0;
+  for (let y = 0; y < c.height; y += 8) {
+    for (let x = 0; x < c.width; x += 8) {
+      const [r, g, b] = c.rgba(x, y);
+      white += r > 230 && g > 230 && b > 230 ? 1 : 0;
+      ++all;
+    }
+  }
+  return white / all;
 }
 
 // The page's CSS position of a screen pixel of the game (origin bottom left).

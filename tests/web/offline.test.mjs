@@ -68,6 +68,15 @@ test('the service worker caches this build and the game starts again offline', a
     const sw = await activeWorker(page);
     // Beside the build's copy, only this build's kept promotion clips.
     assert.deepEqual(sw.caches.filter((k) => k !== 'gridglow-clips-' + version), ['gridglow-' + version]);
+    // The game scene's data files, fetched by the game and not preloaded, are kept as well.
+    const data = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
+      .filter((f) => f.startsWith('data/'));
+    assert.ok(data.includes('data/stages.bin') && data.includes('data/fonts/ui_atlas.r8'), data.join());
+    const kept = await page.evaluate(async ([files, name]) => {
+      const cache = await caches.open(name);
+      return Promise.all(files.map(async (f) => !!(await cache.match(f))));
+    }, [data, 'gridglow-' + version]);
+    assert.deepEqual(kept, data.map(() => true));
 
     await context.setOffline(true);
     await page.reload();

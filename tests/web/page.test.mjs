@@ -147,7 +147,12 @@ test('the loading page fills a bar with the download, in the game\'s colours, an
         .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
     });
   });
-  const page = await openGame(context, server.url);
+  // A phone's download, not loopback's: the program arrives in pieces the bar can show (the
+  // preloaded data package is too small to show any).
+  const page = await openGame(context, server.url, {
+    beforeGoto: async (p) => (await context.newCDPSession(p)).send('Network.emulateNetworkConditions',
+      { offline: false, latency: 20, downloadThroughput: 256 * 1024, uploadThroughput: 256 * 1024 }),
+  });
   const seen = await page.evaluate(() => ({
     bar: window.barSeen, asked: window.orientationAsked,
     loadingShown: getComputedStyle(document.getElementById('loading')).display !== 'none',

@@ -3,26 +3,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  frames, newPhoneContext, openGame, readCanvas, serveGameForTests, snapshot, waitForScene,
-  waitForState,
+  frames, newPhoneContext, openGame, serveGameForTests, snapshot, waitForScene,
+  waitForState, whiteShare,
 } from './harness.mjs';
 
 let server, browser;
 serveGameForTests((started) => ({ server, browser } = started));
-
-// The share of sampled pixels that are near white (the mark's disc).
-async function whiteShare(page) {
-  const c = await readCanvas(page);
-  let white = 0, all = 0;
-  for (let y = 0; y < c.height; y += 8) {
-    for (let x = 0; x < c.width; x += 8) {
-      const [r, g, b] = c.rgba(x, y);
-      white += r > 230 && g > 230 && b > 230 ? 1 : 0;
-      ++all;
-    }
-  }
-  return white / all;
-}
 
 // Makes the page hidden or visible as the browser does when the tab goes to the background.
 async function setHidden(page, hidden) {

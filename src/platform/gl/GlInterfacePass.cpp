@@ -36,15 +36,17 @@ bool GlInterfacePass::Init(std::string& error) {
     return true;
 }
 
+// The splash draws with the built-in shapes until the baked atlas arrives from the background
+// load; then that one is uploaded in place.
 bool GlInterfacePass::EnsureAtlas() {
-    if (atlas) return true;
-    if (atlasTried) return false;
-    atlasTried = true;
     const FontAtlas& a = FontAtlas::Shared();
-    if (!a.Loaded() ||
+    const uint64_t generation = FontAtlas::Generation();
+    if (generation == atlasGeneration) return atlas != 0;
+    atlasGeneration = generation;
+    if (a.width <= 0 || a.height <= 0 ||
         a.pixels.size() < static_cast<size_t>(a.width) * static_cast<size_t>(a.height))
-        return false;
-    glGenTextures(1, &atlas);
+        return atlas != 0;
+    if (!atlas) glGenTextures(1, &atlas);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE,

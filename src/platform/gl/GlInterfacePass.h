@@ -31,7 +31,7 @@ class GlInterfacePass {
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
     GLint screenUniform = -1;
     GLuint atlas = 0;
-    bool atlasTried = false;
+    uint64_t atlasGeneration = 0; // of the atlas uploaded; another one is uploaded again
     struct Video {
         GLuint texture = 0;
         uint64_t serial = 0;

@@ -4,8 +4,10 @@
 #include "base/Log.h"
 #include "base/TextFile.h"
 #include "platform/ui/AtlasFileFormat.h"
+#include "platform/ui/ShapeAtlas.h"
 
 #include <cstring>
+#include <optional>
 
 #ifndef GRIDGLOW_FONT_DIR
 #define GRIDGLOW_FONT_DIR "fonts"
@@ -166,21 +168,34 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
     return a;
 }
 
+std::vector<std::string> FontAtlas::Files(const std::string& dir) {
+    return {dir + "/" + AtlasFileFormat::kMetricsFile, dir + "/" + AtlasFileFormat::kTexelsFile};
+}
+
 Result<FontAtlas> FontAtlas::FromDirectory(const std::string& dir) {
-    const std::string metricsPath = dir + "/" + AtlasFileFormat::kMetricsFile;
+    const auto files = Files(dir);
     std::string metrics, raw;
-    if (!ReadTextFile(metricsPath, metrics) ||
-        !ReadTextFile(dir + "/" + AtlasFileFormat::kTexelsFile, raw))
+    if (!ReadTextFile(files[0], metrics) || !ReadTextFile(files[1], raw))
         return Failure(std::string("no ") + AtlasFileFormat::kMetricsFile + " and " +
                        AtlasFileFormat::kTexelsFile + " in " + dir);
     std::vector<uint8_t> texels(raw.begin(), raw.end());
-    return FromData(metrics, std::move(texels)).Within(metricsPath);
+    return FromData(metrics, std::move(texels)).Within(files[0]);
 }
 
 namespace {
 std::string& DirectoryRef() {
     static std::string dir = GRIDGLOW_FONT_DIR;
     return dir;
+}
+
+struct SharedAtlas {
+    std::optional<FontAtlas> atlas;
+    bool awaiting = false;
+    uint64_t generation = 0;
+};
+SharedAtlas& TheShared() {
+    static SharedAtlas shared;
+    return shared;
 }
 } // namespace
 
@@ -192,12 +207,38 @@ const std::string& FontAtlas::Directory() {
 }
 
 const FontAtlas& FontAtlas::Shared() {
-    static FontAtlas atlas = [] {
-        auto a = FromDirectory(Directory());
-        if (!a) Log::Error("Font atlas not loaded: " + a.Error());
-        return a ? std::move(a).Value() : FontAtlas{};
-    }();
-    return atlas;
+    SharedAtlas& s = TheShared();
+    if (s.atlas) return *s.atlas;
+    if (s.awaiting) {
+        static const FontAtlas shapes = MakeShapeAtlas();
+        return shapes;
+    }
+    auto a = FromDirectory(Directory());
+    if (!a) Log::Error("Font atlas not loaded: " + a.Error());
+    s.atlas = a ? std::move(a).Value() : FontAtlas{};
+    ++s.generation;
+    return *s.atlas;
+}
+
+void FontAtlas::AwaitInstall(bool awaiting) {
+    SharedAtlas& s = TheShared();
+    if (s.awaiting != awaiting && !s.atlas) ++s.generation;
+    s.awaiting = awaiting;
+}
+
+void FontAtlas::Install(FontAtlas atlas) {
+    SharedAtlas& s = TheShared();
+    s.atlas = std::move(atlas);
+    s.awaiting = false;
+    ++s.generation;
+}
+
+bool FontAtlas::Installed() {
+    return TheShared().atlas.has_value();
+}
+
+uint64_t FontAtlas::Generation() {
+    return TheShared().generation;
 }
 
 std::u32string DecodeUtf8(std::string_view s) {

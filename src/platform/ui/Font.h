@@ -69,11 +69,24 @@ class FontAtlas {
     static Result<FontAtlas> FromDirectory(const std::string& dir);
     static Result<FontAtlas> FromData(std::string_view metrics, std::vector<uint8_t> texels);
 
-    // The atlas every Text draws with, loaded on first use from Directory(); when the files
-    // cannot be read it logs one error and stays empty (texts then draw nothing).
+    // The files FromDirectory reads in dir (what a target must fetch before reading them).
+    static std::vector<std::string> Files(const std::string& dir);
+
+    // The atlas every Text draws with: the one installed, else loaded on first use from
+    // Directory(); when the files cannot be read it logs one error and stays empty (texts then
+    // draw nothing). Main thread only.
     static const FontAtlas& Shared();
+    // While a background load brings the baked atlas, Shared() answers the built-in shapes
+    // (a flat block and a disc, no glyphs) instead of reading the files on the frame loop.
+    static void AwaitInstall(bool awaiting);
+    // The baked atlas read elsewhere, handed over on the main thread.
+    static void Install(FontAtlas atlas);
+    // True once Shared() answers the baked atlas (installed, or read on first use).
+    static bool Installed();
+    // Changes whenever Shared() starts answering another atlas, so a renderer uploads it again.
+    static uint64_t Generation();
     // Where Shared() loads from: the build's GRIDGLOW_FONT_DIR unless set before first use
-    // (the web build sets the folder it preloads the files to).
+    // (the web build sets the folder it fetches the files to).
     static void SetDirectory(std::string dir);
     static const std::string& Directory();
 };

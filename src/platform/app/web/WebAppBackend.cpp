@@ -16,6 +16,7 @@
 #include "platform/app/web/FetchHttpClient.h"
 #include "platform/app/web/LocalStorageEventStore.h"
 #include "platform/app/web/LocalStoragePrefs.h"
+#include "platform/app/web/WebFileFetch.h"
 #include "platform/app/web/WebIdentity.h"
 #include "platform/app/web/WebServices.h"
 #include "platform/app/web/WebVideoStream.h"
@@ -167,9 +168,7 @@ void RunLater(std::function<void()> run) {
 // The page's lifecycle, from its listeners: kind 0 pause (hidden, pagehide) or resume (visible,
 // pageshow), kind 1 focus gained or lost.
 extern "C" EMSCRIPTEN_KEEPALIVE void gg_web_app_event(int kind, int on) {
-    if (!gBackend) return;
-    auto& handler = kind == 0 ? gBackend->onPause : gBackend->onFocus;
-    if (handler) handler(on != 0);
+    if (gBackend) gBackend->AppEvent(kind, on != 0);
 }
 
 // A hidden page gets no animation frames; the game is paused as well, so that it draws nothing
@@ -234,8 +233,11 @@ bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
     keepsDrawingBuffer = attrs.preserveDrawingBuffer;
     gg_mark("gridglow-context");
 
-    // Where cmake/Web.cmake preloads the interface atlas.
+    // The game scene's files, the interface atlas among them, are fetched from the site's data
+    // folder into the asset folder (cmake/Web.cmake puts them there) while the splash shows.
     FontAtlas::SetDirectory("/assets/fonts");
+    static WebFileFetch fetcher("/assets/", "data/");
+    FileFetch::instance = &fetcher;
 
     handheld = gg_is_coarse_pointer() != 0;
     Device::isHandheld = handheld;
@@ -296,7 +298,7 @@ void WebAppBackend::Tick() {
     if (!frame) return;
     // A hidden tab gets no frames; the frame driver caps the long one when it comes back.
     bool more = frame(dt);
-    if (!firstFrameShown) {
+    if (!firstFrameShown && !paused) { // a paused game draws nothing
         firstFrameShown = true;
         gg_first_frame();
     }
@@ -306,8 +308,17 @@ void WebAppBackend::Tick() {
     }
 }
 
+// A page that starts hidden says so while the backend starts, before the program has set its
+// handlers: the pause is kept and handed over here, so the game is paused from its first frame.
+void WebAppBackend::AppEvent(int kind, bool on) {
+    if (kind == 0) paused = on;
+    auto& handler = kind == 0 ? onPause : onFocus;
+    if (handler) handler(on);
+}
+
 void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
     frame = f;
+    if (paused && onPause) onPause(true);
     gg_mark("gridglow-loop");
     // fps 0: requestAnimationFrame. The last argument unwinds main's caller, so this does not
     // return; main's objects are never destroyed.

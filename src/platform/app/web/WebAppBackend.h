@@ -36,6 +36,8 @@ class WebAppBackend : public AppBackend {
 
     // One turn of the browser's frame loop (called from the loop's callback).
     void Tick();
+    // The page's lifecycle: kind 0 paused or resumed, 1 focus gained or lost.
+    void AppEvent(int kind, bool on);
 
   private:
     void FitCanvas();
@@ -46,5 +48,6 @@ class WebAppBackend : public AppBackend {
     bool handheld = false;
     double lastFrameMs = -1;
     bool firstFrameShown = false;
+    bool paused = false;             // the page is hidden
     bool keepsDrawingBuffer = false; // the context keeps what was drawn between frames
 };

@@ -1,0 +1,4 @@
+// The target's file fetcher, when it has one.
+#include "platform/FileFetch.h"
+
+FileFetch* FileFetch::instance = nullptr;
