@@ -171,17 +171,18 @@ int LoadScript(Program& p) {
     return 0;
 }
 
-// The game, the renderer and the script, then the game scene. 0, or the exit code.
+// The game, the script and its first scene, then the renderer. 0, or the exit code.
 int StartGame(Program& p) {
     // The hint's hand finds the runner where the renderer frames it.
     p.opts.game.worldToScreen = [](Vec3 world) {
         Vec3 px = MakeRenderView(Camera::main, Screen::width, Screen::height).ToPixels(world);
         return Vec2(px.x, px.y);
     };
+    // The shader programs compile (in the browser's GPU process) while the game is set up and
+    // its splash scene built; the renderer waits for them only after that.
+    p.renderer.StartPrograms();
     p.app = std::make_unique<GameApp>(p.opts.game);
     if (!p.app->Ok()) return Fail(p.app->Error(), 2);
-    std::string error;
-    if (!p.renderer.Init(error)) return Fail("renderer: " + error, 1);
     if (int code = LoadScript(p)) return code;
     if (!p.opts.screenshot.empty()) {
         const PortraitFrame f = FitPortrait(p.opts.width, p.opts.height);
@@ -194,6 +195,10 @@ int StartGame(Program& p) {
     AppBackend* be = p.backend.get();
     p.app->onContentReady = [be] { be->Mark("gridglow-game-ready"); };
     p.app->Start();
+    p.backend->Mark("gridglow-app");
+    std::string error;
+    if (!p.renderer.Init(error)) return Fail("renderer: " + error, 1);
+    p.backend->Mark("gridglow-renderer");
     return 0;
 }
 

@@ -73,7 +73,8 @@ if (!pages.some((p) => p.name === 'triangle')) {
   process.exit(0);
 }
 
-const MARKS = ['gridglow-runtime-ready', 'gridglow-main', 'gridglow-context', 'gridglow-loop',
+const MARKS = ['gridglow-runtime-ready', 'gridglow-main', 'gridglow-context', 'gridglow-app',
+  'gridglow-renderer', 'gridglow-loop',
   'gridglow-first-frame', 'gridglow-game-ready'];
 
 // One first visit (a fresh context: nothing cached, no service worker yet): the page's marks.
@@ -136,6 +137,11 @@ try {
                 `to context ${step('gridglow-main', 'gridglow-context')}, context to loop ` +
                 `${step('gridglow-context', 'gridglow-loop')}, loop to first frame ` +
                 `${step('gridglow-loop', 'gridglow-first-frame')}`);
+    // Within context to loop: the game set up and its splash scene built (the shader programs
+    // compiling meanwhile), the wait for the programs (a build without these marks prints NaN).
+    console.log(`      context to splash built ${step('gridglow-context', 'gridglow-app')}, to ` +
+                `programs linked ${step('gridglow-app', 'gridglow-renderer')}, to loop ` +
+                `${step('gridglow-renderer', 'gridglow-loop')}`);
     console.log(`    game scene ready (activation held): ${spread(ready)} = ` +
                 `${paired(ready, tris)} the triangle's first frame (goal <= 2.5 x)`);
   }

@@ -2,6 +2,8 @@
 // join any run).
 #include "platform/gl/GlInterfacePass.h"
 
+#include <utility>
+
 #include "platform/gl/GlShaders.h"
 #include "platform/services/VideoTextures.h"
 #include "platform/ui/Font.h"
@@ -11,9 +13,14 @@ namespace {
 constexpr int kFloats = 9; // pos 2, uv 2, colour 4, mode 1
 } // namespace
 
+void GlInterfacePass::Start() {
+    if (!pending.program) pending = GlShaders::Start(GlShaders::kUiVertex, GlShaders::kUiFragment);
+}
+
 bool GlInterfacePass::Init(std::string& error) {
+    Start();
     std::string e;
-    program = GlShaders::Build(GlShaders::kUiVertex, GlShaders::kUiFragment, e);
+    program = GlShaders::Finish(std::exchange(pending, {}), e);
     if (!program) {
         error = "interface program: " + e;
         return false;

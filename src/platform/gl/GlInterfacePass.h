@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "platform/gl/Gl.h"
+#include "platform/gl/GlShaders.h"
 
 class UiDrawList;
 
 class GlInterfacePass {
   public:
+    // Issues the program's compile and link without waiting on them; Init waits.
+    void Start();
     bool Init(std::string& error);
     // Returns the draw calls made.
     int Draw(const UiDrawList& ui, int width, int height);
@@ -24,6 +27,7 @@ class GlInterfacePass {
     // The texture of a playing video's picture, brought up to date; 0 while it has none.
     GLuint VideoTexture(const std::string& name);
 
+    GlShaders::Pending pending;
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
     GLint screenUniform = -1;
     GLuint atlas = 0;

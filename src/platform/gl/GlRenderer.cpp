@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "platform/Model.h"
@@ -37,28 +38,50 @@ GlRenderer::~GlRenderer() {
     // The context may already be gone at exit; GL objects go with it.
 }
 
+namespace {
+struct ProgramSource {
+    const char* vs;
+    const char* fs;
+    const char* name;
+};
+const ProgramSource kPrograms[] = {
+    {GlShaders::kMeshVertex, GlShaders::kMeshFragment, "mesh"},
+    {GlShaders::kRibbonVertex, GlShaders::kRibbonFragment, "ribbon"},
+    {GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "sprite"},
+    {GlShaders::kFullscreenVertex, GlShaders::kBlurFragment, "blur"},
+    {GlShaders::kFullscreenVertex, GlShaders::kCompositeFragment, "composite"},
+};
+} // namespace
+
+void GlRenderer::StartPrograms() {
+    if (started) return;
+    started = true;
+    for (size_t i = 0; i < std::size(kPrograms); ++i)
+        pending[i] = GlShaders::Start(kPrograms[i].vs, kPrograms[i].fs);
+    interfacePass = std::make_unique<GlInterfacePass>();
+    interfacePass->Start();
+}
+
 bool GlRenderer::Init(std::string& error) {
-    struct P {
-        GLuint* out;
-        const char* vs;
-        const char* fs;
-        const char* name;
-    } programs[] = {
-        {&meshProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "mesh"},
-        {&ribbonProgram, GlShaders::kRibbonVertex, GlShaders::kRibbonFragment, "ribbon"},
-        {&spriteProgram, GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "sprite"},
-        {&blurProgram, GlShaders::kFullscreenVertex, GlShaders::kBlurFragment, "blur"},
-        {&compositeProgram, GlShaders::kFullscreenVertex, GlShaders::kCompositeFragment,
-         "composite"},
-    };
-    for (auto& p : programs) {
+    StartPrograms();
+    GLuint* out[] = {&meshProgram, &ribbonProgram, &spriteProgram, &blurProgram, &compositeProgram};
+    static_assert(std::size(out) == std::size(kPrograms));
+    bool ok = true;
+    for (size_t i = 0; i < std::size(kPrograms); ++i) {
         std::string e;
-        *p.out = GlShaders::Build(p.vs, p.fs, e);
-        if (!*p.out) {
-            error = std::string(p.name) + " program: " + e;
-            return false;
+        // Every one is finished, even after a failure, so that none is left half made.
+        *out[i] = GlShaders::Finish(pending[i], e);
+        if (!*out[i] && ok) {
+            error = std::string(kPrograms[i].name) + " program: " + e;
+            ok = false;
         }
     }
+    std::string e;
+    if (!interfacePass->Init(e) && ok) {
+        error = e;
+        ok = false;
+    }
+    if (!ok) return false;
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
 
@@ -73,9 +96,6 @@ bool GlRenderer::Init(std::string& error) {
     glBindVertexArray(0);
 
     LookUpUniforms();
-
-    interfacePass = std::make_unique<GlInterfacePass>();
-    if (!interfacePass->Init(error)) return false;
     return true;
 }
 

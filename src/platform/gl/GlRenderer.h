@@ -12,6 +12,7 @@
 #include "platform/Math.h"
 #include "platform/gl/FrameChange.h"
 #include "platform/gl/Gl.h"
+#include "platform/gl/GlShaders.h"
 
 struct DrawList;
 struct ModelMesh;
@@ -25,6 +26,10 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // With a current GL ES 3 context: issues the compile and link of every program without
+    // waiting on them, so that other start-up work runs while they compile. Init does it when
+    // it has not been done.
+    void StartPrograms();
     // With a current GL ES 3 context. False with the reason.
     bool Init(std::string& error);
 
@@ -107,6 +112,8 @@ class GlRenderer {
     void DrawRibbons(const DrawList& list, bool glowPass);
     void DrawSprites(const DrawList& list, bool glowPass);
 
+    bool started = false;
+    GlShaders::Pending pending[5]; // mesh, ribbon, sprite, blur, composite
     GLuint meshProgram = 0, ribbonProgram = 0, spriteProgram = 0, blurProgram = 0,
            compositeProgram = 0;
     MeshUniforms meshUniforms;

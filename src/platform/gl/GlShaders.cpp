@@ -210,51 +210,58 @@ void main() {
 )";
 
 namespace {
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+GLuint Issue(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
+    return s;
+}
+
+// The compiler's log of a shader that failed, or an empty string.
+std::string CompileError(GLuint s, const char* kind) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + log.data();
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    if (ok) return {};
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    return std::string(kind) + " shader: " + log.data();
 }
 } // namespace
 
-GLuint Build(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        error = std::string("link: ") + log.data();
-        glDeleteProgram(p);
-        return 0;
-    }
+Pending Start(const char* vertex, const char* fragment) {
+    Pending p;
+    p.vertex = Issue(GL_VERTEX_SHADER, vertex);
+    p.fragment = Issue(GL_FRAGMENT_SHADER, fragment);
+    p.program = glCreateProgram();
+    glAttachShader(p.program, p.vertex);
+    glAttachShader(p.program, p.fragment);
+    glLinkProgram(p.program);
     return p;
+}
+
+GLuint Finish(Pending p, std::string& error) {
+    // One query when all is well: a program that linked had both its shaders compiled.
+    GLint ok = 0;
+    glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = CompileError(p.vertex, "vertex");
+        if (error.empty()) error = CompileError(p.fragment, "fragment");
+        if (error.empty()) {
+            GLint len = 0;
+            glGetProgramiv(p.program, GL_INFO_LOG_LENGTH, &len);
+            std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+            glGetProgramInfoLog(p.program, len, nullptr, log.data());
+            error = std::string("link: ") + log.data();
+        }
+    }
+    glDeleteShader(p.vertex);
+    glDeleteShader(p.fragment);
+    if (!ok) {
+        glDeleteProgram(p.program);
+        return 0;
+    }
+    return p.program;
 }
 } // namespace GlShaders

@@ -25,8 +25,12 @@ EM_JS(void, gg_device_id, (char* out, int size), {
 
 // clang-format off
 EM_JS(void, gg_short_date, (double ms, char* out, int size), {
+    // The page's formatter gives what toLocaleDateString gives, without making one per call.
     var text = "";
-    try { text = new Date(ms).toLocaleDateString(undefined, {timeZone: 'UTC'}); }
+    try {
+        var f = typeof window !== 'undefined' && window.gridglowUtcDate;
+        text = f ? f.format(new Date(ms)) : new Date(ms).toLocaleDateString(undefined, {timeZone: 'UTC'});
+    }
     catch (e) { text = new Date(ms).toISOString().slice(0, 10); }
     stringToUTF8(text, out, size);
 });
