@@ -41,7 +41,7 @@ for (const f of initial) {
   console.log(`  ${f.padEnd(16)} ${String(bytes.length).padStart(9)} B raw ` +
               `${String(g).padStart(9)} B gzip ${String(b).padStart(9)} B brotli`);
 }
-console.log(`  initial download: ${kb(raw)} raw, ${kb(gz)} gzip (goal <= 300 KB gzip), ${kb(br)} brotli`);
+console.log(`  before the first frame: ${kb(raw)} raw, ${kb(gz)} gzip, ${kb(br)} brotli`);
 // What the game scene fetches while the splash shows (the site's data folder).
 const content = Object.keys(JSON.parse(fs.readFileSync(path.join(SITE, 'version.json'), 'utf8')).files)
   .filter((f) => f.startsWith('data/'));
@@ -54,6 +54,9 @@ for (const f of content) {
 }
 console.log(`  fetched during the splash: ${content.length} files, ${kb(craw)} raw, ${kb(cgz)} gzip, ` +
             `${kb(cbr)} brotli`);
+// The budget counts everything a first visit needs before the lobby can be played.
+console.log(`  initial download (both): ${kb(raw + craw)} raw, ${kb(gz + cgz)} gzip (goal <= 300 KB gzip), ` +
+            `${kb(br + cbr)} brotli`);
 
 // The pages measured: the triangle, the game as built, and the game with a 1,000-stage list where
 // the build made that variant.
