@@ -59,7 +59,7 @@ json Hint(const UIController& ui) {
     json from = json::array();
     if (obj->Parent()) {
         UiSpace parent = SpaceOf(obj->Parent());
-        Vec2 f = Transform(parent.toScreen, parent.rect.Center() + ui.swipeHint->Start());
+        Vec2 f = Transform(parent.toScreen, parent.rect.Center() + ui.swipeHint->HandStart());
         from = {f.x, f.y};
     }
     return {{"direction", std::string(ToString(ui.swipeHint->Direction()))},

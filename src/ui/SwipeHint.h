@@ -33,7 +33,7 @@ class SwipeHint : public Component {
     // "horizontalLine" (the line turns upright for a swipe up or down).
     static SwipeHint* Attach(SceneObject& root);
     SwapDirection Direction() const { return dir; }
-    Vec2 Start() const { return start; }
+    Vec2 HandStart() const { return start; }
 
   private:
     SequencePtr motion;

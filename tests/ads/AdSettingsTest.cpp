@@ -58,7 +58,9 @@ TEST(AdSettings, EveryFormIsCheckedAndNoMessageRepeatsTheValue) {
         auto r = ParseAdSettings(doc.dump());
         ASSERT_FALSE(r) << c.field << " = " << c.value;
         EXPECT_NE(r.Error().find(c.says), std::string::npos) << r.Error();
-        if (!c.value.empty()) EXPECT_EQ(r.Error().find(c.value), std::string::npos) << r.Error();
+        if (!c.value.empty()) {
+            EXPECT_EQ(r.Error().find(c.value), std::string::npos) << r.Error();
+        }
     }
 }
 

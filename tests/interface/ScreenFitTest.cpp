@@ -117,12 +117,15 @@ class ScreenFit : public InterfaceFixture, public ::testing::WithParamInterface<
         for (const std::string& name : InterfaceControl::Names()) {
             InterfaceControl c = InterfaceControl::Find(name);
             bool need = std::find(needed.begin(), needed.end(), name) != needed.end();
-            if (need) EXPECT_TRUE(c.Tappable()) << name << ": " << (c.Refusal() ? c.Refusal() : "");
+            if (need) {
+                EXPECT_TRUE(c.Tappable()) << name << ": " << (c.Refusal() ? c.Refusal() : "");
+            }
             if (!c.Found() || !c.shown || (!need && !Overlap(c.box, screen))) continue;
             EXPECT_TRUE(Inside(c.box, safe)) << name << " " << Describe(c.box);
-            if (!OnAPanel(name))
+            if (!OnAPanel(name)) {
                 EXPECT_FALSE(Overlap(c.box, board))
                     << name << " " << Describe(c.box) << " covers the board " << Describe(board);
+            }
         }
         Rect banner;
         if (MediationService::instance->ShownBannerRect(banner)) {

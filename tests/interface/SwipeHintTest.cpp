@@ -49,9 +49,9 @@ TEST_P(HintWays, TheHandStartsOnTheRunnerAndMovesTheFirstWayOfTheSolution) {
     TouchLobby();
     EXPECT_EQ(H().Direction(), c.first);
     Vec2 runner = Project(Board().player->gameObject->Position());
-    EXPECT_LT(glm::length(OnScreen(H().Start()) - HandScreenAtStart(runner)), 1.0f);
+    EXPECT_LT(glm::length(OnScreen(H().HandStart()) - HandScreenAtStart(runner)), 1.0f);
     // Over one round the hand goes from the runner the way to swipe, and only that way.
-    const Vec2 from = OnScreen(H().Start());
+    const Vec2 from = OnScreen(H().HandStart());
     CellIndex s = StepOf(c.first);
     const Vec2 way(static_cast<float>(s.x), static_cast<float>(s.y));
     float along = 0, across = 0, back = 0;
@@ -81,7 +81,7 @@ TEST_F(Hint, APressEndsTheHandsMotionAndWithoutAProjectionTheHandKeepsItsPlace) 
     OpenRecord(Record(2, {5, 5}, {{0, 2}}, {{4, 2}}));
     TouchLobby();
     EXPECT_EQ(H().Direction(), SwapDirection::RIGHT);
-    EXPECT_EQ(H().Start(), Vec2(0, 0)) << "the layout's place";
+    EXPECT_EQ(H().HandStart(), Vec2(0, 0)) << "the layout's place";
     ASSERT_TRUE(Until([this] { return Ui().tutorialIsPlaying; }, 2));
     Pointer().Press(Centre());
     RunPointer();
