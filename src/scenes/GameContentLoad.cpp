@@ -50,12 +50,9 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
     for (const char* name : {"background", "cell", "power", "runner"})
         FindModel(name);
     Log::HoldOnThisThread(nullptr);
-    if (!out.error.empty()) { // nothing of a read that failed part-way is handed on
-        GameContentRead failed;
-        failed.error = std::move(out.error);
-        failed.log = std::move(out.log);
-        return failed;
-    }
+    // Nothing of a read that failed part-way is handed on.
+    if (!out.error.empty())
+        return GameContentRead::Failed(std::move(out.error), std::move(out.log));
     return out;
 }
 
@@ -105,10 +102,7 @@ void GameContentLoad::JoinAtlas() {
     if (atlas) {
         read.atlas = std::move(atlas).Value();
     } else {
-        GameContentRead failed;
-        failed.error = "font atlas: " + atlas.Error();
-        failed.log = std::move(read.log);
-        read = std::move(failed);
+        read = GameContentRead::Failed("font atlas: " + atlas.Error(), std::move(read.log));
     }
     atlas = Failure("taken");
 }
@@ -118,8 +112,7 @@ bool GameContentLoad::FetchArrived() {
     std::string error = fetch->Error();
     fetch.reset();
     if (!error.empty()) {
-        read = {};
-        read.error = error;
+        read = GameContentRead::Failed(std::move(error));
         return false;
     }
     StartReading();
@@ -156,8 +149,8 @@ void GameContentLoad::Wait() {
         if (fetch) {
             // A target that fetches has no threads to block on: waiting here would never end.
             fetch.reset();
-            read = {};
-            read.error = "the game's data was waited for while still being fetched";
+            read =
+                GameContentRead::Failed("the game's data was waited for while still being fetched");
             Deliver();
             return;
         }

@@ -43,6 +43,14 @@ struct GameContentRead {
     std::shared_ptr<InterfaceLayout> layout;
     std::optional<FontAtlas> atlas; // when fontDir was given (read by the load, beside this)
     std::vector<LogLine> log;       // written while reading, replayed on the main thread
+
+    // A read that failed: its reason and the log written so far, nothing else of what was read.
+    static GameContentRead Failed(std::string error, std::vector<LogLine> log = {}) {
+        GameContentRead r;
+        r.error = std::move(error);
+        r.log = std::move(log);
+        return r;
+    }
 };
 
 // Everything but the atlas. Safe on any thread: touches nothing but the files and what it
