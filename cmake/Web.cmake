@@ -34,6 +34,11 @@ set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
 find_program(GRIDGLOW_NODE node REQUIRED)
 # Emscripten's own optimiser (Debian's binaryen), run again on the linked program.
 find_program(GRIDGLOW_WASM_OPT wasm-opt REQUIRED)
+# Debian's terser (node-terser), which shrinks the linker's JavaScript loader (web/minify-glue.mjs).
+find_file(GRIDGLOW_TERSER bundle.min.cjs PATHS /usr/share/nodejs/terser/dist
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(GRIDGLOW_WEB_TEST_SITE_DIR "${CMAKE_BINARY_DIR}/test-site" CACHE PATH
+    "Folder that receives the test site: the program with the browser tests' hooks (never shipped)")
 
 # Link settings that cut the download (gzip bytes each saved, measured on this build):
 # emmalloc, the small allocator, instead of dlmalloc (wasm -2.9 KB); the browser's TextDecoder
@@ -107,16 +112,16 @@ function(gridglow_web_game_content)
   endif()
 endfunction()
 
-# Makes `target` the browser program: links the web backend and the test hooks the browser
-# tests read, writes gridglow.{js,wasm,data} into the site folder and, after each link, lays out
-# the page, manifest, icons and service worker stamped with a hash of the build.
+# Makes `target` the browser program: writes gridglow.{js,wasm,data} into the site folder
+# GRIDGLOW_WEB_SITE_DIR and, after each link, shrinks the program and its loader and lays out the
+# page, manifest, icons and service worker stamped with a hash of the build.
 function(gridglow_web_app target)
   gridglow_web_data(data)
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/apps/gridglow/web/TestHooks.cpp)
+  set(minify ${CMAKE_SOURCE_DIR}/web/minify-glue.mjs)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME gridglow
     RUNTIME_OUTPUT_DIRECTORY "${GRIDGLOW_WEB_SITE_DIR}"
-    LINK_DEPENDS "${data_DEPS}")
+    LINK_DEPENDS "${data_DEPS};${minify}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -135,6 +140,10 @@ function(gridglow_web_app target)
     COMMAND ${GRIDGLOW_WASM_OPT} -Oz --converge $<TARGET_FILE_DIR:${target}>/gridglow.wasm
             -o $<TARGET_FILE_DIR:${target}>/gridglow.wasm
     COMMENT "Shrinking gridglow.wasm until wasm-opt finds nothing more"
+    VERBATIM)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${GRIDGLOW_NODE} ${minify} --terser ${GRIDGLOW_TERSER}
+            --file $<TARGET_FILE_DIR:${target}>/gridglow.js
     VERBATIM)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
@@ -171,4 +180,18 @@ function(gridglow_web_app target)
     add_custom_target(${target}_site ALL DEPENDS ${stamp})
   endif()
   add_dependencies(${target}_site ${target} gridglow_web_content_files)
+endfunction()
+
+# Makes `target` the program of the test site GRIDGLOW_WEB_TEST_SITE_DIR: the shipped program
+# `shipped` linked again from the same sources and libraries, with the hooks the browser tests
+# read the game's state through (apps/gridglow/web/TestHooks.cpp), which players never download.
+function(gridglow_web_test_app target shipped)
+  get_target_property(sources ${shipped} SOURCES)
+  get_target_property(source_dir ${shipped} SOURCE_DIR)
+  list(TRANSFORM sources PREPEND "${source_dir}/" REGEX "^[^/]")
+  get_target_property(libraries ${shipped} LINK_LIBRARIES)
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/apps/gridglow/web/TestHooks.cpp)
+  target_link_libraries(${target} PRIVATE ${libraries})
+  set(GRIDGLOW_WEB_SITE_DIR ${GRIDGLOW_WEB_TEST_SITE_DIR})
+  gridglow_web_app(${target})
 endfunction()
