@@ -27,7 +27,7 @@ function median(xs) {
 const spread = (xs) => `median ${ms(median(xs))} (${ms(Math.min(...xs))} - ${ms(Math.max(...xs))})`;
 
 // What a first visit downloads before the first frame.
-const initial = ['index.html', 'gridglow.js', 'gridglow.wasm', 'gridglow.data'].filter(
+const initial = ['index.html', 'gridglow.js', 'gridglow.wasm'].filter(
   (f) => fs.existsSync(path.join(SITE, f)));
 console.log('web build size (' + SITE + ')');
 let raw = 0, gz = 0, br = 0;
