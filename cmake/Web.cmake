@@ -31,6 +31,9 @@ add_compile_definitions(GRIDGLOW_NO_FILE_STORES=1)
 # rest are fetched into its in-memory files (base/MemoryFiles.h), so the loader carries none of
 # the runtime's file system (JS -9 KB gzip) and the page fetches no data package.
 add_compile_definitions(GRIDGLOW_MEMORY_FILES=1)
+# The browser backend brings its own clock, zones and short dates (platform/app/web): the C
+# library's zone database and locale dates are not linked.
+add_compile_definitions(GRIDGLOW_NO_LIBC_TIME=1)
 
 set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
     "Folder that receives the page, the program and its data (what the dev server serves)")
