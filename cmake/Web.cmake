@@ -47,6 +47,10 @@ find_file(GRIDGLOW_TERSER bundle.min.cjs PATHS /usr/share/nodejs/terser/dist
 set(GRIDGLOW_WEB_TEST_SITE_DIR "${CMAKE_BINARY_DIR}/test-site" CACHE PATH
     "Folder that receives the test site: the program with the browser tests' hooks (never shipped)")
 
+# The loader reads only the settings the page's Module object passes (web/index.html): the code
+# that would take any other goes (JS -0.2 KB gzip). A setting the page adds must be named here.
+set(GRIDGLOW_WEB_MODULE_INPUTS
+  "-sINCOMING_MODULE_JS_API=[canvas,print,printErr,onAbort,instantiateWasm,setStatus,preRun]")
 # Link settings that cut the download (gzip bytes each saved, measured on this build):
 # emmalloc, the small allocator, instead of dlmalloc (wasm -2.9 KB); the browser's TextDecoder
 # and no eval (JS -0.1 KB); no deferred fullscreen or pointer-lock requests, which the game never
@@ -58,7 +62,8 @@ set(GRIDGLOW_WEB_SIZE_OPTIONS
   -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
-  -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0)
+  -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
+  ${GRIDGLOW_WEB_MODULE_INPUTS})
 
 # Data shipped inside the program (web/embed-files.mjs): only what runs before the first frame,
 # the baked build settings (cmake/Bake.cmake) the reporting library's start-up hook and the ad
