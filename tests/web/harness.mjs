@@ -252,15 +252,27 @@ export async function waitForState(page, state, timeout = 20000) {
   }
 }
 
-// Waits until the snapshot passes `check`; `what` names it in the timeout's message.
-export async function waitFor(page, what, check, timeout = 20000) {
+// Waits until what `read(page)` gives passes `check`, and resolves to it; `what` names it in
+// the timeout's message.
+async function pollUntil(page, read, what, check, timeout) {
   const end = Date.now() + timeout;
   for (;;) {
-    const s = await snapshot(page);
-    if (check(s)) return s;
+    const got = await read(page);
+    if (check(got)) return got;
     if (Date.now() > end) throw new Error('timed out waiting for ' + what);
     await frames(page, 5);
   }
+}
+
+// Waits until the snapshot passes `check`.
+export async function waitFor(page, what, check, timeout = 20000) {
+  return pollUntil(page, snapshot, what, check, timeout);
+}
+
+// Waits until the canvas (as readCanvas gives it) passes `check`: for a page without the test
+// hooks.
+export async function waitForPicture(page, what, check, timeout = 20000) {
+  return pollUntil(page, readCanvas, what, check, timeout);
 }
 
 // Plays the open stage (shipped stage n) to its clear with the solver's swipes, by finger.

@@ -9,7 +9,7 @@ import { test, after, before } from 'node:test';
 import {
   SHIPPED_SITE, colorDistance, frames, glowsAs, hexColor, hsv, launchBrowser, newPhoneContext,
   openGame, readCanvas, snapshot, startReportServer, startServer, swipe, swipeVector, tap,
-  waitForMark, waitForRest, waitForState,
+  waitForMark, waitForPicture, waitForRest, waitForState,
 } from './harness.mjs';
 
 const SCENE = JSON.parse(fs.readFileSync(path.resolve(
@@ -41,17 +41,6 @@ async function swipeOnce(page, screen, dir) {
   const from = [screen[0] / 2, screen[1] / 2];
   const d = swipeVector(dir, 220);
   await swipe(page, from, [from[0] + d[0], from[1] + d[1]], { touch: true });
-}
-
-// Polls the page's canvas until `check` holds; resolves to the picture, or throws naming `what`.
-async function waitForPicture(page, what, check, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const canvas = await readCanvas(page);
-    if (check(canvas)) return canvas;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await frames(page, 5);
-  }
 }
 
 test('the shipped site has no test hooks, reaches the lobby, and a swipe there plays', async () => {
