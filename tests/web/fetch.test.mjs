@@ -1,6 +1,7 @@
 // The game scene's data fetched while the splash shows: slow answers keep the splash animating
-// until the lobby comes, a file that cannot be fetched tells the player, a body cut short is
-// fetched again, and a page that starts hidden is paused from its first frame.
+// until the lobby comes, nothing is asked of the network before the first frame, a file that
+// cannot be fetched tells the player, a body cut short is fetched again, and a page that starts
+// hidden is paused from its first frame.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
@@ -47,6 +48,34 @@ test('slow data answers: the splash animates on and the lobby comes once every f
                    'fonts/ui_atlas.bin', 'fonts/ui_atlas.r8', 'promo/VideoList.bin']) {
     assert.ok(answered.includes('/data/' + f), `${f} was fetched`);
   }
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the program asks nothing of the network until its first frame is handed over', async () => {
+  const context = await plainContext();
+  // Every fetch the page makes, and whether the first frame had been handed over when it was made.
+  await context.addInitScript(() => {
+    window.fetchesSeen = [];
+    const plain = window.fetch;
+    window.fetch = function (input, init) {
+      window.fetchesSeen.push({
+        url: new URL(String(input), location.href).pathname, method: (init && init.method) || 'GET',
+        drawn: performance.getEntriesByName('gridglow-first-frame').length > 0,
+      });
+      return plain.apply(this, arguments);
+    };
+  });
+  const page = await openGame(context, server.url, { splash: true });
+  await page.waitForFunction(() => performance.getEntriesByName('gridglow-game-ready').length > 0);
+  await page.waitForFunction(() => window.fetchesSeen.some((f) => f.method === 'POST'));
+  const seen = await page.evaluate(() => window.fetchesSeen);
+  const program = seen.filter((f) => f.url.startsWith('/data/') || f.method === 'POST');
+  assert.equal(program.filter((f) => f.url.startsWith('/data/')).length, 7, JSON.stringify(seen));
+  assert.ok(program.some((f) => f.url === '/client/access'), 'the access report was posted');
+  assert.deepEqual(program.filter((f) => !f.drawn), [], 'asked before the first frame');
+  // The page's own download of the program comes first, long before.
+  assert.ok(seen.some((f) => f.url === '/gridglow.wasm' && !f.drawn));
   assert.deepEqual(page.problems, []);
   await context.close();
 });

@@ -144,6 +144,33 @@ EM_JS(void, gg_first_frame, (), {
 });
 // clang-format on
 
+// Calls that need not come before the first frame (the game data's fetches, posts, the request
+// for persistent storage) are held until it is handed to the browser: made in main() or in that
+// frame, they would hold it back. They then run in a task of their own, in the order they came,
+// and later ones run at once. A page that starts hidden draws nothing until it shows, so there
+// they run at once.
+// clang-format off
+EM_JS(void, gg_install_first_frame_gate, (), {
+    var waiting = [];
+    Module['ggAfterFirstFrame'] = function(run) {
+        if (waiting) waiting.push(run); else run();
+    };
+    Module['ggOpenFirstFrameGate'] = function() {
+        setTimeout(function() {
+            var runs = waiting || [];
+            waiting = null;
+            runs.forEach(function(run) { run(); });
+        }, 0);
+    };
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, gg_open_first_frame_gate, (), {
+    Module['ggOpenFirstFrameGate']();
+});
+// clang-format on
+
 namespace {
 void FrameCallback(void* self) {
     static_cast<WebAppBackend*>(self)->Tick();
@@ -203,6 +230,7 @@ WebAppBackend::~WebAppBackend() {
 
 bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
     gg_mark("gridglow-main");
+    gg_install_first_frame_gate();
     emscripten_set_window_title(config.title.c_str());
     FitCanvas();
 
@@ -301,6 +329,7 @@ void WebAppBackend::Tick() {
     if (!firstFrameShown && !paused) { // a paused game draws nothing
         firstFrameShown = true;
         gg_first_frame();
+        gg_open_first_frame_gate();
     }
     if (!more) {
         emscripten_cancel_main_loop();
@@ -319,6 +348,7 @@ void WebAppBackend::AppEvent(int kind, bool on) {
 void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
     frame = f;
     if (paused && onPause) onPause(true);
+    if (paused) gg_open_first_frame_gate(); // no frame comes while the page is hidden
     gg_mark("gridglow-loop");
     // fps 0: requestAnimationFrame. The last argument unwinds main's caller, so this does not
     // return; main's objects are never destroyed.
