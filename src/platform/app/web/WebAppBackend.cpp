@@ -324,6 +324,8 @@ void WebAppBackend::Tick() {
     lastFrameMs = now;
     FitCanvas();
     if (!frame) return;
+    // The bench tells the wait for the first frame's turn from that frame's own work.
+    if (!firstFrameShown && !paused) gg_mark("gridglow-frame-start");
     // A hidden tab gets no frames; the frame driver caps the long one when it comes back.
     bool more = frame(dt);
     if (!firstFrameShown && !paused) { // a paused game draws nothing
