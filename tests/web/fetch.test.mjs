@@ -20,6 +20,20 @@ function plainContext() {
   });
 }
 
+// Records every fetch the page makes in window.fetchesSeen, and whether the first frame had been
+// handed over when it was made (an init script).
+function recordFetches() {
+  window.fetchesSeen = [];
+  const plain = window.fetch;
+  window.fetch = function (input, init) {
+    window.fetchesSeen.push({
+      url: new URL(String(input), location.href).pathname, method: (init && init.method) || 'GET',
+      drawn: performance.getEntriesByName('gridglow-first-frame').length > 0,
+    });
+    return plain.apply(this, arguments);
+  };
+}
+
 const mark = (page, name) => page.evaluate((n) => performance.getEntriesByName(n)[0]?.startTime ?? null, name);
 
 test('slow data answers: the splash animates on and the lobby comes once every file is in', async () => {
@@ -54,18 +68,7 @@ test('slow data answers: the splash animates on and the lobby comes once every f
 
 test('the program asks nothing of the network until its first frame is handed over', async () => {
   const context = await plainContext();
-  // Every fetch the page makes, and whether the first frame had been handed over when it was made.
-  await context.addInitScript(() => {
-    window.fetchesSeen = [];
-    const plain = window.fetch;
-    window.fetch = function (input, init) {
-      window.fetchesSeen.push({
-        url: new URL(String(input), location.href).pathname, method: (init && init.method) || 'GET',
-        drawn: performance.getEntriesByName('gridglow-first-frame').length > 0,
-      });
-      return plain.apply(this, arguments);
-    };
-  });
+  await context.addInitScript(recordFetches);
   const page = await openGame(context, server.url, { splash: true });
   await page.waitForFunction(() => performance.getEntriesByName('gridglow-game-ready').length > 0);
   await page.waitForFunction(() => window.fetchesSeen.some((f) => f.method === 'POST'));
@@ -135,6 +138,7 @@ test('a page that starts hidden is paused from the start and draws nothing until
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (window.gridglowHidden ? 'hidden' : 'visible') });
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => window.gridglowHidden });
   });
+  await context.addInitScript(recordFetches);
   const page = await context.newPage();
   page.problems = [];
   page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));
@@ -145,6 +149,10 @@ test('a page that starts hidden is paused from the start and draws nothing until
   assert.equal((await snapshot(page)).scene, 'Splash', 'no game time passed while hidden');
   assert.equal(await mark(page, 'gridglow-first-frame'), null, 'no frame was drawn');
   assert.equal(await whiteShare(page), 0);
+  // The access report, asked for before the first scene, does not wait for a frame that a hidden
+  // page never draws.
+  const asked = (await page.evaluate(() => window.fetchesSeen)).map((f) => f.url);
+  assert.ok(asked.includes('/client/access'), asked.join(' '));
 
   await page.evaluate(() => {
     window.gridglowHidden = false;

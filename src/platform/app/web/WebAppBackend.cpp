@@ -147,8 +147,8 @@ EM_JS(void, gg_first_frame, (), {
 // Calls that need not come before the first frame (the game data's fetches, posts, the request
 // for persistent storage) are held until it is handed to the browser: made in main() or in that
 // frame, they would hold it back. They then run in a task of their own, in the order they came,
-// and later ones run at once. A page that starts hidden draws nothing until it shows, so there
-// they run at once.
+// and later ones run at once. A page hidden before its first frame draws nothing until it shows,
+// so there they run as soon as it is hidden.
 // clang-format off
 EM_JS(void, gg_install_first_frame_gate, (), {
     var waiting = [];
@@ -343,6 +343,7 @@ void WebAppBackend::Tick() {
 // handlers: the pause is kept and handed over here, so the game is paused from its first frame.
 void WebAppBackend::AppEvent(int kind, bool on) {
     if (kind == 0) paused = on;
+    if (paused && !firstFrameShown) gg_open_first_frame_gate(); // no frame comes while hidden
     auto& handler = kind == 0 ? onPause : onFocus;
     if (handler) handler(on);
 }
@@ -350,7 +351,6 @@ void WebAppBackend::AppEvent(int kind, bool on) {
 void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
     frame = f;
     if (paused && onPause) onPause(true);
-    if (paused) gg_open_first_frame_gate(); // no frame comes while the page is hidden
     gg_mark("gridglow-loop");
     // fps 0: requestAnimationFrame. The last argument unwinds main's caller, so this does not
     // return; main's objects are never destroyed.
