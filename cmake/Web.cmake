@@ -50,7 +50,7 @@ set(GRIDGLOW_WEB_TEST_SITE_DIR "${CMAKE_BINARY_DIR}/test-site" CACHE PATH
 # The loader reads only the settings the page's Module object passes (web/index.html): the code
 # that would take any other goes (JS -0.2 KB gzip). A setting the page adds must be named here.
 set(GRIDGLOW_WEB_MODULE_INPUTS
-  "-sINCOMING_MODULE_JS_API=[canvas,print,printErr,onAbort,instantiateWasm,setStatus,preRun]")
+  "-sINCOMING_MODULE_JS_API=[canvas,print,printErr,onAbort,instantiateWasm,preRun]")
 # Link settings that cut the download (gzip bytes each saved, measured on this build):
 # emmalloc, the small allocator, instead of dlmalloc (wasm -2.9 KB); the browser's TextDecoder
 # and no eval (JS -0.1 KB); no deferred fullscreen or pointer-lock requests, which the game never
