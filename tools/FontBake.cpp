@@ -227,6 +227,18 @@ void Blit(std::vector<unsigned char>& atlas, int width, const Bitmap& b, const R
                     &b.pixels[static_cast<size_t>(y) * b.w], static_cast<size_t>(b.w));
 }
 
+// The blocks ui_atlas.r8 stores, in the order the metrics name them
+// (platform/ui/AtlasFileFormat.h).
+std::vector<AtlasFileFormat::Block> StoredBlocks(const BakedAtlas& b) {
+    std::vector<AtlasFileFormat::Block> blocks{{b.white.x, b.white.y, b.white.w, b.white.h}};
+    for (const auto& [name, r] : b.shapes)
+        blocks.push_back({r.x - b.spread, r.y - b.spread, r.w + 2 * b.spread, r.h + 2 * b.spread});
+    for (const BakedAtlas::Face& f : b.faces)
+        for (const BakedAtlas::Glyph& g : f.glyphs)
+            if (g.at.w > 0 && g.at.h > 0) blocks.push_back({g.at.x, g.at.y, g.at.w, g.at.h});
+    return blocks;
+}
+
 bool ParseArgs(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -394,8 +406,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<unsigned char> stored = atlas;
-    AtlasFileFormat::Encode(stored.data(), packed.width, packed.height);
+    std::vector<unsigned char> stored;
+    if (!AtlasFileFormat::Encode(atlas, packed.width, opt.spread, StoredBlocks(baked), stored)) {
+        std::fprintf(stderr, "fontbake: a texel outside the packed regions is not empty\n");
+        return 1;
+    }
     const std::string dir = opt.outDir + "/";
     const std::vector<std::pair<std::string, std::string>> files{
         {AtlasFileFormat::kTexelsFile, std::string(stored.begin(), stored.end())},

@@ -1,45 +1,118 @@
-// The binary form of the interface atlas's metrics (ui_atlas.bin), written by gridglow-fontbake and
-// read by the font loader: fixed little-endian fields, so loading is a walk, not a parse.
+// The interface atlas's files, written by gridglow-fontbake and read by the font loader: the
+// metrics (ui_atlas.bin, fixed little-endian fields, so loading is a walk, not a parse) and the
+// texels (ui_atlas.r8, each block's texels as differences from a prediction).
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 // ui_atlas.bin, every number little-endian, floats as IEEE-754 single precision:
 //   "GGAT" u16 version
-//   u16 width, height (texels of ui_atlas.r8), u16 size (baked pixel height), u16 spread
+//   u16 width, height (texels of the atlas), u16 size (baked pixel height), u16 spread
 //   white: u16 x, y, w, h
 //   u16 shape count, then per shape: u8 name length, name, u16 x, y, w, h
 //   u8 face count, then per face:
 //     u8 style length, style, f32 ascent, descent, lineGap, em
 //     u16 glyph count, then per glyph: u32 code point, u16 x, y, w, h, i16 xoff, yoff, f32 advance
 //     u16 kerning count, then per pair: u16 left glyph, u16 right glyph (indices above), f32 adjust
-// The texels are a file of their own, ui_atlas.r8: one byte per texel, first row first, each
-// stored as its difference (mod 256) from the prediction Prediction() makes from the texels to its
-// left, above and above-left. A distance field changes smoothly, so the differences are mostly
-// small and the download's compression packs them about a fifth tighter than the texels.
+//
+// ui_atlas.r8 holds only the atlas's blocks, in the order the metrics name them: the white block,
+// each shape's field (its box with the field's margin of `spread` around it), then each face's
+// glyphs that have a bitmap. Every other texel is 0: the packer leaves its gaps and spare room
+// empty, so they need no bytes. Each block is stored row by row, each texel as its difference
+// (mod 256) from Prediction(), which sees only texels of the same block that come before it.
 struct AtlasFileFormat {
     static constexpr char kMagic[4] = {'G', 'G', 'A', 'T'};
-    static constexpr uint16_t kVersion = 1;
+    static constexpr uint16_t kVersion = 2;
     static constexpr const char* kMetricsFile = "ui_atlas.bin";
     static constexpr const char* kTexelsFile = "ui_atlas.r8";
 
-    // Texels into what the file stores, and back, in place. Encoding walks backwards so that
-    // each prediction still sees the original texels; decoding forwards sees decoded ones.
-    static void Encode(uint8_t* t, int width, int height) {
-        for (int i = width * height - 1; i >= 0; --i)
-            t[i] = static_cast<uint8_t>(t[i] - Prediction(t, width, i));
+    struct Block {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
+    // The stored bytes of `blocks` of the width-wide atlas `t`; false (and nothing stored) when
+    // a texel outside every block is not 0, which the file could not bring back.
+    static bool Encode(const std::vector<uint8_t>& t, int width, int spread,
+                       const std::vector<Block>& blocks, std::vector<uint8_t>& out) {
+        std::vector<bool> covered(t.size());
+        out.clear();
+        for (const Block& b : blocks)
+            for (int y = 0; y < b.h; ++y)
+                for (int x = 0; x < b.w; ++x) {
+                    const size_t i = At(width, b, x, y);
+                    covered[i] = true;
+                    out.push_back(
+                        static_cast<uint8_t>(t[i] - Prediction(t, width, spread, b, x, y)));
+                }
+        for (size_t i = 0; i < t.size(); ++i)
+            if (!covered[i] && t[i] != 0) {
+                out.clear();
+                return false;
+            }
+        return true;
     }
-    static void Decode(uint8_t* t, int width, int height) {
-        for (int i = 0; i < width * height; ++i)
-            t[i] = static_cast<uint8_t>(t[i] + Prediction(t, width, i));
+
+    // Fills the blocks of `t` (width * height texels, already 0) from the stored bytes. The
+    // blocks must lie inside the atlas and their texels add up to the stored size.
+    static void Decode(const uint8_t* stored, std::vector<uint8_t>& t, int width, int spread,
+                       const std::vector<Block>& blocks) {
+        for (const Block& b : blocks)
+            for (int y = 0; y < b.h; ++y)
+                for (int x = 0; x < b.w; ++x)
+                    t[At(width, b, x, y)] =
+                        static_cast<uint8_t>(*stored++ + Prediction(t, width, spread, b, x, y));
     }
-    // The plane through the left, upper and upper-left neighbours, held to a byte; a neighbour
-    // outside the atlas counts as 0.
-    static uint8_t Prediction(const uint8_t* t, int width, int i) {
-        const int x = i % width;
-        const int left = x ? t[i - 1] : 0, up = i >= width ? t[i - width] : 0;
-        const int upLeft = x && i >= width ? t[i - width - 1] : 0;
-        const int p = left + up - upLeft;
+
+    static size_t StoredSize(const std::vector<Block>& blocks) {
+        size_t n = 0;
+        for (const Block& b : blocks)
+            n += static_cast<size_t>(b.w) * static_cast<size_t>(b.h);
+        return n;
+    }
+
+    // The texel at (x, y) of block b from its left, upper and upper-left neighbours (0 outside
+    // the block). A distance field keeps one slope, 128 / spread per texel, wherever it is not
+    // held at 0 or 255: where all three neighbours lie on that ramp, the prediction is the value
+    // whose differences from the left and upper neighbours make that slope (of the two, the one
+    // nearer the plane through the neighbours); elsewhere, and when no value makes that slope,
+    // it is the plane itself. Held to a byte. Integers only, so every build decodes alike.
+    static uint8_t Prediction(const std::vector<uint8_t>& t, int width, int spread, const Block& b,
+                              int x, int y) {
+        const int left = x ? t[At(width, b, x - 1, y)] : 0;
+        const int up = y ? t[At(width, b, x, y - 1)] : 0;
+        const int upLeft = x && y ? t[At(width, b, x - 1, y - 1)] : 0;
+        const int plane = left + up - upLeft;
+        int p = plane;
+        auto onRamp = [](int v) { return v > 0 && v < 255; };
+        // (p - left)^2 + (p - up)^2 = slope^2, so p = (left + up +- sqrt(room)) / 2.
+        const int room = 2 * 128 * 128 / (spread * spread) - (left - up) * (left - up);
+        if (onRamp(left) && onRamp(up) && onRamp(upLeft) && room >= 0) {
+            const int root = SquareRootBelow(room);
+            const int rootAbove = root * root == room ? root : root + 1;
+            const int high = FloorHalf(left + up + 1 + root);     // rounded to the nearest
+            const int low = FloorHalf(left + up + 1 - rootAbove); // rounded to the nearest
+            p = std::abs(high - plane) <= std::abs(low - plane) ? high : low;
+        }
         return static_cast<uint8_t>(p < 0 ? 0 : p > 255 ? 255 : p);
+    }
+
+  private:
+    static size_t At(int width, const Block& b, int x, int y) {
+        return static_cast<size_t>(b.y + y) * static_cast<size_t>(width) +
+               static_cast<size_t>(b.x + x);
+    }
+    static int FloorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+    // The whole part of the square root, exact whatever the floating point unit rounds.
+    static int SquareRootBelow(int v) {
+        int r = static_cast<int>(std::sqrt(static_cast<double>(v)));
+        while (r > 0 && r * r > v)
+            --r;
+        while ((r + 1) * (r + 1) <= v)
+            ++r;
+        return r;
     }
 };

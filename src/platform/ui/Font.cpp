@@ -95,7 +95,9 @@ class MetricsReader {
     size_t at = 0;
 };
 
-bool ReadFace(MetricsReader& in, FontFace& face, int w, int h) {
+using Block = AtlasFileFormat::Block;
+
+bool ReadFace(MetricsReader& in, FontFace& face, int w, int h, std::vector<Block>& blocks) {
     const std::string where = "fonts." + face.style;
     for (float* m : {&face.ascent, &face.descent, &face.lineGap, &face.em})
         *m = in.F32("metrics");
@@ -114,6 +116,7 @@ bool ReadFace(MetricsReader& in, FontFace& face, int w, int h) {
         if (in.Ok() && cp > 0x10FFFF) return in.Fail(at, "is not a code point");
         face.AddGlyph(cp, g);
         codes.push_back(cp);
+        if (!g.region.Empty()) blocks.push_back({g.region.x, g.region.y, g.region.w, g.region.h});
     }
     const size_t pairs = in.U16("kerning count");
     for (size_t i = 0; i < pairs && in.Ok(); ++i) {
@@ -142,15 +145,20 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
     a.spread = in.U16("spread");
     if (in.Ok() && (a.width == 0 || a.height == 0 || size == 0 || a.spread == 0))
         return Failure("the atlas's width, height, size and spread must be positive");
-    if (in.Ok() && texels.size() != static_cast<size_t>(a.width) * static_cast<size_t>(a.height))
-        return Failure("the atlas has " + std::to_string(texels.size()) + " texels, not " +
-                       std::to_string(a.width) + " x " + std::to_string(a.height));
+    // The blocks the texels file holds, in the order the metrics name them.
+    std::vector<Block> blocks;
     a.white = in.Region("white", a.width, a.height);
     if (in.Ok() && a.white.Empty()) in.Fail("white", "expected a region that is not empty");
+    blocks.push_back({a.white.x, a.white.y, a.white.w, a.white.h});
     const size_t shapes = in.U16("shape count");
     for (size_t i = 0; i < shapes && in.Ok(); ++i) {
         std::string name = in.Text("shape");
         AtlasRegion r = in.Region("shapes." + name, a.width, a.height);
+        const Block field{r.x - a.spread, r.y - a.spread, r.w + 2 * a.spread, r.h + 2 * a.spread};
+        if (in.Ok() && (field.x < 0 || field.y < 0 || field.x + field.w > a.width ||
+                        field.y + field.h > a.height))
+            in.Fail("shapes." + name, "its field's margin lies outside the atlas");
+        blocks.push_back(field);
         a.shapes[name] = r;
     }
     const size_t faces = in.Unsigned(1, "face count");
@@ -159,12 +167,16 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
         FontFace face;
         face.style = in.Text("font");
         face.size = static_cast<float>(size);
-        if (ReadFace(in, face, a.width, a.height)) a.faces.emplace(face.style, std::move(face));
+        if (ReadFace(in, face, a.width, a.height, blocks))
+            a.faces.emplace(face.style, std::move(face));
     }
     if (in.Ok() && !in.AtEnd()) in.Fail("fonts", "bytes follow the last font");
     if (!in.Ok()) return Failure(in.error);
-    AtlasFileFormat::Decode(texels.data(), a.width, a.height);
-    a.pixels = std::move(texels);
+    if (const size_t want = AtlasFileFormat::StoredSize(blocks); texels.size() != want)
+        return Failure("the texels file has " + std::to_string(texels.size()) + " bytes, not the " +
+                       std::to_string(want) + " of the atlas's blocks");
+    a.pixels.assign(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), 0);
+    AtlasFileFormat::Decode(texels.data(), a.pixels, a.width, a.spread, blocks);
     return a;
 }
 
