@@ -219,15 +219,16 @@ std::string AtlasFile(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A 4 x 4 atlas with spread 1, a one-texel white block, a disc whose field fills the atlas and a
+// A 4 x 4 atlas with spread 1, a one-texel white block, a shape whose field fills the atlas and a
 // one-glyph Book face; the fields a case damages are parameters. Its texels file holds 1 + 16 +
-// glyphW texels.
+// glyphW texels (a disc's field is drawn, not stored).
 std::string SmallMetrics(int version, int whiteX, int glyphW, int fonts, int kernRight,
-                         bool trailing = false, int circleX = 1) {
+                         bool trailing = false, int shapeX = 1, const char* shape = "Icon",
+                         int shapeW = 2) {
     MetricsBytes m;
     m.b = "GGAT";
     m.U(version, 2).U(4, 2).U(4, 2).U(40, 2).U(1, 2).Region(whiteX, 0, 1, 1);
-    m.U(1, 2).Text("Circle").Region(circleX, 1, 2, 2);
+    m.U(1, 2).Text(shape).Region(shapeX, 1, shapeW, 2);
     m.U(fonts, 1);
     if (fonts) {
         m.Text("Book").F(30).F(-8).F(0).F(34);
@@ -244,7 +245,7 @@ using Block = AtlasFileFormat::Block;
 std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& texels, int width, int spread,
                                const std::vector<Block>& blocks) {
     std::vector<uint8_t> stored;
-    EXPECT_TRUE(AtlasFileFormat::Encode(texels, width, spread, blocks, stored));
+    EXPECT_TRUE(AtlasFileFormat::Encode(texels, width, spread, blocks, {}, stored));
     EXPECT_EQ(stored.size(), AtlasFileFormat::StoredSize(blocks));
     std::vector<uint8_t> back(texels.size(), 0);
     AtlasFileFormat::Decode(stored.data(), back, width, spread, blocks);
@@ -285,7 +286,7 @@ TEST(BakedAtlas, BlocksComeBackExactlyFromTheirDifferences) {
     // A texel outside every block could not come back: the bake refuses to store it.
     std::vector<uint8_t> stored{1};
     kept[23 * kW + 1] = 9;
-    EXPECT_FALSE(AtlasFileFormat::Encode(kept, kW, 4, parts, stored));
+    EXPECT_FALSE(AtlasFileFormat::Encode(kept, kW, 4, parts, {}, stored));
     EXPECT_TRUE(stored.empty());
 }
 
@@ -315,7 +316,11 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
     ASSERT_NE(book->Find(U'A'), nullptr);
     EXPECT_EQ(book->Find(U'A')->yoff, -20) << "offsets are signed";
     EXPECT_FLOAT_EQ(book->Kerning(U'A', U'A'), -1.5f);
-    EXPECT_EQ(small->shapes.at("Circle").w, 2);
+    EXPECT_EQ(small->shapes.at("Icon").w, 2);
+    auto disc = FontAtlas::FromData(SmallMetrics(2, 0, 1, 1, 0, false, 1, "Circle"),
+                                    std::vector<uint8_t>(kSmallTexels - 16));
+    ASSERT_TRUE(disc) << disc.Error();
+    EXPECT_GT(disc->pixels[5], 128) << "the disc's field is drawn";
 
     const std::string real = AtlasFile("ui_atlas.bin");
     const std::string stored = AtlasFile("ui_atlas.r8");
@@ -342,7 +347,9 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
         {"white_outside", SmallMetrics(2, 4, 1, 1, 0), kSmallTexels,
          "white: lies outside the atlas"},
         {"field_outside", SmallMetrics(2, 0, 1, 1, 0, false, 2), kSmallTexels,
-         "shapes.Circle: its field's margin lies outside the atlas"},
+         "shapes.Icon: its field's margin lies outside the atlas"},
+        {"disc_not_square", SmallMetrics(2, 0, 1, 1, 0, false, 1, "Circle", 1), kSmallTexels - 16,
+         "shapes.Circle: expected a square of even side"},
         {"glyph_outside", SmallMetrics(2, 0, 5, 1, 0), kSmallTexels,
          "fonts.Book.glyphs[0]: lies outside the atlas"},
         {"kerning_of_no_glyph", SmallMetrics(2, 0, 1, 1, 1), kSmallTexels,

@@ -20,34 +20,43 @@
 //     u16 kerning count, then per pair: u16 left glyph, u16 right glyph (indices above), f32 adjust
 //
 // ui_atlas.r8 holds only the atlas's blocks, in the order the metrics name them: the white block,
-// each shape's field (its box with the field's margin of `spread` around it), then each face's
-// glyphs that have a bitmap. Every other texel is 0: the packer leaves its gaps and spare room
-// empty, so they need no bytes. Each block is stored row by row, each texel as its difference
+// each shape's field (its box with the field's margin of `spread` around it) but the disc's, then
+// each face's glyphs that have a bitmap. The shape named kDisc is a disc as wide as its box, whose
+// field the loader draws with DrawDisc, as the bake did. Every other texel is 0: the packer leaves
+// its gaps and spare room empty, so they need no bytes. Each block is stored column by column
+// (glyphs are taller than wide: gzip finds a little more in columns), each texel as its difference
 // (mod 256) from Prediction(), which sees only texels of the same block that come before it.
 struct AtlasFileFormat {
     static constexpr char kMagic[4] = {'G', 'G', 'A', 'T'};
     static constexpr uint16_t kVersion = 2;
     static constexpr const char* kMetricsFile = "ui_atlas.bin";
     static constexpr const char* kTexelsFile = "ui_atlas.r8";
+    static constexpr const char* kDisc = "Circle";
 
     struct Block {
         int x = 0, y = 0, w = 0, h = 0;
     };
 
     // The stored bytes of `blocks` of the width-wide atlas `t`; false (and nothing stored) when
-    // a texel outside every block is not 0, which the file could not bring back.
+    // a texel outside every block and every disc's field is not 0, which the file could not
+    // bring back.
     static bool Encode(const std::vector<uint8_t>& t, int width, int spread,
-                       const std::vector<Block>& blocks, std::vector<uint8_t>& out) {
+                       const std::vector<Block>& blocks, const std::vector<Block>& discs,
+                       std::vector<uint8_t>& out) {
         std::vector<bool> covered(t.size());
         out.clear();
         for (const Block& b : blocks)
-            for (int y = 0; y < b.h; ++y)
-                for (int x = 0; x < b.w; ++x) {
+            for (int x = 0; x < b.w; ++x)
+                for (int y = 0; y < b.h; ++y) {
                     const size_t i = At(width, b, x, y);
                     covered[i] = true;
                     out.push_back(
                         static_cast<uint8_t>(t[i] - Prediction(t, width, spread, b, x, y)));
                 }
+        for (const Block& b : discs)
+            for (int x = 0; x < b.w; ++x)
+                for (int y = 0; y < b.h; ++y)
+                    covered[At(width, b, x, y)] = true;
         for (size_t i = 0; i < t.size(); ++i)
             if (!covered[i] && t[i] != 0) {
                 out.clear();
@@ -61,10 +70,30 @@ struct AtlasFileFormat {
     static void Decode(const uint8_t* stored, std::vector<uint8_t>& t, int width, int spread,
                        const std::vector<Block>& blocks) {
         for (const Block& b : blocks)
-            for (int y = 0; y < b.h; ++y)
-                for (int x = 0; x < b.w; ++x)
+            for (int x = 0; x < b.w; ++x)
+                for (int y = 0; y < b.h; ++y)
                     t[At(width, b, x, y)] =
                         static_cast<uint8_t>(*stored++ + Prediction(t, width, spread, b, x, y));
+    }
+
+    // A filled disc of `radius` texels as a distance field on the glyphs' scale (the edge at
+    // 128), in the square of side 2 * (radius + spread) at (x, y) of the width-wide atlas t.
+    // Single floats with one correctly rounded square root: every build draws the same texels.
+    static void DrawDisc(std::vector<uint8_t>& t, int width, int x, int y, int radius, int spread) {
+        const int side = 2 * (radius + spread);
+        const float c = static_cast<float>(side) / 2.0f;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                const float dx = static_cast<float>(i) + 0.5f - c;
+                const float dy = static_cast<float>(j) + 0.5f - c;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float v =
+                    128.0f + (static_cast<float>(radius) - d) * 128.0f / static_cast<float>(spread);
+                t[static_cast<size_t>(y + j) * static_cast<size_t>(width) +
+                  static_cast<size_t>(x + i)] = static_cast<uint8_t>(v < 0.0f     ? 0.0f
+                                                                     : v > 255.0f ? 255.0f
+                                                                                  : v);
+            }
     }
 
     static size_t StoredSize(const std::vector<Block>& blocks) {

@@ -146,7 +146,7 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
     if (in.Ok() && (a.width == 0 || a.height == 0 || size == 0 || a.spread == 0))
         return Failure("the atlas's width, height, size and spread must be positive");
     // The blocks the texels file holds, in the order the metrics name them.
-    std::vector<Block> blocks;
+    std::vector<Block> blocks, discs;
     a.white = in.Region("white", a.width, a.height);
     if (in.Ok() && a.white.Empty()) in.Fail("white", "expected a region that is not empty");
     blocks.push_back({a.white.x, a.white.y, a.white.w, a.white.h});
@@ -158,7 +158,12 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
         if (in.Ok() && (field.x < 0 || field.y < 0 || field.x + field.w > a.width ||
                         field.y + field.h > a.height))
             in.Fail("shapes." + name, "its field's margin lies outside the atlas");
-        blocks.push_back(field);
+        if (name != AtlasFileFormat::kDisc)
+            blocks.push_back(field);
+        else if (in.Ok() && (r.w != r.h || r.w % 2 != 0))
+            in.Fail("shapes." + name, "expected a square of even side");
+        else
+            discs.push_back(field);
         a.shapes[name] = r;
     }
     const size_t faces = in.Unsigned(1, "face count");
@@ -177,6 +182,8 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
                        std::to_string(want) + " of the atlas's blocks");
     a.pixels.assign(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), 0);
     AtlasFileFormat::Decode(texels.data(), a.pixels, a.width, a.spread, blocks);
+    for (const Block& d : discs)
+        AtlasFileFormat::DrawDisc(a.pixels, a.width, d.x, d.y, d.w / 2 - a.spread, a.spread);
     return a;
 }
 
