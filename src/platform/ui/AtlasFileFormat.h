@@ -43,20 +43,16 @@ struct AtlasFileFormat {
     static bool Encode(const std::vector<uint8_t>& t, int width, int spread,
                        const std::vector<Block>& blocks, const std::vector<Block>& discs,
                        std::vector<uint8_t>& out) {
+        const Predictor predict(spread);
         std::vector<bool> covered(t.size());
         out.clear();
         for (const Block& b : blocks)
-            for (int x = 0; x < b.w; ++x)
-                for (int y = 0; y < b.h; ++y) {
-                    const size_t i = At(width, b, x, y);
-                    covered[i] = true;
-                    out.push_back(
-                        static_cast<uint8_t>(t[i] - Prediction(t, width, spread, b, x, y)));
-                }
+            Walk(t.data(), width, b, predict, [&](size_t i, uint8_t prediction) {
+                covered[i] = true;
+                out.push_back(static_cast<uint8_t>(t[i] - prediction));
+            });
         for (const Block& b : discs)
-            for (int x = 0; x < b.w; ++x)
-                for (int y = 0; y < b.h; ++y)
-                    covered[At(width, b, x, y)] = true;
+            Walk(t.data(), width, b, predict, [&](size_t i, uint8_t) { covered[i] = true; });
         for (size_t i = 0; i < t.size(); ++i)
             if (!covered[i] && t[i] != 0) {
                 out.clear();
@@ -69,11 +65,12 @@ struct AtlasFileFormat {
     // blocks must lie inside the atlas and their texels add up to the stored size.
     static void Decode(const uint8_t* stored, std::vector<uint8_t>& t, int width, int spread,
                        const std::vector<Block>& blocks) {
+        const Predictor predict(spread);
+        uint8_t* texels = t.data();
         for (const Block& b : blocks)
-            for (int x = 0; x < b.w; ++x)
-                for (int y = 0; y < b.h; ++y)
-                    t[At(width, b, x, y)] =
-                        static_cast<uint8_t>(*stored++ + Prediction(t, width, spread, b, x, y));
+            Walk(texels, width, b, predict, [&](size_t i, uint8_t prediction) {
+                texels[i] = static_cast<uint8_t>(*stored++ + prediction);
+            });
     }
 
     // A filled disc of `radius` texels as a distance field on the glyphs' scale (the edge at
@@ -103,38 +100,63 @@ struct AtlasFileFormat {
         return n;
     }
 
-    // The texel at (x, y) of block b from its left, upper and upper-left neighbours (0 outside
-    // the block). A distance field keeps one slope, 128 / spread per texel, wherever it is not
-    // held at 0 or 255: where all three neighbours lie on that ramp, the prediction is the value
-    // whose differences from the left and upper neighbours make that slope (of the two, the one
-    // nearer the plane through the neighbours); elsewhere, and when no value makes that slope,
-    // it is the plane itself. Held to a byte. Integers only, so every build decodes alike.
-    static uint8_t Prediction(const std::vector<uint8_t>& t, int width, int spread, const Block& b,
-                              int x, int y) {
-        const int left = x ? t[At(width, b, x - 1, y)] : 0;
-        const int up = y ? t[At(width, b, x, y - 1)] : 0;
-        const int upLeft = x && y ? t[At(width, b, x - 1, y - 1)] : 0;
-        const int plane = left + up - upLeft;
-        int p = plane;
-        auto onRamp = [](int v) { return v > 0 && v < 255; };
-        // (p - left)^2 + (p - up)^2 = slope^2, so p = (left + up +- sqrt(room)) / 2.
-        const int room = 2 * 128 * 128 / (spread * spread) - (left - up) * (left - up);
-        if (onRamp(left) && onRamp(up) && onRamp(upLeft) && room >= 0) {
-            const int root = SquareRootBelow(room);
-            const int rootAbove = root * root == room ? root : root + 1;
-            const int high = FloorHalf(left + up + 1 + root);     // rounded to the nearest
-            const int low = FloorHalf(left + up + 1 - rootAbove); // rounded to the nearest
-            p = std::abs(high - plane) <= std::abs(low - plane) ? high : low;
+    // A texel from its left, upper and upper-left neighbours. A distance field keeps one slope,
+    // 128 / spread per texel, wherever it is not held at 0 or 255: where all three neighbours lie
+    // on that ramp, the prediction is the value whose differences from the left and upper
+    // neighbours make that slope (of the two, the one nearer the plane through the neighbours);
+    // elsewhere, and when no value makes that slope, it is the plane itself. Held to a byte.
+    // Integers only, so every build decodes alike.
+    class Predictor {
+      public:
+        explicit Predictor(int spread) {
+            // (p - left)^2 + (p - up)^2 = slope^2, so p = (left + up +- sqrt(room)) / 2 with
+            // room = 2 slope^2 - (left - up)^2: one root per distance between the neighbours.
+            const int twiceSlopeSquared =
+                static_cast<int>(2 * 128 * 128 / (static_cast<int64_t>(spread) * spread));
+            for (int n = 0; n < 256; ++n) {
+                const int room = twiceSlopeSquared - n * n;
+                root[n] = room < 0 ? -1 : static_cast<int16_t>(SquareRootBelow(room));
+                rootAbove[n] =
+                    static_cast<int16_t>(root[n] * root[n] == room ? root[n] : root[n] + 1);
+            }
         }
-        return static_cast<uint8_t>(p < 0 ? 0 : p > 255 ? 255 : p);
-    }
+        uint8_t operator()(int left, int up, int upLeft) const {
+            const int plane = left + up - upLeft;
+            int p = plane;
+            const int n = left > up ? left - up : up - left;
+            if (OnRamp(left) && OnRamp(up) && OnRamp(upLeft) && root[n] >= 0) {
+                // Each rounded to the nearest; >> 1 halves towards minus infinity.
+                const int high = (left + up + 1 + root[n]) >> 1;
+                const int low = (left + up + 1 - rootAbove[n]) >> 1;
+                p = std::abs(high - plane) <= std::abs(low - plane) ? high : low;
+            }
+            return static_cast<uint8_t>(p < 0 ? 0 : p > 255 ? 255 : p);
+        }
+
+      private:
+        static bool OnRamp(int v) { return v > 0 && v < 255; }
+        int16_t root[256], rootAbove[256];
+    };
 
   private:
-    static size_t At(int width, const Block& b, int x, int y) {
-        return static_cast<size_t>(b.y + y) * static_cast<size_t>(width) +
-               static_cast<size_t>(b.x + x);
+    // Calls texel(index, prediction) for each texel of block b, column by column; t is read
+    // after each call, so a decoder may write the texel there.
+    template <class Texel>
+    static void Walk(const uint8_t* t, int width, const Block& b, const Predictor& predict,
+                     Texel texel) {
+        const size_t w = static_cast<size_t>(width);
+        for (int x = 0; x < b.w; ++x) {
+            size_t i = static_cast<size_t>(b.y) * w + static_cast<size_t>(b.x + x);
+            int up = 0, upLeft = 0;
+            for (int y = 0; y < b.h; ++y, i += w) {
+                const int left = x ? t[i - 1] : 0;
+                texel(i, predict(left, up, upLeft));
+                up = t[i];
+                upLeft = left;
+            }
+        }
     }
-    static int FloorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+
     // The whole part of the square root, exact whatever the floating point unit rounds.
     static int SquareRootBelow(int v) {
         int r = static_cast<int>(std::sqrt(static_cast<double>(v)));
