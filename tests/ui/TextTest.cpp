@@ -337,8 +337,9 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
         size_t texels;
         const char* says;
     } cases[] = {
-        {"short_texels", real, 10, "bytes, not the"},
-        {"long_texels", SmallMetrics(2, 0, 1, 1, 0), kSmallTexels + 1, "19 bytes, not the 18"},
+        {"short_texels", real, 10, "texels: the file ends inside the atlas's blocks"},
+        {"long_texels", SmallMetrics(2, 0, 1, 1, 0), kSmallTexels + 1,
+         "texels: the file runs on past the atlas's blocks"},
         {"not_metrics", "{\"width\": 2}", texels.size(), "not an atlas metrics file"},
         {"cut_short", real.substr(0, real.size() / 2), texels.size(), "the file ends early"},
         {"old_version", SmallMetrics(1, 0, 1, 1, 0), kSmallTexels, "version 1, not 2"},

@@ -97,7 +97,19 @@ class MetricsReader {
 
 using Block = AtlasFileFormat::Block;
 
-bool ReadFace(MetricsReader& in, FontFace& face, int w, int h, std::vector<Block>& blocks) {
+// The texels file's blocks, decoded as the metrics name them; the first that the file cannot fill
+// fails the read.
+struct AtlasTexels {
+    std::vector<uint8_t>& pixels;
+    int width;
+    AtlasFileFormat::Decoder decode;
+    bool Fill(MetricsReader& in, const Block& b) {
+        if (!in.Ok() || b.w <= 0 || b.h <= 0 || decode.Fill(pixels, width, b)) return in.Ok();
+        return in.Fail("texels", "the file ends inside the atlas's blocks");
+    }
+};
+
+bool ReadFace(MetricsReader& in, FontFace& face, int w, int h, AtlasTexels& texels) {
     const std::string where = "fonts." + face.style;
     for (float* m : {&face.ascent, &face.descent, &face.lineGap, &face.em})
         *m = in.F32("metrics");
@@ -116,7 +128,7 @@ bool ReadFace(MetricsReader& in, FontFace& face, int w, int h, std::vector<Block
         if (in.Ok() && cp > 0x10FFFF) return in.Fail(at, "is not a code point");
         face.AddGlyph(cp, g);
         codes.push_back(cp);
-        if (!g.region.Empty()) blocks.push_back({g.region.x, g.region.y, g.region.w, g.region.h});
+        texels.Fill(in, {g.region.x, g.region.y, g.region.w, g.region.h});
     }
     const size_t pairs = in.U16("kerning count");
     for (size_t i = 0; i < pairs && in.Ok(); ++i) {
@@ -145,11 +157,11 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
     a.spread = in.U16("spread");
     if (in.Ok() && (a.width == 0 || a.height == 0 || size == 0 || a.spread == 0))
         return Failure("the atlas's width, height, size and spread must be positive");
-    // The blocks the texels file holds, in the order the metrics name them.
-    std::vector<Block> blocks, discs;
+    a.pixels.assign(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), 0);
+    AtlasTexels stored{a.pixels, a.width, {texels.data(), texels.size(), a.spread}};
     a.white = in.Region("white", a.width, a.height);
     if (in.Ok() && a.white.Empty()) in.Fail("white", "expected a region that is not empty");
-    blocks.push_back({a.white.x, a.white.y, a.white.w, a.white.h});
+    stored.Fill(in, {a.white.x, a.white.y, a.white.w, a.white.h});
     const size_t shapes = in.U16("shape count");
     for (size_t i = 0; i < shapes && in.Ok(); ++i) {
         std::string name = in.Text("shape");
@@ -159,11 +171,11 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
                         field.y + field.h > a.height))
             in.Fail("shapes." + name, "its field's margin lies outside the atlas");
         if (name != AtlasFileFormat::kDisc)
-            blocks.push_back(field);
+            stored.Fill(in, field);
         else if (in.Ok() && (r.w != r.h || r.w % 2 != 0))
             in.Fail("shapes." + name, "expected a square of even side");
-        else
-            discs.push_back(field);
+        else if (in.Ok())
+            AtlasFileFormat::DrawDisc(a.pixels, a.width, field.x, field.y, r.w / 2, a.spread);
         a.shapes[name] = r;
     }
     const size_t faces = in.Unsigned(1, "face count");
@@ -172,18 +184,13 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
         FontFace face;
         face.style = in.Text("font");
         face.size = static_cast<float>(size);
-        if (ReadFace(in, face, a.width, a.height, blocks))
+        if (ReadFace(in, face, a.width, a.height, stored))
             a.faces.emplace(face.style, std::move(face));
     }
     if (in.Ok() && !in.AtEnd()) in.Fail("fonts", "bytes follow the last font");
+    if (in.Ok() && !stored.decode.AtEnd())
+        in.Fail("texels", "the file runs on past the atlas's blocks");
     if (!in.Ok()) return Failure(in.error);
-    if (const size_t want = AtlasFileFormat::StoredSize(blocks); texels.size() != want)
-        return Failure("the texels file has " + std::to_string(texels.size()) + " bytes, not the " +
-                       std::to_string(want) + " of the atlas's blocks");
-    a.pixels.assign(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), 0);
-    AtlasFileFormat::Decode(texels.data(), a.pixels, a.width, a.spread, blocks);
-    for (const Block& d : discs)
-        AtlasFileFormat::DrawDisc(a.pixels, a.width, d.x, d.y, d.w / 2 - a.spread, a.spread);
     return a;
 }
 
