@@ -19,11 +19,12 @@ function fetchExact(name) {
   return exact('force-cache').catch(() => exact('reload'));
 }
 
-// Files with the same bytes (the page at ./ and at index.html) are fetched once.
+// Files of one kind with the same bytes (the page at ./ and at index.html) are fetched once.
 function precache(cache) {
+  const kind = (f) => (f === './' ? 'index.html' : f).replace(/^.*\./, '');
   const same = new Map();
   for (const f of FILES) {
-    const key = INTEGRITY[f];
+    const key = INTEGRITY[f] + ' ' + kind(f);
     if (!same.has(key)) same.set(key, []);
     same.get(key).push(f);
   }
