@@ -77,7 +77,7 @@ if (!pages.some((p) => p.name === 'triangle')) {
 }
 
 const MARKS = ['gridglow-runtime-ready', 'gridglow-main', 'gridglow-context', 'gridglow-app',
-  'gridglow-renderer', 'gridglow-loop',
+  'gridglow-renderer', 'gridglow-loop', 'gridglow-frame-start',
   'gridglow-first-frame', 'gridglow-game-ready'];
 
 // One first visit (a fresh context: nothing cached, no service worker yet): the page's marks.
@@ -145,6 +145,9 @@ try {
     console.log(`      context to splash built ${step('gridglow-context', 'gridglow-app')}, to ` +
                 `programs linked ${step('gridglow-app', 'gridglow-renderer')}, to loop ` +
                 `${step('gridglow-renderer', 'gridglow-loop')}`);
+    // Within loop to first frame: the wait for the browser's animation frame, then the frame.
+    console.log(`      loop to the frame's turn ${step('gridglow-loop', 'gridglow-frame-start')}, ` +
+                `the frame itself ${step('gridglow-frame-start', 'gridglow-first-frame')}`);
     console.log(`    game scene ready (activation held): ${spread(ready)} = ` +
                 `${paired(ready, tris)} the triangle's first frame (goal <= 2.5 x)`);
   }

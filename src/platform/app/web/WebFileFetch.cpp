@@ -32,7 +32,7 @@ EM_JS(void, gg_fetch_file, (int job, int index, const char* url, int fresh), {
                       box[key] = {error: why};
                   });
     }
-    attempt(0);
+    Module['ggAfterFirstFrame'](function() { attempt(0); });
 });
 // clang-format on
 
