@@ -368,6 +368,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fontbake: a glyph is wider than the atlas\n");
         return 1;
     }
+    if (packed.height > AtlasFileFormat::kMaxSide) {
+        std::fprintf(stderr, "fontbake: the atlas would be %d texels tall, more than %d\n",
+                     packed.height, AtlasFileFormat::kMaxSide);
+        return 1;
+    }
     std::vector<unsigned char> atlas(static_cast<size_t>(packed.width) * packed.height, 0);
     for (auto& [bm, at] : items)
         Blit(atlas, packed.width, *bm, *at);

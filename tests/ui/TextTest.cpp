@@ -240,6 +240,13 @@ std::string SmallMetrics(int version, int whiteX, int glyphW, int fonts, int ker
 }
 constexpr size_t kSmallTexels = 18;
 
+// The small atlas's header claiming 65535 columns, which the loader must not allocate.
+std::string HugeMetrics() {
+    std::string m = SmallMetrics(2, 0, 1, 1, 0);
+    m[6] = m[7] = static_cast<char>(0xFF);
+    return m;
+}
+
 using Block = AtlasFileFormat::Block;
 
 std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& texels, int width, int spread,
@@ -343,6 +350,8 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
         {"not_metrics", "{\"width\": 2}", texels.size(), "not an atlas metrics file"},
         {"cut_short", real.substr(0, real.size() / 2), texels.size(), "the file ends early"},
         {"old_version", SmallMetrics(1, 0, 1, 1, 0), kSmallTexels, "version 1, not 2"},
+        {"huge_atlas", HugeMetrics(), kSmallTexels,
+         "the atlas is 65535 x 4, more than 2048 on a side"},
         {"no_fonts", SmallMetrics(2, 0, 1, 0, 0), kSmallTexels,
          "fonts: expected at least one font"},
         {"white_outside", SmallMetrics(2, 4, 1, 1, 0), kSmallTexels,

@@ -32,6 +32,9 @@ struct AtlasFileFormat {
     static constexpr const char* kMetricsFile = "ui_atlas.bin";
     static constexpr const char* kTexelsFile = "ui_atlas.r8";
     static constexpr const char* kDisc = "Circle";
+    // The widest and tallest atlas: what every GL ES 3 device takes as a texture, and a bound on
+    // what a file can make the loader allocate.
+    static constexpr int kMaxSide = 2048;
 
     struct Block {
         int x = 0, y = 0, w = 0, h = 0;
