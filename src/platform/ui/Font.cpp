@@ -158,9 +158,7 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
     if (in.Ok() && (a.width == 0 || a.height == 0 || size == 0 || a.spread == 0))
         return Failure("the atlas's width, height, size and spread must be positive");
     if (in.Ok() && (a.width > AtlasFileFormat::kMaxSide || a.height > AtlasFileFormat::kMaxSide))
-        return Failure("the atlas is " + std::to_string(a.width) + " x " +
-                       std::to_string(a.height) + ", more than " +
-                       std::to_string(AtlasFileFormat::kMaxSide) + " on a side");
+        return Failure("the atlas is more than 2048 texels on a side");
     a.pixels.assign(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), 0);
     AtlasTexels stored{a.pixels, a.width, {texels.data(), texels.size(), a.spread}};
     a.white = in.Region("white", a.width, a.height);
