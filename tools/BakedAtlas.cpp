@@ -93,9 +93,10 @@ std::string BakedAtlas::Binary() const {
 
 std::string BakedAtlas::Json() const {
     std::ostringstream js;
-    js << "{\n  \"version\": 1,\n  \"width\": " << width << ",\n  \"height\": " << height
-       << ",\n  \"size\": " << size << ",\n  \"spread\": " << spread
-       << ",\n  \"white\": " << RegionJson(white) << ",\n  \"shapes\": {";
+    js << "{\n  \"version\": " << AtlasFileFormat::kVersion << ",\n  \"width\": " << width
+       << ",\n  \"height\": " << height << ",\n  \"size\": " << size
+       << ",\n  \"spread\": " << spread << ",\n  \"white\": " << RegionJson(white)
+       << ",\n  \"shapes\": {";
     for (size_t i = 0; i < shapes.size(); ++i)
         js << (i ? "," : "") << "\n    \"" << shapes[i].first
            << "\": " << RegionJson(shapes[i].second);

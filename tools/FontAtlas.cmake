@@ -54,7 +54,8 @@ set(_font_args --out ${GRIDGLOW_FONT_DIR} --font Book=${_font_book} --font Bold=
   --size ${_font_size} --spread ${_font_spread}
   --layout ${_font_layout} --words clearWords=clearText --texts ${_font_texts} ${_icon_args})
 set(_font_tool_sources ${PROJECT_SOURCE_DIR}/tools/FontBake.cpp
-  ${PROJECT_SOURCE_DIR}/tools/GlyphList.cpp ${PROJECT_SOURCE_DIR}/tools/BakedAtlas.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/GlyphList.cpp ${PROJECT_SOURCE_DIR}/tools/BakedAtlas.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/ui/AtlasFileFormat.cpp)
 
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(gridglow-fontbake ${_font_tool_sources})

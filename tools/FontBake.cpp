@@ -139,14 +139,7 @@ Bitmap CircleField(int radius, int spread) {
     Bitmap b;
     b.w = b.h = 2 * (radius + spread);
     b.pixels.resize(static_cast<size_t>(b.w) * b.h);
-    const float c = b.w / 2.0f;
-    for (int y = 0; y < b.h; ++y)
-        for (int x = 0; x < b.w; ++x) {
-            float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-            float v = 128.0f + (radius - d) * 128.0f / spread;
-            b.pixels[static_cast<size_t>(y) * b.w + x] =
-                static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
-        }
+    AtlasFileFormat::DrawDisc(b.pixels, b.w, 0, 0, radius, spread);
     return b;
 }
 
@@ -226,6 +219,22 @@ void Blit(std::vector<unsigned char>& atlas, int width, const Bitmap& b, const R
         std::memcpy(&atlas[static_cast<size_t>(at.y + y) * width + at.x],
                     &b.pixels[static_cast<size_t>(y) * b.w], static_cast<size_t>(b.w));
 }
+
+// The blocks ui_atlas.r8 stores, in the order the metrics name them, and the discs' fields, which
+// the loader draws (platform/ui/AtlasFileFormat.h).
+struct StoredBlocks {
+    std::vector<AtlasFileFormat::Block> stored, discs;
+    explicit StoredBlocks(const BakedAtlas& b) {
+        stored.push_back({b.white.x, b.white.y, b.white.w, b.white.h});
+        for (const auto& [name, r] : b.shapes)
+            (name == AtlasFileFormat::kDisc ? discs : stored)
+                .push_back(
+                    {r.x - b.spread, r.y - b.spread, r.w + 2 * b.spread, r.h + 2 * b.spread});
+        for (const BakedAtlas::Face& f : b.faces)
+            for (const BakedAtlas::Glyph& g : f.glyphs)
+                if (g.at.w > 0 && g.at.h > 0) stored.push_back({g.at.x, g.at.y, g.at.w, g.at.h});
+    }
+};
 
 bool ParseArgs(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
@@ -359,6 +368,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fontbake: a glyph is wider than the atlas\n");
         return 1;
     }
+    if (packed.height > AtlasFileFormat::kMaxSide) {
+        std::fprintf(stderr, "fontbake: the atlas would be %d texels tall, more than %d\n",
+                     packed.height, AtlasFileFormat::kMaxSide);
+        return 1;
+    }
     std::vector<unsigned char> atlas(static_cast<size_t>(packed.width) * packed.height, 0);
     for (auto& [bm, at] : items)
         Blit(atlas, packed.width, *bm, *at);
@@ -374,7 +388,7 @@ int main(int argc, char** argv) {
         return Region{r.x + opt.spread, r.y + opt.spread, r.w - 2 * opt.spread,
                       r.h - 2 * opt.spread};
     };
-    baked.shapes.emplace_back("Circle", box(circleAt));
+    baked.shapes.emplace_back(AtlasFileFormat::kDisc, box(circleAt));
     for (size_t i = 0; i < icons.size(); ++i)
         baked.shapes.emplace_back(icons[i].first, box(iconAt[i]));
     for (const Face& f : faces) {
@@ -394,8 +408,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<unsigned char> stored = atlas;
-    AtlasFileFormat::Encode(stored.data(), packed.width, packed.height);
+    std::vector<unsigned char> stored;
+    const StoredBlocks blocks(baked);
+    if (!AtlasFileFormat::Encode(atlas, packed.width, opt.spread, blocks.stored, blocks.discs,
+                                 stored)) {
+        std::fprintf(stderr, "fontbake: a texel outside the packed regions is not empty\n");
+        return 1;
+    }
     const std::string dir = opt.outDir + "/";
     const std::vector<std::pair<std::string, std::string>> files{
         {AtlasFileFormat::kTexelsFile, std::string(stored.begin(), stored.end())},

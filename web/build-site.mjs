@@ -101,16 +101,20 @@ const cached = ['index.html', 'manifest.webmanifest', ...program, ...icons.map((
   ...filesUnder(DATA)];
 const hash = createHash('sha256');
 const sizes = {};
+const integrity = {};
 for (const f of cached) {
   const bytes = fs.readFileSync(path.join(out, f));
   sizes[f] = bytes.length;
+  integrity[f] = 'sha256-' + createHash('sha256').update(bytes).digest('base64');
   hash.update(f).update('\0').update(bytes);
 }
 const version = hash.digest('hex').slice(0, 16);
+integrity['./'] = integrity['index.html'];
 
 const sw = fs.readFileSync(path.join(src, 'sw.js'), 'utf8')
   .replace("'__GRIDGLOW_VERSION__'", JSON.stringify(version))
-  .replace("['__GRIDGLOW_FILES__']", JSON.stringify(['./', ...cached]));
+  .replace("['__GRIDGLOW_FILES__']", JSON.stringify(['./', ...cached]))
+  .replace("{ '__GRIDGLOW_INTEGRITY__': '' }", JSON.stringify(integrity));
 put('sw.js', sw);
 put('version.json', JSON.stringify({ version, files: sizes }, null, 2) + '\n');
 console.log(`build-site: ${out} version ${version}`);

@@ -3,12 +3,37 @@
 const VERSION = '__GRIDGLOW_VERSION__';
 const FILES = ['__GRIDGLOW_FILES__'];
 const CACHE = 'gridglow-' + VERSION;
+// Each file's SHA-256 (as a subresource integrity string), so the install can take the browser's
+// own copy of a file, which the page has just downloaded, and know it is this build's.
+const INTEGRITY = { '__GRIDGLOW_INTEGRITY__': '' };
+
+// A file with exactly this build's bytes: the browser's copy if it holds one (no request at all),
+// else the server's. A copy with other bytes (an older build's) fails its integrity check and is
+// not used; if the server's fails too, the install fails and the old build stays in charge.
+function fetchExact(name) {
+  const exact = (mode) => fetch(new Request(name, { cache: mode, integrity: INTEGRITY[name] }))
+    .then((answer) => {
+      if (!answer.ok) throw new Error(name + ': HTTP ' + answer.status);
+      return answer;
+    });
+  return exact('force-cache').catch(() => exact('reload'));
+}
+
+// Files of one kind with the same bytes (the page at ./ and at index.html) are fetched once.
+function precache(cache) {
+  const kind = (f) => (f === './' ? 'index.html' : f).replace(/^.*\./, '');
+  const same = new Map();
+  for (const f of FILES) {
+    const key = INTEGRITY[f] + ' ' + kind(f);
+    if (!same.has(key)) same.set(key, []);
+    same.get(key).push(f);
+  }
+  return Promise.all([...same.values()].map((names) => fetchExact(names[0]).then((answer) =>
+    Promise.all(names.map((n, i) => cache.put(n, i + 1 < names.length ? answer.clone() : answer))))));
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(
-    caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
-      .then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then(precache).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

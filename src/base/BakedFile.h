@@ -21,7 +21,7 @@ inline constexpr bool kShipsBakedData = true;
 inline constexpr bool kShipsBakedData = false;
 #endif
 
-inline constexpr uint16_t kBakedFormatVersion = 1;
+inline constexpr uint16_t kBakedFormatVersion = 2;
 inline constexpr size_t kBakedHeaderSize = 20;
 
 enum class BakedKind : uint16_t {

@@ -10,15 +10,30 @@
 
 namespace {
 
-void Cell(ByteWriter& w, CellIndex c) {
+// On a map of fewer than 255 cells each cell is one byte, y * width + x; kOffMap says a signed
+// varint x and y follow instead (a cell off the map, which the check refuses but the form keeps).
+// Larger or odd maps store every cell as x and y.
+constexpr uint8_t kOffMap = 255;
+
+struct CellForm {
+    int32_t width = 0;
+    bool bytes = false;
+    explicit CellForm(CellIndex mapSize)
+        : width(mapSize.x),
+          bytes(mapSize.x > 0 && mapSize.y > 0 && int64_t{mapSize.x} * mapSize.y < kOffMap) {}
+    bool OnMap(CellIndex c, int32_t height) const {
+        return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height;
+    }
+};
+
+void Cell(ByteWriter& w, const CellForm& form, int32_t height, CellIndex c) {
+    if (form.bytes && form.OnMap(c, height)) {
+        w.U8(static_cast<uint8_t>(c.y * form.width + c.x));
+        return;
+    }
+    if (form.bytes) w.U8(kOffMap);
     w.SignedVarint(c.x);
     w.SignedVarint(c.y);
-}
-
-void Cells(ByteWriter& w, const std::vector<CellIndex>& cells) {
-    w.Varint(static_cast<uint32_t>(cells.size()));
-    for (CellIndex c : cells)
-        Cell(w, c);
 }
 
 class Reader {
@@ -26,7 +41,19 @@ class Reader {
     explicit Reader(std::string_view bytes) : r(bytes) {}
 
     bool Int(int32_t& v) { return r.SignedVarint(v); }
-    bool Cell(CellIndex& c) { return Int(c.x) && Int(c.y); }
+    bool Pair(CellIndex& c) { return Int(c.x) && Int(c.y); }
+    // A cell in the form of the record being read (CellForm).
+    bool Cell(CellIndex& c) {
+        if (!form.bytes) return Pair(c);
+        uint8_t b = 0;
+        if (!r.U8(b)) return false;
+        if (b == kOffMap) return Pair(c);
+        if (b >= form.width * height) return Fail("a cell lies past its map's last cell");
+        c = {b % form.width, b / form.width};
+        return true;
+    }
+    // The fewest bytes a cell takes in the record being read.
+    size_t CellBytes() const { return form.bytes ? 1 : 2; }
     // Every element takes at least `least` bytes: a count beyond what is left is damage.
     bool Count(uint32_t& n, size_t least) {
         if (!r.Varint(n)) return false;
@@ -35,7 +62,7 @@ class Reader {
     }
     bool Cells(std::vector<CellIndex>& out) {
         uint32_t n = 0;
-        if (!Count(n, 2)) return false;
+        if (!Count(n, CellBytes())) return false;
         out.resize(n);
         for (CellIndex& c : out)
             if (!Cell(c)) return false;
@@ -43,7 +70,7 @@ class Reader {
     }
     bool Changers(std::vector<DirectionChanger>& out) {
         uint32_t n = 0;
-        if (!Count(n, 3)) return false;
+        if (!Count(n, 1 + CellBytes())) return false;
         out.resize(n);
         for (DirectionChanger& d : out) {
             uint32_t dir = 0;
@@ -56,17 +83,19 @@ class Reader {
     }
     bool Teleports(std::vector<Teleport>& out) {
         uint32_t n = 0;
-        if (!Count(n, 4)) return false;
+        if (!Count(n, 2 * CellBytes())) return false;
         out.resize(n);
         for (Teleport& t : out)
             if (!Cell(t.index) || !Cell(t.exitIndex)) return false;
         return true;
     }
     bool Record(Stage& s) {
-        return Int(s.stageNumber) && Cell(s.mapSize) && Int(s.colorCount) && Cells(s.powersIndex) &&
-               Cells(s.buildingIndex) && Cells(s.obstacleIndex) && Cells(s.emptyIndex) &&
-               Changers(s.directionChangerIndex) && Teleports(s.teleportIndex) &&
-               Cells(s.coinIndex);
+        if (!Int(s.stageNumber) || !Pair(s.mapSize) || !Int(s.colorCount)) return false;
+        form = CellForm(s.mapSize);
+        height = s.mapSize.y;
+        return Cells(s.powersIndex) && Cells(s.buildingIndex) && Cells(s.obstacleIndex) &&
+               Cells(s.emptyIndex) && Changers(s.directionChangerIndex) &&
+               Teleports(s.teleportIndex) && Cells(s.coinIndex);
     }
     bool Fail(std::string why) {
         if (error.empty()) error = std::move(why);
@@ -81,6 +110,8 @@ class Reader {
   private:
     ByteReader r;
     std::string error;
+    CellForm form{CellIndex{}};
+    int32_t height = 0;
 };
 
 } // namespace
@@ -93,23 +124,30 @@ std::string BakeStageList(const StageData& data, const std::set<int32_t>& unplay
     for (const StagePtr& p : data.Stages()) {
         const Stage& s = *p;
         w.SignedVarint(s.stageNumber);
-        Cell(w, s.mapSize);
+        w.SignedVarint(s.mapSize.x);
+        w.SignedVarint(s.mapSize.y);
         w.SignedVarint(s.colorCount);
-        Cells(w, s.powersIndex);
-        Cells(w, s.buildingIndex);
-        Cells(w, s.obstacleIndex);
-        Cells(w, s.emptyIndex);
+        const CellForm form(s.mapSize);
+        auto cell = [&](CellIndex c) { Cell(w, form, s.mapSize.y, c); };
+        for (const auto* list :
+             {&s.powersIndex, &s.buildingIndex, &s.obstacleIndex, &s.emptyIndex}) {
+            w.Varint(static_cast<uint32_t>(list->size()));
+            for (CellIndex c : *list)
+                cell(c);
+        }
         w.Varint(static_cast<uint32_t>(s.directionChangerIndex.size()));
         for (const DirectionChanger& d : s.directionChangerIndex) {
             w.Varint(static_cast<uint32_t>(d.direction));
-            Cell(w, d.index);
+            cell(d.index);
         }
         w.Varint(static_cast<uint32_t>(s.teleportIndex.size()));
         for (const Teleport& t : s.teleportIndex) {
-            Cell(w, t.index);
-            Cell(w, t.exitIndex);
+            cell(t.index);
+            cell(t.exitIndex);
         }
-        Cells(w, s.coinIndex);
+        w.Varint(static_cast<uint32_t>(s.coinIndex.size()));
+        for (CellIndex c : s.coinIndex)
+            cell(c);
     }
     w.Varint(static_cast<uint32_t>(unplayable.size()));
     for (int32_t n : unplayable)

@@ -3,9 +3,11 @@
 //
 // Payload (inside the envelope of base/BakedFile.h; numbers are varints, signed ones zig-zag):
 //   colour material count the check ran with, record count, then per record: stageNumber,
-//   mapSize x y, colorCount, powers, buildings, obstacles, empties (each a count then x y per
-//   cell), arrows (count, then direction x y), teleports (count, then x y exit-x exit-y), coins;
-//   then the unplayable record numbers (count, numbers). Nothing may follow.
+//   mapSize x y, colorCount, powers, buildings, obstacles, empties (each a count then its
+//   cells), arrows (count, then direction and cell), teleports (count, then cell and exit cell),
+//   coins; then the unplayable record numbers (count, numbers). Nothing may follow.
+//   A cell on a map of fewer than 255 cells is one byte, y * width + x, or 255 and then x y for
+//   a cell off the map; on larger or odd maps it is x y.
 #pragma once
 
 #include <cstdint>

@@ -98,7 +98,7 @@ TEST(BakedFile, RefusesDamageWithWhatWasWrong) {
         {"empty", "", "too short for its header"},
         {"header cut", ok.substr(0, 12), "too short for its header"},
         {"JSON text", R"({"a": 1, "b": 2, "c": 3})", "not a baked file"},
-        {"newer version", with(version(2)), "format version 2 is not supported"},
+        {"newer version", with(version(3)), "format version 3 is not supported"},
         {"version zero", with(version(0)), "format version 0 is not supported"},
         {"stage list kind", with([](std::string& s) { s[6] = 2; }), "holds a stage list"},
         {"payload cut", ok.substr(0, ok.size() - 1), "truncated or overlong"},

@@ -114,12 +114,22 @@ TEST(StageBake, RefusesAWellWrappedPayloadThatIsNoStageList) {
     badArrow.Varint(1);
     for (int v : {0, 1, 1, 1, 0, 0, 0, 0, 1, 9, 0, 0})
         badArrow.Varint(static_cast<uint32_t>(v));
+    ByteWriter pastTheMap; // a 2 x 2 map whose power cell is byte 7
+    pastTheMap.SignedVarint(8);
+    pastTheMap.Varint(1);
+    for (int v : {0, 2, 2, 1})
+        pastTheMap.SignedVarint(v);
+    pastTheMap.Varint(1);
+    pastTheMap.U8(7);
+    for (int list = 0; list < 7; ++list) // the record's other lists, then no unplayable ones
+        pastTheMap.Varint(0);
     const struct {
         const char* name;
         std::string bytes;
         const char* message;
     } cases[] = {
         {"empty payload", wrap(""), "ends inside a record"},
+        {"cell past the map", wrap(pastTheMap.Data()), "a cell lies past its map's last cell"},
         {"count beyond the file", wrap(hugeCount.Data()), "a count runs past the end"},
         {"arrow direction 9", wrap(badArrow.Data()), "an arrow has no direction 9"},
         {"bytes after the list", wrap(oneRecordThenMore + "xy"), "2 bytes follow the stage list"},

@@ -2,6 +2,8 @@
 // files, the glyphs the game's texts need, and its refusals of damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,9 @@
 #include "platform/ui/AtlasFileFormat.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextLayout.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 namespace {
 // Every glyph advances 10 at em 10 (a space 5); ascent 8, descent -2: lines are 10 apart.
@@ -214,13 +219,16 @@ std::string AtlasFile(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A 2 x 2 atlas with a one-glyph Book face; the fields a case damages are parameters.
+// A 4 x 4 atlas with spread 1, a one-texel white block, a shape whose field fills the atlas and a
+// one-glyph Book face; the fields a case damages are parameters. Its texels file holds 1 + 16 +
+// glyphW texels (a disc's field is drawn, not stored).
 std::string SmallMetrics(int version, int whiteX, int glyphW, int fonts, int kernRight,
-                         bool trailing = false) {
+                         bool trailing = false, int shapeX = 1, const char* shape = "Icon",
+                         int shapeW = 2) {
     MetricsBytes m;
     m.b = "GGAT";
-    m.U(version, 2).U(2, 2).U(2, 2).U(40, 2).U(6, 2).Region(whiteX, 0, 1, 1);
-    m.U(1, 2).Text("Circle").Region(0, 0, 2, 2);
+    m.U(version, 2).U(4, 2).U(4, 2).U(40, 2).U(1, 2).Region(whiteX, 0, 1, 1);
+    m.U(1, 2).Text(shape).Region(shapeX, 1, shapeW, 2);
     m.U(fonts, 1);
     if (fonts) {
         m.Text("Book").F(30).F(-8).F(0).F(34);
@@ -230,35 +238,96 @@ std::string SmallMetrics(int version, int whiteX, int glyphW, int fonts, int ker
     if (trailing) m.U(0, 1);
     return m.b;
 }
+constexpr size_t kSmallTexels = 18;
+
+// The small atlas's header claiming 65535 columns, which the loader must not allocate.
+std::string HugeMetrics() {
+    std::string m = SmallMetrics(2, 0, 1, 1, 0);
+    m[6] = m[7] = static_cast<char>(0xFF);
+    return m;
+}
+
+using Block = AtlasFileFormat::Block;
+
+std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& texels, int width, int spread,
+                               const std::vector<Block>& blocks) {
+    std::vector<uint8_t> stored;
+    EXPECT_TRUE(AtlasFileFormat::Encode(texels, width, spread, blocks, {}, stored));
+    EXPECT_EQ(stored.size(), AtlasFileFormat::StoredSize(blocks));
+    std::vector<uint8_t> back(texels.size(), 0);
+    AtlasFileFormat::Decode(stored.data(), back, width, spread, blocks);
+    return back;
+}
 } // namespace
 
-TEST(BakedAtlas, TexelsAreStoredAsTheirDifferenceFromAPredictionAndComeBackExactly) {
-    // Edges, clamped predictions (above 255 and below 0) and wrap-around differences.
-    const std::vector<uint8_t> texels{0, 255, 255, 10, 255, 0, 200, 3, 255, 255, 0, 128};
-    std::vector<uint8_t> t = texels;
-    AtlasFileFormat::Encode(t.data(), 4, 3);
-    EXPECT_EQ(t, (std::vector<uint8_t>{0, 255, 0, 11, 255, 1, 200, 3, 0, 255, 1, 128}));
-    AtlasFileFormat::Decode(t.data(), 4, 3);
-    EXPECT_EQ(t, texels);
+TEST(BakedAtlas, BlocksComeBackExactlyFromTheirDifferences) {
+    // Noise reaches every branch of the prediction (the slope's two roots, no root, the plane,
+    // held to 0 and 255) and wraps the differences around; a disc's field is a true ramp.
+    constexpr int kW = 40, kH = 24;
+    std::vector<uint8_t> noise(kW * kH), disc(kW * kH, 0);
+    uint32_t seed = 12345;
+    for (uint8_t& t : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        t = static_cast<uint8_t>(seed >> 24);
+    }
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const double d = std::hypot(x + 0.5 - 10, y + 0.5 - 10);
+            disc[y * kW + 20 + x] =
+                static_cast<uint8_t>(std::clamp(128 + (6 - d) * 32, 0.0, 255.0));
+        }
+    const std::vector<Block> whole{{0, 0, kW, kH}};
+    const std::vector<Block> parts{{3, 2, 7, 5}, {0, 9, kW, 3}, {20, 0, 20, 20}};
+    for (int spread : {1, 4, 7}) {
+        EXPECT_EQ(RoundTrip(noise, kW, spread, whole), noise) << spread;
+        EXPECT_EQ(RoundTrip(disc, kW, spread, whole), disc) << spread;
+    }
+    // Blocks alone: what lies outside them comes back as 0.
+    std::vector<uint8_t> kept(kW * kH, 0);
+    for (const Block& b : parts)
+        for (int y = b.y; y < b.y + b.h; ++y)
+            for (int x = b.x; x < b.x + b.w; ++x)
+                kept[y * kW + x] = noise[y * kW + x];
+    EXPECT_EQ(RoundTrip(kept, kW, 4, parts), kept);
 
-    // The shipped file holds the differences of what the game draws with.
-    std::vector<uint8_t> pixels = FontAtlas::Shared().pixels;
-    const FontAtlas& a = FontAtlas::Shared();
-    AtlasFileFormat::Encode(pixels.data(), a.width, a.height);
-    const std::string stored = AtlasFile("ui_atlas.r8");
-    EXPECT_EQ(std::string(pixels.begin(), pixels.end()), stored);
-    EXPECT_NE(stored, std::string(a.pixels.begin(), a.pixels.end()));
+    // A texel outside every block could not come back: the bake refuses to store it.
+    std::vector<uint8_t> stored{1};
+    kept[23 * kW + 1] = 9;
+    EXPECT_FALSE(AtlasFileFormat::Encode(kept, kW, 4, parts, {}, stored));
+    EXPECT_TRUE(stored.empty());
+}
+
+TEST(BakedAtlas, TheShippedTexelsDecodeToWhatTheBakeDrew) {
+    // The bake's preview holds the texels it drew, before they were stored.
+    int w = 0, h = 0, channels = 0;
+    const std::string preview = FontAtlas::Directory() + "/ui_atlas.png";
+    stbi_uc* drawn = stbi_load(preview.c_str(), &w, &h, &channels, 1);
+    ASSERT_NE(drawn, nullptr) << preview;
+    const std::vector<uint8_t> want(drawn, drawn + static_cast<size_t>(w) * h);
+    stbi_image_free(drawn);
+
+    auto loaded = FontAtlas::FromDirectory(FontAtlas::Directory());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    EXPECT_EQ(loaded->width, w);
+    EXPECT_EQ(loaded->height, h);
+    EXPECT_TRUE(loaded->pixels == want) << "the decoded texels differ from the bake's";
+    EXPECT_LT(AtlasFile("ui_atlas.r8").size(), want.size()) << "the empty room is not stored";
 }
 
 TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
-    auto small = FontAtlas::FromData(SmallMetrics(1, 0, 1, 1, 0), std::vector<uint8_t>(4));
+    auto small =
+        FontAtlas::FromData(SmallMetrics(2, 0, 1, 1, 0), std::vector<uint8_t>(kSmallTexels));
     ASSERT_TRUE(small) << small.Error();
     const FontFace* book = small->Face("Book");
     ASSERT_NE(book, nullptr);
     ASSERT_NE(book->Find(U'A'), nullptr);
     EXPECT_EQ(book->Find(U'A')->yoff, -20) << "offsets are signed";
     EXPECT_FLOAT_EQ(book->Kerning(U'A', U'A'), -1.5f);
-    EXPECT_EQ(small->shapes.at("Circle").w, 2);
+    EXPECT_EQ(small->shapes.at("Icon").w, 2);
+    auto disc = FontAtlas::FromData(SmallMetrics(2, 0, 1, 1, 0, false, 1, "Circle"),
+                                    std::vector<uint8_t>(kSmallTexels - 16));
+    ASSERT_TRUE(disc) << disc.Error();
+    EXPECT_GT(disc->pixels[5], 128) << "the disc's field is drawn";
 
     const std::string real = AtlasFile("ui_atlas.bin");
     const std::string stored = AtlasFile("ui_atlas.r8");
@@ -275,17 +344,27 @@ TEST(BakedAtlas, DamagedFilesAreRefusedWithAReason) {
         size_t texels;
         const char* says;
     } cases[] = {
-        {"short_texels", real, 10, "texels, not"},
+        {"short_texels", real, 10, "texels: the file ends inside the atlas's blocks"},
+        {"long_texels", SmallMetrics(2, 0, 1, 1, 0), kSmallTexels + 1,
+         "texels: the file runs on past the atlas's blocks"},
         {"not_metrics", "{\"width\": 2}", texels.size(), "not an atlas metrics file"},
         {"cut_short", real.substr(0, real.size() / 2), texels.size(), "the file ends early"},
-        {"new_version", SmallMetrics(2, 0, 1, 1, 0), 4, "version 2, not 1"},
-        {"no_fonts", SmallMetrics(1, 0, 1, 0, 0), 4, "fonts: expected at least one font"},
-        {"white_outside", SmallMetrics(1, 2, 1, 1, 0), 4, "white: lies outside the atlas"},
-        {"glyph_outside", SmallMetrics(1, 0, 5, 1, 0), 4,
+        {"old_version", SmallMetrics(1, 0, 1, 1, 0), kSmallTexels, "version 1, not 2"},
+        {"huge_atlas", HugeMetrics(), kSmallTexels, "the atlas is more than 2048 texels on a side"},
+        {"no_fonts", SmallMetrics(2, 0, 1, 0, 0), kSmallTexels,
+         "fonts: expected at least one font"},
+        {"white_outside", SmallMetrics(2, 4, 1, 1, 0), kSmallTexels,
+         "white: lies outside the atlas"},
+        {"field_outside", SmallMetrics(2, 0, 1, 1, 0, false, 2), kSmallTexels,
+         "shapes.Icon: its field's margin lies outside the atlas"},
+        {"disc_not_square", SmallMetrics(2, 0, 1, 1, 0, false, 1, "Circle", 1), kSmallTexels - 16,
+         "shapes.Circle: expected a square of even side"},
+        {"glyph_outside", SmallMetrics(2, 0, 5, 1, 0), kSmallTexels,
          "fonts.Book.glyphs[0]: lies outside the atlas"},
-        {"kerning_of_no_glyph", SmallMetrics(1, 0, 1, 1, 1), 4,
+        {"kerning_of_no_glyph", SmallMetrics(2, 0, 1, 1, 1), kSmallTexels,
          "fonts.Book.kerning[0]: names no glyph"},
-        {"trailing_bytes", SmallMetrics(1, 0, 1, 1, 0, true), 4, "bytes follow the last font"},
+        {"trailing_bytes", SmallMetrics(2, 0, 1, 1, 0, true), kSmallTexels,
+         "bytes follow the last font"},
     };
     for (const Case& c : cases) {
         auto a = FontAtlas::FromData(c.metrics, std::vector<uint8_t>(c.texels));

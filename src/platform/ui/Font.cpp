@@ -95,7 +95,21 @@ class MetricsReader {
     size_t at = 0;
 };
 
-bool ReadFace(MetricsReader& in, FontFace& face, int w, int h) {
+using Block = AtlasFileFormat::Block;
+
+// The texels file's blocks, decoded as the metrics name them; the first that the file cannot fill
+// fails the read.
+struct AtlasTexels {
+    std::vector<uint8_t>& pixels;
+    int width;
+    AtlasFileFormat::Decoder decode;
+    bool Fill(MetricsReader& in, const Block& b) {
+        if (!in.Ok() || b.w <= 0 || b.h <= 0 || decode.Fill(pixels, width, b)) return in.Ok();
+        return in.Fail("texels", "the file ends inside the atlas's blocks");
+    }
+};
+
+bool ReadFace(MetricsReader& in, FontFace& face, int w, int h, AtlasTexels& texels) {
     const std::string where = "fonts." + face.style;
     for (float* m : {&face.ascent, &face.descent, &face.lineGap, &face.em})
         *m = in.F32("metrics");
@@ -114,6 +128,7 @@ bool ReadFace(MetricsReader& in, FontFace& face, int w, int h) {
         if (in.Ok() && cp > 0x10FFFF) return in.Fail(at, "is not a code point");
         face.AddGlyph(cp, g);
         codes.push_back(cp);
+        texels.Fill(in, {g.region.x, g.region.y, g.region.w, g.region.h});
     }
     const size_t pairs = in.U16("kerning count");
     for (size_t i = 0; i < pairs && in.Ok(); ++i) {
@@ -142,15 +157,27 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
     a.spread = in.U16("spread");
     if (in.Ok() && (a.width == 0 || a.height == 0 || size == 0 || a.spread == 0))
         return Failure("the atlas's width, height, size and spread must be positive");
-    if (in.Ok() && texels.size() != static_cast<size_t>(a.width) * static_cast<size_t>(a.height))
-        return Failure("the atlas has " + std::to_string(texels.size()) + " texels, not " +
-                       std::to_string(a.width) + " x " + std::to_string(a.height));
+    if (in.Ok() && (a.width > AtlasFileFormat::kMaxSide || a.height > AtlasFileFormat::kMaxSide))
+        return Failure("the atlas is more than 2048 texels on a side");
+    a.pixels.assign(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), 0);
+    AtlasTexels stored{a.pixels, a.width, {texels.data(), texels.size(), a.spread}};
     a.white = in.Region("white", a.width, a.height);
     if (in.Ok() && a.white.Empty()) in.Fail("white", "expected a region that is not empty");
+    stored.Fill(in, {a.white.x, a.white.y, a.white.w, a.white.h});
     const size_t shapes = in.U16("shape count");
     for (size_t i = 0; i < shapes && in.Ok(); ++i) {
         std::string name = in.Text("shape");
         AtlasRegion r = in.Region("shapes." + name, a.width, a.height);
+        const Block field{r.x - a.spread, r.y - a.spread, r.w + 2 * a.spread, r.h + 2 * a.spread};
+        if (in.Ok() && (field.x < 0 || field.y < 0 || field.x + field.w > a.width ||
+                        field.y + field.h > a.height))
+            in.Fail("shapes." + name, "its field's margin lies outside the atlas");
+        if (name != AtlasFileFormat::kDisc)
+            stored.Fill(in, field);
+        else if (in.Ok() && (r.w != r.h || r.w % 2 != 0))
+            in.Fail("shapes." + name, "expected a square of even side");
+        else if (in.Ok())
+            AtlasFileFormat::DrawDisc(a.pixels, a.width, field.x, field.y, r.w / 2, a.spread);
         a.shapes[name] = r;
     }
     const size_t faces = in.Unsigned(1, "face count");
@@ -159,12 +186,13 @@ Result<FontAtlas> FontAtlas::FromData(std::string_view metrics, std::vector<uint
         FontFace face;
         face.style = in.Text("font");
         face.size = static_cast<float>(size);
-        if (ReadFace(in, face, a.width, a.height)) a.faces.emplace(face.style, std::move(face));
+        if (ReadFace(in, face, a.width, a.height, stored))
+            a.faces.emplace(face.style, std::move(face));
     }
     if (in.Ok() && !in.AtEnd()) in.Fail("fonts", "bytes follow the last font");
+    if (in.Ok() && !stored.decode.AtEnd())
+        in.Fail("texels", "the file runs on past the atlas's blocks");
     if (!in.Ok()) return Failure(in.error);
-    AtlasFileFormat::Decode(texels.data(), a.width, a.height);
-    a.pixels = std::move(texels);
     return a;
 }
 

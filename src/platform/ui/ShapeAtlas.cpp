@@ -2,9 +2,7 @@
 // draws it with the same shader and the same soft edge as the baked disc.
 #include "platform/ui/ShapeAtlas.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "platform/ui/AtlasFileFormat.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -20,14 +18,7 @@ FontAtlas MakeShapeAtlas() {
     a.height = kDisc;
     a.spread = kSpread;
     a.pixels.assign(static_cast<size_t>(a.width) * a.height, 0);
-    const float c = kDisc / 2.0f;
-    for (int y = 0; y < kDisc; ++y)
-        for (int x = 0; x < kDisc; ++x) {
-            float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-            float v = 128.0f + (kRadius - d) * 128.0f / kSpread;
-            a.pixels[static_cast<size_t>(y) * a.width + x] =
-                static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
-        }
+    AtlasFileFormat::DrawDisc(a.pixels, a.width, 0, 0, kRadius, kSpread);
     a.white = {kDisc + 2, 0, kWhite, kWhite};
     for (int y = 0; y < kWhite; ++y)
         for (int x = 0; x < kWhite; ++x)
