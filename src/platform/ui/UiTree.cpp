@@ -66,7 +66,7 @@ std::vector<Canvas*> RootCanvases(const World& world) {
 }
 
 namespace {
-void Visit(SceneObject* obj, UiVisit v, const std::function<void(const UiVisit&)>& fn) {
+void Visit(SceneObject* obj, UiVisit v, const Callback<void(const UiVisit&)>& fn) {
     v.object = obj;
     if (const CanvasGroup* g = obj->GetComponent<CanvasGroup>(); g && g->enabled) {
         v.groupAlpha *= g->alpha;
@@ -84,7 +84,7 @@ void Visit(SceneObject* obj, UiVisit v, const std::function<void(const UiVisit&)
 }
 } // namespace
 
-void VisitUi(const World& world, const std::function<void(const UiVisit&)>& fn) {
+void VisitUi(const World& world, const Callback<void(const UiVisit&)>& fn) {
     for (Canvas* c : RootCanvases(world)) {
         UiVisit v;
         v.canvas = c;
