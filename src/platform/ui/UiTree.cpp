@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/StableSort.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -59,9 +60,8 @@ std::vector<Canvas*> RootCanvases(const World& world) {
     for (const auto& root : world.Roots())
         for (Canvas* c : root->GetComponentsInChildren<Canvas>())
             if (c->enabled && IsRootCanvas(c->gameObject)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    StableSort(out,
+               [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
