@@ -165,7 +165,9 @@ template <class R, class... Args> class Callback<R(Args...)> {
     friend bool operator==(const Callback& c, std::nullptr_t) noexcept { return !c; }
 
     // As with any stored function, a const callback still calls its callable as it is (a mutable
-    // lambda may change its own state).
+    // lambda may change its own state). Assigning to a callback while it runs destroys the running
+    // callable, so code whose call may replace or clear it (a tween's callbacks, a queued action)
+    // moves or copies it out first.
     R operator()(Args... args) const {
         if (!invoke) CallbackCalledEmpty();
         return invoke(storage, std::forward<Args>(args)...);
