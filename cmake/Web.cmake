@@ -1,5 +1,5 @@
 # The browser build with Debian's Emscripten: header-only libraries from /usr/include, and the
-# link step that turns the game into gridglow.js + .wasm + .data beside our own page.
+# link step that turns the game into gridglow.js + .wasm beside our own page.
 
 # Debian's nlohmann-json, GLM and stb headers; searched last, so Emscripten's own headers win.
 add_compile_options("SHELL:-idirafter /usr/include")
@@ -27,6 +27,13 @@ add_compile_definitions(GRIDGLOW_BAKED_DATA=1)
 # Preferences, events and the device id live in the browser's storage only: no file stores
 # are linked (wasm -7.1 KB, JS -0.3 KB gzip).
 add_compile_definitions(GRIDGLOW_NO_FILE_STORES=1)
+# No file system either: the few files read before the first frame are inside the program, the
+# rest are fetched into its in-memory files (base/MemoryFiles.h), so the loader carries none of
+# the runtime's file system (JS -9 KB gzip) and the page fetches no data package.
+add_compile_definitions(GRIDGLOW_MEMORY_FILES=1)
+# The browser backend brings its own clock, zones and short dates (platform/app/web): the C
+# library's zone database and locale dates are not linked.
+add_compile_definitions(GRIDGLOW_NO_LIBC_TIME=1)
 
 set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
     "Folder that receives the page, the program and its data (what the dev server serves)")
@@ -34,7 +41,16 @@ set(GRIDGLOW_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
 find_program(GRIDGLOW_NODE node REQUIRED)
 # Emscripten's own optimiser (Debian's binaryen), run again on the linked program.
 find_program(GRIDGLOW_WASM_OPT wasm-opt REQUIRED)
+# Debian's terser (node-terser), which shrinks the linker's JavaScript loader (web/minify-glue.mjs).
+find_file(GRIDGLOW_TERSER bundle.min.cjs PATHS /usr/share/nodejs/terser/dist
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(GRIDGLOW_WEB_TEST_SITE_DIR "${CMAKE_BINARY_DIR}/test-site" CACHE PATH
+    "Folder that receives the test site: the program with the browser tests' hooks (never shipped)")
 
+# The loader reads only the settings the page's Module object passes (web/index.html): the code
+# that would take any other goes (JS -0.2 KB gzip). A setting the page adds must be named here.
+set(GRIDGLOW_WEB_MODULE_INPUTS
+  "-sINCOMING_MODULE_JS_API=[canvas,print,printErr,onAbort,instantiateWasm,preRun]")
 # Link settings that cut the download (gzip bytes each saved, measured on this build):
 # emmalloc, the small allocator, instead of dlmalloc (wasm -2.9 KB); the browser's TextDecoder
 # and no eval (JS -0.1 KB); no deferred fullscreen or pointer-lock requests, which the game never
@@ -46,26 +62,32 @@ set(GRIDGLOW_WEB_SIZE_OPTIONS
   -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
-  -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0)
+  -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
+  ${GRIDGLOW_WEB_MODULE_INPUTS})
 
-# Data shipped inside gridglow.data: only what runs before the first frame, the baked build
-# settings (cmake/Bake.cmake) the reporting library's start-up hook and the ad network read.
-# Every other baked file, and the baked interface atlas, is site content (below), fetched while
-# the splash shows. The promotion's clips are in neither: they sit beside the page and are
-# fetched when first played.
+# Data shipped inside the program (web/embed-files.mjs): only what runs before the first frame,
+# the baked build settings (cmake/Bake.cmake) the reporting library's start-up hook and the ad
+# network read. Every other baked file, and the baked interface atlas, is site content (below),
+# fetched while the splash shows. The promotion's clips are in neither: they sit beside the page
+# and are fetched when first played.
 set(GRIDGLOW_WEB_PRELOADED settings/ads.bin settings/reporting.bin)
-function(gridglow_web_data out_var)
-  set(args)
+# Adds to `target` a source that puts the preloaded files into its in-memory files before main.
+function(gridglow_web_embed target)
+  set(items)
   set(deps)
   foreach(f IN LISTS GRIDGLOW_BAKED_FILES)
     file(RELATIVE_PATH rel ${GRIDGLOW_BAKED_DIR} ${f})
     if(rel IN_LIST GRIDGLOW_WEB_PRELOADED)
-      list(APPEND args "SHELL:--preload-file ${f}@/assets/${rel}")
+      list(APPEND items "${GRIDGLOW_ASSET_DIR}/${rel}=${f}")
       list(APPEND deps ${f})
     endif()
   endforeach()
-  set(${out_var}_ARGS ${args} PARENT_SCOPE)
-  set(${out_var}_DEPS ${deps} PARENT_SCOPE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}-embedded.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${GRIDGLOW_NODE} ${CMAKE_SOURCE_DIR}/web/embed-files.mjs --out ${out} ${items}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/embed-files.mjs ${deps}
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
 endfunction()
 
 # The site's content files: what the game scene reads, fetched by the page from the site's data
@@ -107,16 +129,16 @@ function(gridglow_web_game_content)
   endif()
 endfunction()
 
-# Makes `target` the browser program: links the web backend and the test hooks the browser
-# tests read, writes gridglow.{js,wasm,data} into the site folder and, after each link, lays out
-# the page, manifest, icons and service worker stamped with a hash of the build.
+# Makes `target` the browser program: writes gridglow.{js,wasm} into the site folder
+# GRIDGLOW_WEB_SITE_DIR and, after each link, shrinks the program and its loader and lays out the
+# page, manifest, icons and service worker stamped with a hash of the build.
 function(gridglow_web_app target)
-  gridglow_web_data(data)
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/apps/gridglow/web/TestHooks.cpp)
+  gridglow_web_embed(${target})
+  set(minify ${CMAKE_SOURCE_DIR}/web/minify-glue.mjs)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME gridglow
     RUNTIME_OUTPUT_DIRECTORY "${GRIDGLOW_WEB_SITE_DIR}"
-    LINK_DEPENDS "${data_DEPS}")
+    LINK_DEPENDS "${minify};${CMAKE_SOURCE_DIR}/web/no-files.js")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -125,7 +147,7 @@ function(gridglow_web_app target)
     -sEXPORTED_RUNTIME_METHODS=[]
     -sEXPORTED_FUNCTIONS=[_main]
     ${GRIDGLOW_WEB_SIZE_OPTIONS}
-    ${data_ARGS})
+    -sFILESYSTEM=0 "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/no-files.js")
   if(TARGET gridglow_font_atlas)
     add_dependencies(${target} gridglow_font_atlas)
   endif()
@@ -135,6 +157,14 @@ function(gridglow_web_app target)
     COMMAND ${GRIDGLOW_WASM_OPT} -Oz --converge $<TARGET_FILE_DIR:${target}>/gridglow.wasm
             -o $<TARGET_FILE_DIR:${target}>/gridglow.wasm
     COMMENT "Shrinking gridglow.wasm until wasm-opt finds nothing more"
+    VERBATIM)
+  # A data package of an older build (the program once preloaded its first files) goes.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -f $<TARGET_FILE_DIR:${target}>/gridglow.data
+    VERBATIM)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${GRIDGLOW_NODE} ${minify} --terser ${GRIDGLOW_TERSER}
+            --file $<TARGET_FILE_DIR:${target}>/gridglow.js
     VERBATIM)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/promo/clips
@@ -171,4 +201,18 @@ function(gridglow_web_app target)
     add_custom_target(${target}_site ALL DEPENDS ${stamp})
   endif()
   add_dependencies(${target}_site ${target} gridglow_web_content_files)
+endfunction()
+
+# Makes `target` the program of the test site GRIDGLOW_WEB_TEST_SITE_DIR: the shipped program
+# `shipped` linked again from the same sources and libraries, with the hooks the browser tests
+# read the game's state through (apps/gridglow/web/TestHooks.cpp), which players never download.
+function(gridglow_web_test_app target shipped)
+  get_target_property(sources ${shipped} SOURCES)
+  get_target_property(source_dir ${shipped} SOURCE_DIR)
+  list(TRANSFORM sources PREPEND "${source_dir}/" REGEX "^[^/]")
+  get_target_property(libraries ${shipped} LINK_LIBRARIES)
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/apps/gridglow/web/TestHooks.cpp)
+  target_link_libraries(${target} PRIVATE ${libraries})
+  set(GRIDGLOW_WEB_SITE_DIR ${GRIDGLOW_WEB_TEST_SITE_DIR})
+  gridglow_web_app(${target})
 endfunction()

@@ -21,7 +21,7 @@ function arg(name, optional = false) {
 
 const src = arg('--src');
 const out = arg('--out');
-const program = ['gridglow.js', 'gridglow.wasm', 'gridglow.data'];
+const program = ['gridglow.js', 'gridglow.wasm'];
 for (const f of program) {
   if (!fs.existsSync(path.join(out, f))) {
     console.error(`build-site: ${f} is missing in ${out}`);
@@ -88,11 +88,11 @@ if (!fs.existsSync(iconStamp) || fs.readFileSync(iconStamp, 'utf8') !== iconHash
   put('icons/.source-hash', iconHash);
 }
 
-// The page's loading bar measures the download against the program's and data's sizes.
+// The page's loading bar measures the download against the program's size (its data is inside).
 const rawSize = (f) => fs.statSync(path.join(out, f)).size;
 const page = fs.readFileSync(path.join(src, 'index.html'), 'utf8').replace(
   /\/\*__GRIDGLOW_DOWNLOAD_SIZES__\*\/\{[^}]*\}/,
-  JSON.stringify({ wasm: rawSize('gridglow.wasm'), data: rawSize('gridglow.data') }));
+  JSON.stringify({ wasm: rawSize('gridglow.wasm'), data: 0 }));
 put('index.html', page);
 put('manifest.webmanifest', fs.readFileSync(path.join(src, 'manifest.webmanifest')));
 

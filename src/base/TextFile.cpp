@@ -1,11 +1,16 @@
-// Whole-file reads, with stdio: the web build then carries no iostreams.
+// Whole-file reads, with stdio: the web build then carries no iostreams. A build without a file
+// system (GRIDGLOW_MEMORY_FILES) reads its in-memory files instead.
 #include "base/TextFile.h"
 
+#if GRIDGLOW_MEMORY_FILES
+#include "base/MemoryFiles.h"
+#else
 #include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
     out.clear();
@@ -13,6 +18,12 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
         if (why) *why = reason;
         return false;
     };
+#if GRIDGLOW_MEMORY_FILES
+    const std::string* file = MemoryFiles::Find(path);
+    if (!file) return fail("cannot be opened");
+    out = *file;
+    return true;
+#else
     // Opened without waiting and looked at first: a named pipe or a device in the file's place
     // would otherwise block the read for ever.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -38,4 +49,5 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
         return fail("cannot be read");
     }
     return true;
+#endif
 }

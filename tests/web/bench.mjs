@@ -6,7 +6,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { SITE, launchBrowser, newPhoneContext, openGame, startServer, frames } from './harness.mjs';
+import {
+  SHIPPED_SITE as SITE, launchBrowser, newPhoneContext, openGame, startServer, frames, waitForMark,
+} from './harness.mjs';
 
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const BENCH_SITE = process.env.GRIDGLOW_WEB_BENCH_SITE || path.join(ROOT, 'build/web-bench');
@@ -25,7 +27,7 @@ function median(xs) {
 const spread = (xs) => `median ${ms(median(xs))} (${ms(Math.min(...xs))} - ${ms(Math.max(...xs))})`;
 
 // What a first visit downloads before the first frame.
-const initial = ['index.html', 'gridglow.js', 'gridglow.wasm', 'gridglow.data'].filter(
+const initial = ['index.html', 'gridglow.js', 'gridglow.wasm'].filter(
   (f) => fs.existsSync(path.join(SITE, f)));
 console.log('web build size (' + SITE + ')');
 let raw = 0, gz = 0, br = 0;
@@ -77,7 +79,7 @@ if (!pages.some((p) => p.name === 'triangle')) {
 }
 
 const MARKS = ['gridglow-runtime-ready', 'gridglow-main', 'gridglow-context', 'gridglow-app',
-  'gridglow-renderer', 'gridglow-loop',
+  'gridglow-renderer', 'gridglow-loop', 'gridglow-frame-start',
   'gridglow-first-frame', 'gridglow-game-ready'];
 
 // One first visit (a fresh context: nothing cached, no service worker yet): the page's marks.
@@ -145,6 +147,9 @@ try {
     console.log(`      context to splash built ${step('gridglow-context', 'gridglow-app')}, to ` +
                 `programs linked ${step('gridglow-app', 'gridglow-renderer')}, to loop ` +
                 `${step('gridglow-renderer', 'gridglow-loop')}`);
+    // Within loop to first frame: the wait for the browser's animation frame, then the frame.
+    console.log(`      loop to the frame's turn ${step('gridglow-loop', 'gridglow-frame-start')}, ` +
+                `the frame itself ${step('gridglow-frame-start', 'gridglow-first-frame')}`);
     console.log(`    game scene ready (activation held): ${spread(ready)} = ` +
                 `${paired(ready, tris)} the triangle's first frame (goal <= 2.5 x)`);
   }
@@ -163,9 +168,12 @@ try {
                 `after the first frame: ${Math.max(...after) < FADE_MS ? 'within' : 'OVER'})`);
   }
 
-  // The heap once stage 1 is built, in the shipped game.
+  // The heap once stage 1 is built, in the shipped game: it has no test hooks to tell when its
+  // scene changes, so the bench waits out the splash's fade after the game scene is ready.
   const context = await newPhoneContext(browser);
-  const page = await openGame(context, pages.find((p) => p.name === 'game').server.url);
+  const page = await openGame(context, pages.find((p) => p.name === 'game').server.url, { splash: true });
+  await waitForMark(page, 'gridglow-game-ready');
+  await page.waitForTimeout(FADE_MS);
   await frames(page, 30);
   const heap = await page.evaluate(() => ({
     inUse: Module._gridglow_heap_in_use(),

@@ -1,6 +1,7 @@
 // The game scene's data fetched while the splash shows: slow answers keep the splash animating
-// until the lobby comes, a file that cannot be fetched tells the player, a body cut short is
-// fetched again, and a page that starts hidden is paused from its first frame.
+// until the lobby comes, nothing is asked of the network before the first frame, a file that
+// cannot be fetched tells the player, a body cut short is fetched again, and a page that starts
+// hidden is paused from its first frame.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
@@ -17,6 +18,20 @@ function plainContext() {
     viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
     hasTouch: true, isMobile: true, serviceWorkers: 'block',
   });
+}
+
+// Records every fetch the page makes in window.fetchesSeen, and whether the first frame had been
+// handed over when it was made (an init script).
+function recordFetches() {
+  window.fetchesSeen = [];
+  const plain = window.fetch;
+  window.fetch = function (input, init) {
+    window.fetchesSeen.push({
+      url: new URL(String(input), location.href).pathname, method: (init && init.method) || 'GET',
+      drawn: performance.getEntriesByName('gridglow-first-frame').length > 0,
+    });
+    return plain.apply(this, arguments);
+  };
 }
 
 const mark = (page, name) => page.evaluate((n) => performance.getEntriesByName(n)[0]?.startTime ?? null, name);
@@ -47,6 +62,23 @@ test('slow data answers: the splash animates on and the lobby comes once every f
                    'fonts/ui_atlas.bin', 'fonts/ui_atlas.r8', 'promo/VideoList.bin']) {
     assert.ok(answered.includes('/data/' + f), `${f} was fetched`);
   }
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the program asks nothing of the network until its first frame is handed over', async () => {
+  const context = await plainContext();
+  await context.addInitScript(recordFetches);
+  const page = await openGame(context, server.url, { splash: true });
+  await page.waitForFunction(() => performance.getEntriesByName('gridglow-game-ready').length > 0);
+  await page.waitForFunction(() => window.fetchesSeen.some((f) => f.method === 'POST'));
+  const seen = await page.evaluate(() => window.fetchesSeen);
+  const program = seen.filter((f) => f.url.startsWith('/data/') || f.method === 'POST');
+  assert.equal(program.filter((f) => f.url.startsWith('/data/')).length, 7, JSON.stringify(seen));
+  assert.ok(program.some((f) => f.url === '/client/access'), 'the access report was posted');
+  assert.deepEqual(program.filter((f) => !f.drawn), [], 'asked before the first frame');
+  // The page's own download of the program comes first, long before.
+  assert.ok(seen.some((f) => f.url === '/gridglow.wasm' && !f.drawn));
   assert.deepEqual(page.problems, []);
   await context.close();
 });
@@ -106,6 +138,7 @@ test('a page that starts hidden is paused from the start and draws nothing until
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (window.gridglowHidden ? 'hidden' : 'visible') });
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => window.gridglowHidden });
   });
+  await context.addInitScript(recordFetches);
   const page = await context.newPage();
   page.problems = [];
   page.on('pageerror', (err) => page.problems.push('exception: ' + err.message));
@@ -116,6 +149,10 @@ test('a page that starts hidden is paused from the start and draws nothing until
   assert.equal((await snapshot(page)).scene, 'Splash', 'no game time passed while hidden');
   assert.equal(await mark(page, 'gridglow-first-frame'), null, 'no frame was drawn');
   assert.equal(await whiteShare(page), 0);
+  // The access report, asked for before the first scene, does not wait for a frame that a hidden
+  // page never draws.
+  const asked = (await page.evaluate(() => window.fetchesSeen)).map((f) => f.url);
+  assert.ok(asked.includes('/client/access'), asked.join(' '));
 
   await page.evaluate(() => {
     window.gridglowHidden = false;

@@ -8,7 +8,11 @@ import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-export const SITE = process.env.GRIDGLOW_WEB_SITE || path.join(ROOT, 'build/web');
+// The shipped site (what a player downloads) and the test site: the same game linked again with
+// the hooks the tests read its state through (apps/gridglow/web/TestHooks.cpp). Tests load the
+// test site unless told; the bench and the tests of the shipped build itself load the shipped one.
+export const SHIPPED_SITE = process.env.GRIDGLOW_WEB_SITE || path.join(ROOT, 'build/web');
+export const SITE = process.env.GRIDGLOW_WEB_TEST_SITE || path.join(ROOT, 'build/web-test');
 const SERVER = process.env.GRIDGLOW_DEV_SERVER ||
   path.join(ROOT, 'build/native/apps/dev-server/gridglow-dev-server');
 const REPORT_SERVER = process.env.GRIDGLOW_REPORT_SERVER ||
@@ -25,8 +29,8 @@ function requireFile(file, hint) {
   if (!fs.existsSync(file)) throw new Error(`${file} is missing: ${hint}`);
 }
 
-// Starts the dev server on the site folder `root` (the game's unless told, `program` naming the
-// wasm file it must hold); resolves to { url, stop }.
+// Starts the dev server on the site folder `root` (the test site unless told, `program` naming
+// the wasm file it must hold); resolves to { url, stop }.
 export async function startServer({ root = SITE, program = 'gridglow.wasm' } = {}) {
   requireFile(path.join(root, program), 'build the web preset (make test does)');
   requireFile(SERVER, 'build the native preset (make test does)');
@@ -127,8 +131,13 @@ export async function waitForScene(page, name, timeout = 20000) {
 }
 
 export async function waitForFirstFrame(page, timeout = 30000) {
+  await waitForMark(page, 'gridglow-first-frame', timeout);
+}
+
+// Waits for one of the program's start-up milestones (a performance mark).
+export async function waitForMark(page, name, timeout = 30000) {
   await page.waitForFunction(
-    () => performance.getEntriesByName('gridglow-first-frame').length > 0, null, { timeout });
+    (n) => performance.getEntriesByName(n).length > 0, name, { timeout });
 }
 
 // Waits for `frames` more frames of the browser's loop.
@@ -193,6 +202,27 @@ export async function cssPointOf(page, x, y) {
   }, [x, y]);
 }
 
+// A colour's hue (degrees), saturation and value (0-1).
+export function hsv([r, g, b]) {
+  const max = Math.max(r, g, b) / 255, min = Math.min(r, g, b) / 255, d = max - min;
+  let h = 0;
+  if (d > 0) {
+    if (max === r / 255) h = 60 * (((g - b) / 255 / d) % 6);
+    else if (max === g / 255) h = 60 * ((b - r) / 255 / d + 2);
+    else h = 60 * ((r - g) / 255 / d + 4);
+  }
+  return [(h + 360) % 360, max === 0 ? 0 : d / max, max];
+}
+
+// Whether a lit, glowing pixel shows this colour: the same hue for a colourful one, a bright
+// grey for a pale one. Shading and glow change brightness and wash out saturation, not hue.
+export function glowsAs(pixel, colour) {
+  const [ph, ps, pv] = hsv(pixel), [ch, cs] = hsv(colour);
+  if (cs < 0.2) return ps < 0.25 && pv > 0.75;
+  const dh = Math.min(Math.abs(ph - ch), 360 - Math.abs(ph - ch));
+  return dh < 30 && ps > 0.12 && pv > 0.55;
+}
+
 // Distance between two colours (RGB, 0-255 each).
 export function colorDistance(a, b) {
   return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
@@ -222,15 +252,27 @@ export async function waitForState(page, state, timeout = 20000) {
   }
 }
 
-// Waits until the snapshot passes `check`; `what` names it in the timeout's message.
-export async function waitFor(page, what, check, timeout = 20000) {
+// Waits until what `read(page)` gives passes `check`, and resolves to it; `what` names it in
+// the timeout's message.
+async function pollUntil(page, read, what, check, timeout) {
   const end = Date.now() + timeout;
   for (;;) {
-    const s = await snapshot(page);
-    if (check(s)) return s;
+    const got = await read(page);
+    if (check(got)) return got;
     if (Date.now() > end) throw new Error('timed out waiting for ' + what);
     await frames(page, 5);
   }
+}
+
+// Waits until the snapshot passes `check`.
+export async function waitFor(page, what, check, timeout = 20000) {
+  return pollUntil(page, snapshot, what, check, timeout);
+}
+
+// Waits until the canvas (as readCanvas gives it) passes `check`: for a page without the test
+// hooks.
+export async function waitForPicture(page, what, check, timeout = 20000) {
+  return pollUntil(page, readCanvas, what, check, timeout);
 }
 
 // Plays the open stage (shipped stage n) to its clear with the solver's swipes, by finger.

@@ -5,8 +5,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  colorDistance, frames, hexColor, newPhoneContext, openGame, readCanvas, serveGameForTests,
-  snapshot, swipe, swipeVector, tap, waitForRest, waitForState,
+  colorDistance, frames, glowsAs, hexColor, hsv, newPhoneContext, openGame, readCanvas,
+  serveGameForTests, snapshot, swipe, swipeVector, tap, waitForRest, waitForState,
 } from './harness.mjs';
 
 const SCENE = JSON.parse(fs.readFileSync(path.resolve(
@@ -16,26 +16,6 @@ const BACKGROUNDS = SCENE.BG_Color.map(hexColor);
 
 let server, browser;
 serveGameForTests((started) => ({ server, browser } = started));
-
-function hsv([r, g, b]) {
-  const max = Math.max(r, g, b) / 255, min = Math.min(r, g, b) / 255, d = max - min;
-  let h = 0;
-  if (d > 0) {
-    if (max === r / 255) h = 60 * (((g - b) / 255 / d) % 6);
-    else if (max === g / 255) h = 60 * ((b - r) / 255 / d + 2);
-    else h = 60 * ((r - g) / 255 / d + 4);
-  }
-  return [(h + 360) % 360, max === 0 ? 0 : d / max, max];
-}
-
-// Whether a lit, glowing pixel shows this colour: the same hue for a colourful one, a bright
-// grey for a pale one. Shading and glow change brightness and wash out saturation, not hue.
-function glowsAs(pixel, colour) {
-  const [ph, ps, pv] = hsv(pixel), [ch, cs] = hsv(colour);
-  if (cs < 0.2) return ps < 0.25 && pv > 0.75;
-  const dh = Math.min(Math.abs(ph - ch), 360 - Math.abs(ph - ch));
-  return dh < 30 && ps > 0.12 && pv > 0.55;
-}
 
 function near(pixel, colours, tolerance) {
   return colours.some((c) => colorDistance(pixel, c) <= tolerance);

@@ -32,8 +32,10 @@ test('the clips are not in the download the page starts with', () => {
   const precached = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]);
   assert.ok(precached.length > 0 && !precached.some((f) => /\.webm$/.test(f)),
     'the offline copy does not fetch the clips at install');
-  const data = fs.readFileSync(path.join(SITE, 'gridglow.data'));
-  assert.equal(data.indexOf(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])), -1, 'no WebM inside the data package');
+  for (const f of ['gridglow.wasm', 'gridglow.js']) {
+    const bytes = fs.readFileSync(path.join(SITE, f));
+    assert.equal(bytes.indexOf(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])), -1, `no WebM inside ${f}`);
+  }
   for (const e of LIST) assert.ok(fs.existsSync(path.join(SITE, e.videoClip)), e.videoClip + ' beside the page');
 });
 

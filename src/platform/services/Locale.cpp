@@ -1,10 +1,14 @@
-// Locale names from the environment, and dates written with the C library's locale data.
+// Locale names from the environment, and dates written with the C library's locale data (a
+// build whose backend writes its own dates, GRIDGLOW_NO_LIBC_TIME, writes them as C does).
 #include "platform/services/Locale.h"
 
-#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#if !GRIDGLOW_NO_LIBC_TIME
+#include <clocale>
 #include <ctime>
 #include <locale.h>
+#endif
 
 #include "platform/services/CivilTime.h"
 
@@ -31,6 +35,13 @@ std::string Locale::RegionCode(const std::string& locale, const std::string& fal
 
 std::string Locale::ShortDate(int64_t utcTicks, const std::string& locale) {
     CivilTime::Fields f = CivilTime::ToFields(utcTicks);
+#if GRIDGLOW_NO_LIBC_TIME
+    // The C locale's short form, without its locale data or date writer.
+    (void)locale;
+    char c[16];
+    std::snprintf(c, sizeof c, "%02d/%02d/%02d", f.month, f.day, f.year % 100);
+    return c;
+#else
     std::tm tm{};
     tm.tm_year = f.year - 1900;
     tm.tm_mon = f.month - 1;
@@ -43,4 +54,5 @@ std::string Locale::ShortDate(int64_t utcTicks, const std::string& locale) {
     size_t n = loc ? strftime_l(buf, sizeof buf, "%x", &tm, loc) : 0;
     if (loc) freelocale(loc);
     return std::string(buf, n);
+#endif
 }

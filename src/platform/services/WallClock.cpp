@@ -10,6 +10,23 @@
 #include "platform/services/CivilTime.h"
 
 namespace {
+int64_t SystemUtcNow() {
+    using namespace std::chrono;
+    auto since = system_clock::now().time_since_epoch();
+    return CivilTime::kUnixEpochTicks + duration_cast<microseconds>(since).count() * 10;
+}
+
+#if GRIDGLOW_NO_LIBC_TIME
+// The backend installs its own source at start-up (the browser's clock and zones); until then
+// the clock runs on the system's time in UTC, without the C library's zone database.
+WallClockSource SystemSource() {
+    WallClockSource s;
+    s.utcNow = SystemUtcNow;
+    s.offsetAt = [](const std::string&, int64_t) { return int64_t(0); };
+    s.zoneName = [] { return std::string("UTC"); };
+    return s;
+}
+#else
 std::string MachineZoneName() {
     if (const char* tz = std::getenv("TZ"); tz && *tz) return *tz == ':' ? tz + 1 : tz;
     std::error_code ec;
@@ -20,15 +37,12 @@ std::string MachineZoneName() {
 
 WallClockSource SystemSource() {
     WallClockSource s;
-    s.utcNow = [] {
-        using namespace std::chrono;
-        auto since = system_clock::now().time_since_epoch();
-        return CivilTime::kUnixEpochTicks + duration_cast<microseconds>(since).count() * 10;
-    };
+    s.utcNow = SystemUtcNow;
     s.offsetAt = CivilTime::UtcOffsetAt;
     s.zoneName = MachineZoneName;
     return s;
 }
+#endif
 
 WallClockSource& Source() {
     static WallClockSource source = SystemSource();

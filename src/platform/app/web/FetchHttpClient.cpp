@@ -6,13 +6,16 @@
 // clang-format off
 EM_JS(void, gg_http_post, (int id, const char* url, const char* body, const char* type), {
     var box = Module['ggHttp'] || (Module['ggHttp'] = []);
-    try {
-        fetch(UTF8ToString(url), {
-            method: 'POST', body: UTF8ToString(body), mode: 'cors', credentials: 'omit',
-            redirect: 'error', headers: {'Content-Type': UTF8ToString(type)}
-        }).then(function(r) { box.push([id, r.status, ""]); },
-                function(e) { box.push([id, 0, String(e && e.message || e)]); });
-    } catch (e) { box.push([id, 0, String(e && e.message || e)]); }
+    var address = UTF8ToString(url), text = UTF8ToString(body), kind = UTF8ToString(type);
+    Module['ggAfterFirstFrame'](function() {
+        try {
+            fetch(address, {
+                method: 'POST', body: text, mode: 'cors', credentials: 'omit',
+                redirect: 'error', headers: {'Content-Type': kind}
+            }).then(function(r) { box.push([id, r.status, ""]); },
+                    function(e) { box.push([id, 0, String(e && e.message || e)]); });
+        } catch (e) { box.push([id, 0, String(e && e.message || e)]); }
+    });
 });
 // clang-format on
 

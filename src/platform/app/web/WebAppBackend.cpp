@@ -144,6 +144,33 @@ EM_JS(void, gg_first_frame, (), {
 });
 // clang-format on
 
+// Calls that need not come before the first frame (the game data's fetches, posts, the request
+// for persistent storage) are held until it is handed to the browser: made in main() or in that
+// frame, they would hold it back. They then run in a task of their own, in the order they came,
+// and later ones run at once. A page hidden before its first frame draws nothing until it shows,
+// so there they run as soon as it is hidden.
+// clang-format off
+EM_JS(void, gg_install_first_frame_gate, (), {
+    var waiting = [];
+    Module['ggAfterFirstFrame'] = function(run) {
+        if (waiting) waiting.push(run); else run();
+    };
+    Module['ggOpenFirstFrameGate'] = function() {
+        setTimeout(function() {
+            var runs = waiting || [];
+            waiting = null;
+            runs.forEach(function(run) { run(); });
+        }, 0);
+    };
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, gg_open_first_frame_gate, (), {
+    Module['ggOpenFirstFrameGate']();
+});
+// clang-format on
+
 namespace {
 void FrameCallback(void* self) {
     static_cast<WebAppBackend*>(self)->Tick();
@@ -203,6 +230,7 @@ WebAppBackend::~WebAppBackend() {
 
 bool WebAppBackend::Init(const AppConfig& config, std::string& error) {
     gg_mark("gridglow-main");
+    gg_install_first_frame_gate();
     emscripten_set_window_title(config.title.c_str());
     FitCanvas();
 
@@ -296,11 +324,14 @@ void WebAppBackend::Tick() {
     lastFrameMs = now;
     FitCanvas();
     if (!frame) return;
+    // The bench tells the wait for the first frame's turn from that frame's own work.
+    if (!firstFrameShown && !paused) gg_mark("gridglow-frame-start");
     // A hidden tab gets no frames; the frame driver caps the long one when it comes back.
     bool more = frame(dt);
     if (!firstFrameShown && !paused) { // a paused game draws nothing
         firstFrameShown = true;
         gg_first_frame();
+        gg_open_first_frame_gate();
     }
     if (!more) {
         emscripten_cancel_main_loop();
@@ -312,6 +343,7 @@ void WebAppBackend::Tick() {
 // handlers: the pause is kept and handed over here, so the game is paused from its first frame.
 void WebAppBackend::AppEvent(int kind, bool on) {
     if (kind == 0) paused = on;
+    if (paused && !firstFrameShown) gg_open_first_frame_gate(); // no frame comes while hidden
     auto& handler = kind == 0 ? onPause : onFocus;
     if (handler) handler(on);
 }

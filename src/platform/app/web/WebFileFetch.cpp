@@ -1,11 +1,10 @@
 // fetch() per file with its retries in the page; the bytes wait in the page until the next
-// Poll copies them into the program's memory and writes them out.
+// Poll copies them into the program's in-memory files.
 #include "platform/app/web/WebFileFetch.h"
 
 #include <emscripten/emscripten.h>
-#include <sys/stat.h>
 
-#include <cstdio>
+#include "base/MemoryFiles.h"
 
 // Fetches one file, trying again after 0.3, 1 and 2.5 s when it fails (no answer, an error
 // status, a body cut short); the outcome waits in Module.ggFetch under "job:index".
@@ -32,7 +31,7 @@ EM_JS(void, gg_fetch_file, (int job, int index, const char* url, int fresh), {
                       box[key] = {error: why};
                   });
     }
-    attempt(0);
+    Module['ggAfterFirstFrame'](function() { attempt(0); });
 });
 // clang-format on
 
@@ -93,20 +92,6 @@ EM_JS(void, gg_show_load_failure, (const char* reason), {
 // clang-format on
 
 namespace {
-// Makes every folder above `path`.
-void MakeParents(const std::string& path) {
-    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-        mkdir(path.substr(0, at).c_str(), 0755);
-}
-
-bool WriteFile(const std::string& path, const std::vector<char>& bytes) {
-    MakeParents(path);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 class WebFetchJob : public FileFetchJob {
   public:
     WebFetchJob(int id, std::vector<std::string> paths, std::vector<std::string> urls)
@@ -130,9 +115,9 @@ class WebFetchJob : public FileFetchJob {
                 gg_fetch_error(id, index, why, sizeof why);
                 error = urls[i] + ": " + why;
             } else {
-                std::vector<char> bytes(static_cast<size_t>(size));
+                std::string bytes(static_cast<size_t>(size), '\0');
                 gg_fetch_take(id, index, bytes.data());
-                if (!WriteFile(paths[i], bytes)) error = "cannot write " + paths[i];
+                MemoryFiles::Put(paths[i], std::move(bytes));
                 landed[i] = true;
             }
         }

@@ -1,6 +1,6 @@
-// The browser's file fetcher: each file under the asset folder of the in-memory file system is
-// fetched from the site's data folder beside the page (cached by the service worker for offline
-// play) and written where the loader reads it. A failed file is tried again a few times.
+// The browser's file fetcher: each file under the asset folder is fetched from the site's data
+// folder beside the page (cached by the service worker for offline play) and kept in the
+// program's in-memory files, where the loader reads it. A failed file is tried again a few times.
 #pragma once
 
 #include <memory>

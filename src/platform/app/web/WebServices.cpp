@@ -27,9 +27,11 @@ EM_JS(void, gg_open_url, (const char* url), {
 // clang-format off
 EM_JS(void, gg_request_persistence, (), {
     if (navigator.storage && navigator.storage.persist) {
-        navigator.storage.persist().then(function(granted) {
-            Module['storagePersisted'] = granted;
-        }, function() { Module['storagePersisted'] = false; });
+        Module['ggAfterFirstFrame'](function() {
+            navigator.storage.persist().then(function(granted) {
+                Module['storagePersisted'] = granted;
+            }, function() { Module['storagePersisted'] = false; });
+        });
     }
 });
 // clang-format on
