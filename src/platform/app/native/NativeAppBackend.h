@@ -2,9 +2,9 @@
 // Xvfb), the mouse as the pointer, and a frame loop that sleeps on window events when idle.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/PrefsBackend.h"
 #include "platform/app/AppBackend.h"
 #include "platform/services/VideoPlayer.h"
@@ -17,7 +17,7 @@ class NativeAppBackend : public AppBackend {
     ~NativeAppBackend() override;
 
     bool Init(const AppConfig& config, std::string& error) override;
-    void Run(const std::function<bool(double dt)>& frame) override;
+    void Run(const Callback<bool(double dt)>& frame) override;
     // The sleep happens after the frame has been shown, before the next one starts.
     void WaitForWork(double timeoutSeconds) override;
     int FramebufferWidth() const override { return fbWidth; }
