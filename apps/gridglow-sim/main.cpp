@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "base/Callback.h"
 #include "base/Log.h"
 #include "platform/EngineContext.h"
 #include "platform/Input.h"
@@ -59,7 +59,7 @@ bool ParseInt(const std::string& s, long long& out) {
 // One --ads choice, added to those before it; the empty string when it was good.
 std::string ReadAds(const std::string& v, SimOptions& o) {
     const std::string failFirst = "fail-first=", slow = "slow=";
-    std::function<void(TestAdNetworkSettings&)> change;
+    Callback<void(TestAdNetworkSettings&)> change;
     long long n = 0;
     if (v == "fill") {
         change = [](TestAdNetworkSettings& s) { s.fill = true; };

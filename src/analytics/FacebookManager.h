@@ -2,8 +2,7 @@
 // "try", "clear", "Ads_IS" and "Ads_RV", each with the retention day as its first parameter.
 #pragma once
 
-#include <functional>
-
+#include "base/Callback.h"
 #include "platform/Component.h"
 #include "platform/ContextSlot.h"
 
@@ -32,5 +31,5 @@ class FacebookManager : public Component {
   private:
     void Send(const char* name, std::initializer_list<std::pair<const char*, int>> rest);
     // The resume path's completion, made once and reused.
-    std::function<void()> activateOnInit;
+    Callback<void()> activateOnInit;
 };

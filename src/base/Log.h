@@ -2,11 +2,12 @@
 // runner).
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Callback.h"
 
 enum class LogLevel { Info, Error };
 
@@ -17,7 +18,7 @@ struct LogLine {
 
 class Log {
   public:
-    using Sink = std::function<void(LogLevel, const std::string&)>;
+    using Sink = Callback<void(LogLevel, const std::string&)>;
 
     static void Info(std::string_view text);
     static void Error(std::string_view text);

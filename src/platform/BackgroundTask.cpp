@@ -8,9 +8,9 @@ BackgroundTask::Runner& TheRunner() {
 }
 } // namespace
 
-BackgroundTask::BackgroundTask(std::function<void()> w) : work(std::move(w)) {}
+BackgroundTask::BackgroundTask(Callback<void()> w) : work(std::move(w)) {}
 
-std::shared_ptr<BackgroundTask> BackgroundTask::Start(std::function<void()> work) {
+std::shared_ptr<BackgroundTask> BackgroundTask::Start(Callback<void()> work) {
     std::shared_ptr<BackgroundTask> task(new BackgroundTask(std::move(work)));
     if (Runner& runner = TheRunner()) {
         std::weak_ptr<BackgroundTask> weak = task;

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <thread>
+
+#include "base/Callback.h"
 
 class BackgroundTask {
   public:
     // Starts the work at once.
-    static std::shared_ptr<BackgroundTask> Start(std::function<void()> work);
+    static std::shared_ptr<BackgroundTask> Start(Callback<void()> work);
     ~BackgroundTask();
     BackgroundTask(const BackgroundTask&) = delete;
     BackgroundTask& operator=(const BackgroundTask&) = delete;
@@ -22,14 +23,14 @@ class BackgroundTask {
 
     // How a target without threads runs work: it is handed a function to call once, later, on
     // the main thread. Unset: a worker thread per task.
-    using Runner = std::function<void(std::function<void()> run)>;
+    using Runner = Callback<void(Callback<void()> run)>;
     static void SetRunner(Runner runner);
 
   private:
-    explicit BackgroundTask(std::function<void()> work);
+    explicit BackgroundTask(Callback<void()> work);
     void RunOnce();
 
-    std::function<void()> work;
+    Callback<void()> work;
     std::atomic<bool> claimed{false};
     std::atomic<bool> done{false};
     std::thread thread;

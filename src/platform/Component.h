@@ -1,10 +1,11 @@
 // Base of every behaviour attached to a scene object, with the lifecycle the engine calls.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "base/Callback.h"
 
 class SceneObject;
 class Collider;
@@ -54,7 +55,7 @@ class Component {
   protected:
     bool wantsLateUpdate = false;
 
-    void RegisterOperation(const std::string& name, std::function<void()> op) {
+    void RegisterOperation(const std::string& name, Callback<void()> op) {
         operations[name] = std::move(op);
     }
 
@@ -64,5 +65,5 @@ class Component {
     bool awoken = false;
     bool started = false;
     bool destroyed = false;
-    std::map<std::string, std::function<void()>> operations;
+    std::map<std::string, Callback<void()>> operations;
 };

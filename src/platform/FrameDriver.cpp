@@ -22,7 +22,7 @@ double Sooner(double a, double b) {
 }
 } // namespace
 
-FrameDriver::FrameDriver(World& w, std::function<double()> clock)
+FrameDriver::FrameDriver(World& w, Callback<double()> clock)
     : world(w), now(clock ? std::move(clock) : SteadySeconds) {}
 
 double FrameDriver::FrameDuration() const {

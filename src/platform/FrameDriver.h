@@ -3,7 +3,7 @@
 // advance the world through it.
 #pragma once
 
-#include <functional>
+#include "base/Callback.h"
 
 class World;
 
@@ -23,13 +23,13 @@ class FrameDriver {
     static constexpr int kCatchUpSteps = 12;
 
     // now: a monotonic clock in seconds (the real one by default; tests pass a fake one).
-    explicit FrameDriver(World& world, std::function<double()> now = {});
+    explicit FrameDriver(World& world, Callback<double()> now = {});
 
     // Runs before every frame with the seconds it will advance (scripted input).
-    std::function<void(double dt)> beforeFrame;
+    Callback<void(double dt)> beforeFrame;
     // Runs after every frame: services that move on outside the game's clock (HTTP transfers,
     // the event queue). It answers how soon it wants the next frame, as NextWakeIn does.
-    std::function<double()> services;
+    Callback<double()> services;
     // Whether the backend honours the sleeps asked for. Where it does not (the browser paces
     // frames itself), every long frame counts as a stall.
     bool canSleep = true;
@@ -65,7 +65,7 @@ class FrameDriver {
     void Advance(double dt, int maxPhysicsSteps);
 
     World& world;
-    std::function<double()> now;
+    Callback<double()> now;
     double frameStart = 0;
     double resumedAt = -1; // clock time of the last resume, until the next frame
     int quickFrames = 0;

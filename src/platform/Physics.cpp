@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/StableSort.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -90,7 +91,7 @@ void Physics::Step(World& world) {
         a.c->swept = true;
     }
     // Each mover's contacts in the order it met them; at equal distances, in the volumes' order.
-    std::stable_sort(entered.begin(), entered.end(), [](const Entry& x, const Entry& y) {
+    StableSort(entered, [](const Entry& x, const Entry& y) {
         return x.mover != y.mover ? x.mover < y.mover : x.along < y.along;
     });
     // A volume that was switched off stops touching; it may enter again when it comes back.

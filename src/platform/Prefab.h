@@ -1,10 +1,10 @@
 // Templates (prefabs): named builders of the designers' object trees.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/Math.h"
 
 class SceneObject;
@@ -14,7 +14,7 @@ class World;
 // Built in code (scene content), so a copy is exact and references inside it point to the copy.
 class Prefab {
   public:
-    using Build = std::function<void(SceneObject& root)>;
+    using Build = Callback<void(SceneObject& root)>;
     Prefab() = default;
     Prefab(std::string name, Build build) : name(std::move(name)), build(std::move(build)) {}
 

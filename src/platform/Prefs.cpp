@@ -108,7 +108,7 @@ void Prefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {
     s.unsaved = false;
 }
 
-int Prefs::AddListener(std::function<void(const PrefsChange&)> listener) {
+int Prefs::AddListener(Callback<void(const PrefsChange&)> listener) {
     auto& s = State();
     int handle = s.nextHandle++;
     s.listeners.emplace(handle, std::move(listener));

@@ -2,11 +2,11 @@
 // texts by key, each write saved at once through the current backend.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/PrefsBackend.h"
 
 // One completed write, as listeners see it.
@@ -29,7 +29,7 @@ struct PrefsChange {
 struct PrefsState {
     PrefsData values;
     std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefsBackend>();
-    std::map<int, std::function<void(const PrefsChange&)>> listeners;
+    std::map<int, Callback<void(const PrefsChange&)>> listeners;
     int nextHandle = 1;
     // The last save failed: the backend holds an older store, so the next write saves even if
     // it changes nothing.
@@ -54,6 +54,6 @@ class Prefs {
 
     // Called after each Set/Delete has been handed to the backend. Returns a handle for
     // RemoveListener.
-    static int AddListener(std::function<void(const PrefsChange&)> listener);
+    static int AddListener(Callback<void(const PrefsChange&)> listener);
     static void RemoveListener(int handle);
 };

@@ -2,7 +2,6 @@
 // frame, a number of seconds, or a condition). Stopped with their owner.
 #pragma once
 
-#include <functional>
 #include <utility>
 
 #if __has_include(<coroutine>)
@@ -10,6 +9,8 @@
 namespace coro = std;
 #else
 #include <experimental/coroutine> // the web toolchain's libc++ has only this one
+
+#include "base/Callback.h"
 namespace coro = std::experimental;
 #endif
 
@@ -25,7 +26,7 @@ class Routine {
         RoutineWait wait = RoutineWait::None;
         double resumeAt = 0; // Seconds: scaled game time
         long waitFrame = 0;  // NextFrame: frame in which the wait began
-        std::function<bool()> until;
+        Callback<bool()> until;
 
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -89,7 +90,7 @@ struct EndOfFrame {
 };
 
 struct WaitUntil {
-    std::function<bool()> condition;
+    Callback<bool()> condition;
     bool await_ready() const { return condition(); }
     void await_suspend(Routine::Handle h) const {
         h.promise().wait = RoutineWait::Until;

@@ -49,15 +49,15 @@ Tween& Tween::SetTarget(const TweenOwner& owner) {
     life = owner.life;
     return *this;
 }
-Tween& Tween::OnStart(std::function<void()> fn) {
+Tween& Tween::OnStart(Callback<void()> fn) {
     onStart = std::move(fn);
     return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnUpdate(Callback<void()> fn) {
     onUpdate = std::move(fn);
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(Callback<void()> fn) {
     onComplete = std::move(fn);
     return *this;
 }
@@ -176,7 +176,7 @@ Sequence& Sequence::AppendInterval(double seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(Callback<void()> fn) {
     items.push_back({duration, nullptr, std::move(fn)});
     return *this;
 }
@@ -282,7 +282,7 @@ int TweenManager::ActiveCount() const {
 namespace Tweens {
 namespace {
 template <class V>
-TweenPtr Make(const TweenOwner& owner, std::function<V()> get, std::function<void(V)> set, V to,
+TweenPtr Make(const TweenOwner& owner, Callback<V()> get, Callback<void(V)> set, V to,
               double duration) {
     auto t = std::make_shared<ValueTween<V>>(std::move(get), std::move(set), to, duration);
     t->SetTarget(owner);
@@ -363,18 +363,18 @@ TweenPtr Rotate(SceneObject* obj, Vec3 eulerTo, double duration, RotateMode mode
     return t;
 }
 
-TweenPtr Float(const TweenOwner& owner, std::function<float()> get, std::function<void(float)> set,
-               float to, double duration) {
+TweenPtr Float(const TweenOwner& owner, Callback<float()> get, Callback<void(float)> set, float to,
+               double duration) {
     return Make<float>(owner, std::move(get), std::move(set), to, duration);
 }
 
-TweenPtr Vector2(const TweenOwner& owner, std::function<Vec2()> get, std::function<void(Vec2)> set,
-                 Vec2 to, double duration) {
+TweenPtr Vector2(const TweenOwner& owner, Callback<Vec2()> get, Callback<void(Vec2)> set, Vec2 to,
+                 double duration) {
     return Make<Vec2>(owner, std::move(get), std::move(set), to, duration);
 }
 
-TweenPtr ColorTo(const TweenOwner& owner, std::function<Color()> get,
-                 std::function<void(Color)> set, Color to, double duration) {
+TweenPtr ColorTo(const TweenOwner& owner, Callback<Color()> get, Callback<void(Color)> set,
+                 Color to, double duration) {
     return Make<Vec4>(
         owner,
         [get] {

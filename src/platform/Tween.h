@@ -3,11 +3,11 @@
 // (factories).
 #pragma once
 
-#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/Ease.h"
 #include "platform/Math.h"
 
@@ -37,9 +37,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
     Tween& SetDelay(double seconds);
     Tween& SetSpeedBased(bool on = true); // the duration given is a speed in units per second
     Tween& SetTarget(const TweenOwner& owner);
-    Tween& OnStart(std::function<void()> fn);
-    Tween& OnUpdate(std::function<void()> fn);
-    Tween& OnComplete(std::function<void()> fn);
+    Tween& OnStart(Callback<void()> fn);
+    Tween& OnUpdate(Callback<void()> fn);
+    Tween& OnComplete(Callback<void()> fn);
 
     // Stops the tween; with complete, it first jumps to its end and runs its completion.
     void Kill(bool complete = false);
@@ -79,14 +79,14 @@ class Tween : public std::enable_shared_from_this<Tween> {
     const void* target = nullptr;
     std::weak_ptr<void> life;
     bool hasLife = false; // tweens made outside the factories may have no owner
-    std::function<void()> onStart, onUpdate, onComplete;
+    Callback<void()> onStart, onUpdate, onComplete;
 };
 using TweenPtr = std::shared_ptr<Tween>;
 
 // A tween of one value read and written through functions.
 template <class V> class ValueTween : public Tween {
   public:
-    ValueTween(std::function<V()> get, std::function<void(V)> set, V end, double durationOrSpeed)
+    ValueTween(Callback<V()> get, Callback<void(V)> set, V end, double durationOrSpeed)
         : getter(std::move(get)), setter(std::move(set)), endValue(end) {
         duration = durationOrSpeed;
         speed = durationOrSpeed;
@@ -107,8 +107,8 @@ template <class V> class ValueTween : public Tween {
   private:
     static glm::vec4 Lengthable(float v) { return {v, 0, 0, 0}; }
     template <class T> static T Lengthable(T v) { return v; }
-    std::function<V()> getter;
-    std::function<void(V)> setter;
+    Callback<V()> getter;
+    Callback<void(V)> setter;
     V startValue{}, endValue{}, change{};
 };
 
@@ -118,7 +118,7 @@ class Sequence : public Tween {
     Sequence& Join(TweenPtr t); // starts with the previously appended tween
     Sequence& Insert(double at, TweenPtr t);
     Sequence& AppendInterval(double seconds);
-    Sequence& AppendCallback(std::function<void()> fn);
+    Sequence& AppendCallback(Callback<void()> fn);
 
   protected:
     void Apply(float, int loop, double loopTime) override;
@@ -128,7 +128,7 @@ class Sequence : public Tween {
     struct Item {
         double at;
         TweenPtr tween;
-        std::function<void()> callback;
+        Callback<void()> callback;
         bool fired = false;
     };
     std::vector<Item> items;
@@ -162,12 +162,12 @@ TweenPtr Scale(SceneObject* obj, float to, double duration);
 TweenPtr Scale(SceneObject* obj, Vec3 to, double duration);
 TweenPtr Rotate(SceneObject* obj, Vec3 eulerTo, double duration,
                 RotateMode mode = RotateMode::Fast);
-TweenPtr Float(const TweenOwner& owner, std::function<float()> get, std::function<void(float)> set,
-               float to, double duration);
-TweenPtr Vector2(const TweenOwner& owner, std::function<Vec2()> get, std::function<void(Vec2)> set,
-                 Vec2 to, double duration);
-TweenPtr ColorTo(const TweenOwner& owner, std::function<Color()> get,
-                 std::function<void(Color)> set, Color to, double duration);
+TweenPtr Float(const TweenOwner& owner, Callback<float()> get, Callback<void(float)> set, float to,
+               double duration);
+TweenPtr Vector2(const TweenOwner& owner, Callback<Vec2()> get, Callback<void(Vec2)> set, Vec2 to,
+                 double duration);
+TweenPtr ColorTo(const TweenOwner& owner, Callback<Color()> get, Callback<void(Color)> set,
+                 Color to, double duration);
 SequencePtr NewSequence(const TweenOwner& owner);
 // Kills every tween on the target object.
 int Kill(const void* target, bool complete = false);

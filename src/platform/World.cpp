@@ -409,7 +409,7 @@ std::string World::ActiveSceneName() const {
     return "";
 }
 
-int World::AddSceneLoaded(std::function<void(int, const std::string&)> listener) {
+int World::AddSceneLoaded(Callback<void(int, const std::string&)> listener) {
     sceneLoaded.emplace_back(nextListener, std::move(listener));
     return nextListener++;
 }

@@ -3,12 +3,12 @@
 // world owns an engine context, so two worlds share no time, input, preferences or instances.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -65,17 +65,17 @@ class World {
     // the physics time go (the clock still advances by all of dt).
     void Frame(double dt, int maxPhysicsSteps = -1);
     // Called before each physics step; the headless driver feeds scripted input here.
-    std::function<void()> beforePhysicsStep;
+    Callback<void()> beforePhysicsStep;
     // Called after each physics step.
-    std::function<void()> afterPhysicsStep;
+    Callback<void()> afterPhysicsStep;
 
     // Application events.
     void SetPaused(bool paused);
     void SetFocus(bool focused);
 
     // Scenes, by build index; a load replaces every object not kept alive at the end of the frame.
-    using SceneBuilder = std::function<void(World&)>;
-    using ScenePreparer = std::function<std::shared_ptr<ScenePreparation>()>;
+    using SceneBuilder = Callback<void(World&)>;
+    using ScenePreparer = Callback<std::shared_ptr<ScenePreparation>()>;
     // prepare, when given, starts the scene's preparation each time a load of it begins.
     void RegisterScene(int buildIndex, std::string name, SceneBuilder build,
                        ScenePreparer prepare = {});
@@ -91,7 +91,7 @@ class World {
     bool waitForPreparation = false;
     int ActiveSceneIndex() const { return activeScene; }
     std::string ActiveSceneName() const;
-    int AddSceneLoaded(std::function<void(int index, const std::string& name)> listener);
+    int AddSceneLoaded(Callback<void(int index, const std::string& name)> listener);
     void RemoveSceneLoaded(int handle);
     // Loads a scene at once (program start-up and tests).
     void LoadSceneNow(int buildIndex);
@@ -159,7 +159,7 @@ class World {
     std::vector<RoutineEntry> routines;
     std::vector<InvokeEntry> invokes;
     std::vector<SceneEntry> scenes;
-    std::vector<std::pair<int, std::function<void(int, const std::string&)>>> sceneLoaded;
+    std::vector<std::pair<int, Callback<void(int, const std::string&)>>> sceneLoaded;
     int nextListener = 1;
     int activeScene = -1;
     int pendingScene = -1;

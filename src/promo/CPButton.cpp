@@ -18,7 +18,7 @@ namespace {
 constexpr int kDraws = 10;
 
 struct CPListeners {
-    std::map<int, std::function<void(int)>> listeners;
+    std::map<int, Callback<void(int)>> listeners;
     int next = 1;
 };
 CPListeners& L() {
@@ -31,7 +31,7 @@ void Tell(int entry) {
 }
 } // namespace
 
-int CPButton::AddListener(std::function<void(int entry)> listener) {
+int CPButton::AddListener(Callback<void(int entry)> listener) {
     L().listeners[L().next] = std::move(listener);
     return L().next++;
 }

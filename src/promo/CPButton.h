@@ -3,10 +3,10 @@
 // for this platform on a tap.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/Component.h"
 #include "promo/CPVideoList.h"
 
@@ -29,7 +29,7 @@ class CPButton : public Component {
 
     // What the button did, for the scenario runner: the entry it plays, or -1 when it hid its
     // pictures after the last draw.
-    static int AddListener(std::function<void(int entry)> listener);
+    static int AddListener(Callback<void(int entry)> listener);
     static void RemoveListener(int handle);
 
   private:

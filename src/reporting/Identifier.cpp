@@ -6,7 +6,7 @@
 #include "platform/services/Md5.h"
 
 namespace Vorlane {
-Identifier::Identifier(const ReportingPlatform& p, std::function<void()> onReady)
+Identifier::Identifier(const ReportingPlatform& p, Callback<void()> onReady)
     : platform(p), onIdentifierReady(std::move(onReady)) {}
 
 void Identifier::initialize() {

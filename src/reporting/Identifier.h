@@ -2,15 +2,15 @@
 // advertising identifiers, and whether tracking is allowed.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "base/Callback.h"
 #include "reporting/ReportingPlatform.h"
 
 namespace Vorlane {
 class Identifier {
   public:
-    Identifier(const ReportingPlatform& platform, std::function<void()> onReady);
+    Identifier(const ReportingPlatform& platform, Callback<void()> onReady);
 
     void initialize();
     void RequestAdvertisingIDCallback(const std::string& advertisingId, bool trackingEnabled,
@@ -30,7 +30,7 @@ class Identifier {
   private:
     const ReportingPlatform& platform;
     bool isIdentifierReady = false;
-    std::function<void()> onIdentifierReady;
+    Callback<void()> onIdentifierReady;
     std::string forAdvertising;
 };
 } // namespace Vorlane

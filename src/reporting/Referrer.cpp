@@ -12,7 +12,7 @@ std::string NetworkWireName(Network n) {
     return v >= 1 && v <= 13 ? names[v - 1] : std::to_string(v);
 }
 
-Referrer::Referrer(std::function<void()> onReady) : onReferrerReady(std::move(onReady)) {}
+Referrer::Referrer(Callback<void()> onReady) : onReferrerReady(std::move(onReady)) {}
 
 void Referrer::CompleteFind() {
     isReferrerReady = true;

@@ -2,16 +2,16 @@
 // keeps what a search would fill in.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "base/Callback.h"
 #include "reporting/Network.h"
 
 namespace Vorlane {
 class Referrer {
   public:
-    explicit Referrer(std::function<void()> onReady);
+    explicit Referrer(Callback<void()> onReady);
 
     void initialize() { CompleteFind(); }
     void CompleteFind();
@@ -27,6 +27,6 @@ class Referrer {
 
   private:
     bool isReferrerReady = false;
-    std::function<void()> onReferrerReady;
+    Callback<void()> onReferrerReady;
 };
 } // namespace Vorlane

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "base/Callback.h"
 
 class HttpClient;
 
@@ -13,19 +14,19 @@ enum class PlatformKind { Android, IOS, Other };
 
 struct ReportingPlatform {
     PlatformKind kind = PlatformKind::Other;
-    std::string platformName = "Linux";    // the running platform's name, for messages
-    std::function<std::string()> deviceId; // the device's unique identifier
+    std::string platformName = "Linux"; // the running platform's name, for messages
+    Callback<std::string()> deviceId;   // the device's unique identifier
     std::string regionCode = "US";
     std::string applicationIdentifier;
-    std::function<int64_t()> unixSecondsUtc;   // now, whole seconds since 1970 UTC
-    std::function<std::string()> utcShortDate; // today's UTC date in the culture's short form
+    Callback<int64_t()> unixSecondsUtc;   // now, whole seconds since 1970 UTC
+    Callback<std::string()> utcShortDate; // today's UTC date in the culture's short form
     // Asks for the advertising identifier; false means refused at once (not on this platform),
     // otherwise answer(identifier, trackingEnabled, errorText) comes later on the main thread.
-    using AdIdAnswer = std::function<void(const std::string&, bool, const std::string&)>;
-    std::function<bool(AdIdAnswer)> requestAdvertisingId;
+    using AdIdAnswer = Callback<void(const std::string&, bool, const std::string&)>;
+    Callback<bool(AdIdAnswer)> requestAdvertisingId;
     HttpClient* http = nullptr;
     // Runs the callback after the given real seconds without blocking the main thread.
-    std::function<void(double, std::function<void()>)> wait;
+    Callback<void(double, Callback<void()>)> wait;
     std::string accessUrlPhone; // the reporting server (https), used on Android and iOS
     std::string accessUrlOther; // the development endpoint (http), used elsewhere
 };

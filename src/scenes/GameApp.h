@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ads/AdSettings.h"
 #include "base/BakedFile.h"
+#include "base/Callback.h"
 #include "platform/FrameDriver.h"
 #include "platform/PrefsBackend.h"
 #include "platform/World.h"
@@ -36,7 +36,7 @@ struct GameOptions {
     bool memoryPrefs = false;  // keep preferences in memory only
     // The target's own preference store (the browser's storage); when it answers one, it wins
     // over dataDir and memoryPrefs.
-    std::function<std::unique_ptr<PrefsBackend>()> prefsBackend;
+    Callback<std::unique_ptr<PrefsBackend>()> prefsBackend;
     bool handheld = false;
     std::optional<bool> paint; // override of the scene's line/paint switch
     bool videoRecord = false;  // turns the scene's recording-mode switch on
@@ -44,7 +44,7 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     // The target's own store of queued play events (the browser's storage); none: a file in
     // the data folder, or memory with memoryPrefs.
-    std::function<std::unique_ptr<EventStore>()> eventStore;
+    Callback<std::unique_ptr<EventStore>()> eventStore;
     // The wall clock at start-up: a zone of the time-zone database, and a local time in it
     // (ticks since 0001-01-01); unset, the machine's.
     std::optional<std::string> timeZone;
@@ -53,7 +53,7 @@ struct GameOptions {
     bool recordingInterface = false;
     // Runs on the loading side once the game scene's files are read, before the load counts as
     // finished: tests slow the load with it.
-    std::function<void()> holdLoad;
+    Callback<void()> holdLoad;
     // Virtual-clock runs wait for the game scene's data when the splash hands over, so the
     // hand-over comes at the same game time on any machine; real-time runs keep the splash
     // animating until the data is in.
@@ -61,11 +61,11 @@ struct GameOptions {
     // The network, the device's identity and the reporting library's view of the device.
     ServiceOptions services;
     // Changes to the test ad network's build settings (the runner's --ads, tests).
-    std::function<void(TestAdNetworkSettings&)> adNetwork;
+    Callback<void(TestAdNetworkSettings&)> adNetwork;
     std::optional<float> interstitialInterval; // overrides the build setting
     // How the program that draws the board puts a world point on screen (pixels, origin bottom
     // left); the swipe hint's hand starts on the runner with it.
-    std::function<Vec2(Vec3)> worldToScreen;
+    Callback<Vec2(Vec3)> worldToScreen;
 };
 
 class GameContentLoad;
@@ -116,7 +116,7 @@ class GameApp {
 
     std::vector<AppEvent> events; // every app event logged in this run, in order
     // Runs on the main thread once the game scene's data is in (start-up figures).
-    std::function<void()> onContentReady;
+    Callback<void()> onContentReady;
     // What sits on the splash's kept-alive "Services" object (see SplashScene.h).
     SplashSceneContent splash;
     // The run's ad network and attribution backend; the ad manager and the interstitial gate

@@ -56,8 +56,8 @@ GameContentRead ReadGameContent(const GameContentFiles& files) {
     return out;
 }
 
-GameContentLoad::GameContentLoad(GameContentFiles f, std::function<void()> h,
-                                 std::function<void(GameContentRead&)> whenReady)
+GameContentLoad::GameContentLoad(GameContentFiles f, Callback<void()> h,
+                                 Callback<void(GameContentRead&)> whenReady)
     : files(std::move(f)), hold(std::move(h)), ready(std::move(whenReady)) {
     // Until the atlas arrives the splash draws with the built-in shapes, never reading the
     // atlas' files on the frame loop.

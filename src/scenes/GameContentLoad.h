@@ -5,13 +5,13 @@
 // browser), every file named here is fetched before any is read.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/Callback.h"
 #include "base/Log.h"
 #include "platform/World.h"
 #include "platform/ui/Font.h"
@@ -62,8 +62,8 @@ class GameContentLoad : public ScenePreparation {
     // Starts fetching or reading at once. hold, when set, runs on the reading side after the
     // files are read (tests slow the load with it). ready runs once, on the main thread, with
     // what was read; the atlas read is installed just before.
-    GameContentLoad(GameContentFiles files, std::function<void()> hold,
-                    std::function<void(GameContentRead&)> ready);
+    GameContentLoad(GameContentFiles files, Callback<void()> hold,
+                    Callback<void(GameContentRead&)> ready);
     ~GameContentLoad() override;
 
     bool Ready() override;
@@ -81,9 +81,9 @@ class GameContentLoad : public ScenePreparation {
     void Deliver();
 
     GameContentFiles files;
-    std::function<void()> hold;
+    Callback<void()> hold;
     GameContentRead read;
-    std::function<void(GameContentRead&)> ready;
+    Callback<void(GameContentRead&)> ready;
     std::unique_ptr<FileFetchJob> fetch;
     int fetchAttempts = 0;
     std::shared_ptr<BackgroundTask> task, atlasTask;

@@ -2,10 +2,10 @@
 // the 200 pre-placed cells, the celebration effects and the board controller.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <set>
 
+#include "base/Callback.h"
 #include "scenes/SceneSettings.h"
 #include "stage/StageData.h"
 
@@ -16,7 +16,7 @@ struct GameSceneContent {
     std::shared_ptr<StageData> stages;
     std::set<int32_t> unplayable;
     // Builds the interface object of the scene (created after the game state, before the board).
-    std::function<void(World&)> buildInterface;
+    Callback<void(World&)> buildInterface;
 };
 
 inline constexpr int kGameSceneIndex = 1;

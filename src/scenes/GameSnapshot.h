@@ -2,16 +2,16 @@
 // cells and the interface. The runner's "dump", the browser's test hooks and the tests read it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "base/Callback.h"
 #include "platform/Math.h"
 
 // What a drawing front end adds: where things land on screen.
 struct SnapshotView {
-    std::function<Vec2(Vec3)> toPixels; // a world position to screen pixels (origin bottom left)
+    Callback<Vec2(Vec3)> toPixels; // a world position to screen pixels (origin bottom left)
     bool handheld = false;
 };
 

@@ -237,7 +237,7 @@ RunServices::RunServices(ServiceOptions o, const std::string& assetDir, const st
         return true;
     };
     platform.http = http.get();
-    platform.wait = [this](double seconds, std::function<void()> then) {
+    platform.wait = [this](double seconds, Callback<void()> then) {
         Wait(seconds, std::move(then));
     };
     platform.accessUrlPhone = "https://" + settings.reportHost + "/client/access";
@@ -259,7 +259,7 @@ void RunServices::BeforeFirstScene(World& world) {
     Vorlane::Tallyday::AfterSceneLoad();
 }
 
-void RunServices::Wait(double seconds, std::function<void()> then) {
+void RunServices::Wait(double seconds, Callback<void()> then) {
     timers.push_back({now + seconds, std::move(then)});
 }
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/services/Http.h"
 #include "reporting/ReportingPlatform.h"
 
@@ -17,7 +17,7 @@ class World;
 
 struct ServiceOptions {
     // This target's HTTP client; none means no network (nothing is posted).
-    std::function<std::unique_ptr<HttpClient>()> http;
+    Callback<std::unique_ptr<HttpClient>()> http;
     // What the device layer reports: "android", "ios", "desktop" or "web"; empty keeps what the
     // backend said.
     std::string platform;
@@ -31,12 +31,12 @@ struct ServiceOptions {
     std::string reportingPath;
     // The target's own keeper of the device's identifier (the browser's storage); without it
     // the identifier lives in a file of the data folder.
-    std::function<std::string()> deviceId;
+    Callback<std::string()> deviceId;
     // The target's own short date of a UTC day (the browser's locale); without it the C
     // library's, under the user's LC_TIME.
-    std::function<std::string(int64_t utcTicks)> shortDate;
+    Callback<std::string(int64_t utcTicks)> shortDate;
     // Now, in 100-ns ticks since 0001-01-01 UTC; without it the system clock.
-    std::function<int64_t()> utcNow;
+    Callback<int64_t()> utcNow;
     // On a virtual clock (the scenario runner): each frame waits for the transfers under way
     // to end, so answers land on the same frame whatever the network's speed.
     bool settleEachFrame = false;
@@ -61,14 +61,13 @@ class RunServices {
     const Vorlane::ReportingPlatform& Platform() const { return platform; }
 
     // Everything posted and every outcome, as the scenario runner prints them.
-    std::function<void(const std::string& url, const std::string& contentType,
-                       const std::string& body)>
+    Callback<void(const std::string& url, const std::string& contentType, const std::string& body)>
         onPost;
-    std::function<void(const std::string& url, const HttpResult&)> onDone;
+    Callback<void(const std::string& url, const HttpResult&)> onDone;
 
   private:
     class ObservedHttp;
-    void Wait(double seconds, std::function<void()> then);
+    void Wait(double seconds, Callback<void()> then);
 
     ServiceOptions options;
     std::unique_ptr<HttpClient> http;
@@ -76,7 +75,7 @@ class RunServices {
     std::string eventsUrl;
     struct Timer {
         double at;
-        std::function<void()> then;
+        Callback<void()> then;
     };
     std::vector<Timer> timers;
     double now = 0;

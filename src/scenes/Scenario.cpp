@@ -129,7 +129,7 @@ void Scenario::RunPointer() {
         app.Step();
 }
 
-bool Scenario::WaitFor(const std::function<bool()>& done, double limitSeconds) {
+bool Scenario::WaitFor(const Callback<bool()>& done, double limitSeconds) {
     double until = Time::realtimeSinceStartup + limitSeconds;
     while (!done()) {
         if (Time::realtimeSinceStartup > until) return false;

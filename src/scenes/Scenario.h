@@ -3,9 +3,9 @@
 // happens as JSON lines.
 #pragma once
 
+#include "base/Callback.h"
 #include "base/Result.h"
 
-#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -53,7 +53,7 @@ class Scenario {
 
     void RunPointer();
     void EmitPost(const std::string& url, const std::string& type, const std::string& body);
-    bool WaitFor(const std::function<bool()>& done, double limitSeconds);
+    bool WaitFor(const Callback<bool()>& done, double limitSeconds);
 
     GameApp& app;
     std::ostream& out;

@@ -2,8 +2,9 @@
 // the game scene, the scene changer, and the run's kept-alive "Services" object.
 #pragma once
 
-#include <functional>
 #include <vector>
+
+#include "base/Callback.h"
 
 class SceneObject;
 class World;
@@ -17,7 +18,7 @@ struct SplashSceneContent {
     // Components that must exist once per run, before the game-wide state, and outlive every
     // scene (play events, retention, the ad manager): each adds its own to the "Services"
     // object, which carries DonDestroyObj and is made only here.
-    std::vector<std::function<void(SceneObject& services)>> services;
+    std::vector<Callback<void(SceneObject& services)>> services;
 };
 
 void BuildSplashScene(World& world, const SplashSceneContent& content);

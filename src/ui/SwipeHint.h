@@ -2,8 +2,7 @@
 // first swipe of the shortest way to the runner's building), along a line that shows the path.
 #pragma once
 
-#include <functional>
-
+#include "base/Callback.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -21,7 +20,7 @@ class SwipeHint : public Component {
     Vec2 fingertip{-10, -50}; // from the point pressed to the hand image's centre
     // World point to screen pixels, as the program drawing the board projects it. Without one
     // the hand keeps the place the layout gives it and only its direction follows the board.
-    std::function<Vec2(Vec3)> worldToScreen;
+    Callback<Vec2(Vec3)> worldToScreen;
 
     // The way the selected runner should be swiped first: the first swipe of its pair's shortest
     // solution, else any way it can move; NONE when it cannot move at all.

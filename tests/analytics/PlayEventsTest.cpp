@@ -144,7 +144,7 @@ class ScriptedService : public AppEventService {
     std::function<void(bool)> hide;
     std::vector<std::string> calls;
     bool IsInitialized() const override { return initialized; }
-    void Init(std::function<void()> done, std::function<void(bool)> onHide) override {
+    void Init(Callback<void()> done, Callback<void(bool)> onHide) override {
         calls.push_back(onHide ? "init+hide" : "init");
         completions.push_back(std::move(done));
         if (onHide) hide = std::move(onHide);

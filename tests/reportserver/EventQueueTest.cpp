@@ -125,9 +125,16 @@ TEST(EventQueue, LeavesOutATornLastLineAndReportsADamagedOne) {
             << "\n"
             << R"({"name":"try","val)";
     }
+    {
+        EventQueue q(std::make_unique<FileEventStore>(path), nullptr, {});
+        EXPECT_EQ(q.Size(), 2u);
+        // The next run's first event must not be joined onto the torn line and lost with it.
+        q.Log("clear", 1.0, Params(0, 2));
+    }
     auto lines = FileEventStore(path).Load();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(nlohmann::json::parse(lines[1])["name"], "clear");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["params"]["stage"], 2);
     std::filesystem::remove(path);
 }
 

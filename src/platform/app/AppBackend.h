@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "base/Callback.h"
 
 class EventStore;
 class HttpClient;
@@ -47,7 +48,7 @@ class AppBackend {
     // the frame driver caps stalls.
     // Before each frame the backend feeds pointer events to Input (screen pixels, origin at the
     // bottom left) and keeps Screen::width/height equal to the drawable size in pixels.
-    virtual void Run(const std::function<bool(double dt)>& frame) = 0;
+    virtual void Run(const Callback<bool(double dt)>& frame) = 0;
 
     // Lets an idle program sleep until input arrives or the timeout passes (seconds; < 0: no
     // limit). Native waits on window events; the web ignores it (the browser paces frames).
@@ -82,8 +83,8 @@ class AppBackend {
 
     // Application events, on the main thread between frames: the window minimised or the page
     // hidden (true) and back (false); focus gained (true) or lost (false).
-    std::function<void(bool paused)> onPause;
-    std::function<void(bool focused)> onFocus;
+    Callback<void(bool paused)> onPause;
+    Callback<void(bool focused)> onFocus;
 
     // A start-up milestone for the benchmarks: a performance mark on the web; natively a line
     // on standard error with the monotonic clock's seconds, when GRIDGLOW_MARKS is set.
@@ -97,8 +98,8 @@ class AppBackend {
 
     // How this target plays the video players' clips (addresses relative to assetDir); none
     // leaves them blank. (VideoPlayer's backend type, spelled out: this layer is below it.)
-    virtual std::function<std::unique_ptr<VideoStream>(const std::string& clip,
-                                                       const std::string& texture)>
+    virtual Callback<std::unique_ptr<VideoStream>(const std::string& clip,
+                                                  const std::string& texture)>
     MakeVideoBackend(const std::string& /*assetDir*/) {
         return {};
     }
@@ -106,10 +107,10 @@ class AppBackend {
     virtual std::unique_ptr<HttpClient> MakeHttpClient() = 0;
     // Where this target keeps the device's identifier (the browser's storage), or null for the
     // default: a file in the data folder.
-    virtual std::function<std::string()> DeviceIdKeeper() { return nullptr; }
+    virtual Callback<std::string()> DeviceIdKeeper() { return nullptr; }
     // The short date of a UTC day (100-ns ticks) in this target's culture, or null for the C
     // library's under LC_TIME.
-    virtual std::function<std::string(int64_t)> ShortDate() { return nullptr; }
+    virtual Callback<std::string(int64_t)> ShortDate() { return nullptr; }
     // Build settings this run overrides (the browser tests point the page at their own server).
     virtual std::map<std::string, std::string> SettingOverrides() { return {}; }
 };

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/StableSort.h"
 #include "platform/Model.h"
 #include "platform/gl/GlInterfacePass.h"
 #include "platform/gl/GlShaders.h"
@@ -482,7 +483,7 @@ void GlRenderer::SortInstances(const DrawList& list) {
         order[i] = i;
         mirrored[i] = (glm::determinant(glm::mat3(list.meshes[i].world)) < 0) != viewFlips;
     }
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    StableSort(order, [&](uint32_t a, uint32_t b) {
         const MeshInstance& x = list.meshes[a];
         const MeshInstance& y = list.meshes[b];
         if (x.model != y.model) return x.model < y.model;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/StableSort.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -219,7 +220,7 @@ void SceneCollector::Collect(const World& world, int width, int height, DrawList
         items.push_back(std::move(item));
     }
 
-    std::stable_sort(items.begin(), items.end(), [](const LineItem& a, const LineItem& b) {
+    StableSort(items, [](const LineItem& a, const LineItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;

@@ -8,7 +8,7 @@
 
 namespace {
 struct AppEventListeners {
-    std::map<int, std::function<void(const AppEvent&)>> listeners;
+    std::map<int, Callback<void(const AppEvent&)>> listeners;
     int next = 1;
 };
 AppEventListeners& Listeners() {
@@ -16,7 +16,7 @@ AppEventListeners& Listeners() {
 }
 } // namespace
 
-int AppEventService::AddListener(std::function<void(const AppEvent&)> listener) {
+int AppEventService::AddListener(Callback<void(const AppEvent&)> listener) {
     auto& l = Listeners();
     l.listeners[l.next] = std::move(listener);
     return l.next++;
@@ -32,7 +32,7 @@ void AppEventService::Notify(const AppEvent& event) {
         fn(event);
 }
 
-void QueuedAppEvents::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHide) {
+void QueuedAppEvents::Init(Callback<void()> onInitComplete, Callback<void(bool)> onHide) {
     if (onHide) hide = std::move(onHide);
     pendingCompletions.push_back(std::move(onInitComplete));
 }

@@ -3,12 +3,12 @@
 // parameters in the order they were added.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/ContextSlot.h"
 
 class EventQueue;
@@ -27,8 +27,7 @@ class AppEventService {
     virtual bool IsInitialized() const = 0;
     // onInitComplete runs once initialisation has finished (successfully or not); onHide, when
     // given, is told whether the game is shown each time the service covers or uncovers it.
-    virtual void Init(std::function<void()> onInitComplete,
-                      std::function<void(bool)> onHide = nullptr) = 0;
+    virtual void Init(Callback<void()> onInitComplete, Callback<void(bool)> onHide = nullptr) = 0;
     virtual void ActivateApp() = 0;
     virtual void LogAppEvent(const std::string& name, std::optional<float> value,
                              const Params& params) = 0;
@@ -40,7 +39,7 @@ class AppEventService {
     // The service of the current world, and listeners that hear every event it is given (tests,
     // the scenario runner); they belong to the world.
     static inline InstanceSlot<AppEventService> instance;
-    static int AddListener(std::function<void(const AppEvent&)> listener);
+    static int AddListener(Callback<void(const AppEvent&)> listener);
     static void RemoveListener(int handle);
 
   protected:
@@ -54,8 +53,7 @@ class QueuedAppEvents : public AppEventService {
   public:
     explicit QueuedAppEvents(EventQueue& queue) : queue(queue) {}
     bool IsInitialized() const override { return initialized; }
-    void Init(std::function<void()> onInitComplete,
-              std::function<void(bool)> onHide = nullptr) override;
+    void Init(Callback<void()> onInitComplete, Callback<void(bool)> onHide = nullptr) override;
     void ActivateApp() override;
     void LogAppEvent(const std::string& name, std::optional<float> value,
                      const Params& params) override;
@@ -66,6 +64,6 @@ class QueuedAppEvents : public AppEventService {
   private:
     EventQueue& queue;
     bool initialized = false;
-    std::vector<std::function<void()>> pendingCompletions;
-    std::function<void(bool)> hide;
+    std::vector<Callback<void()>> pendingCompletions;
+    Callback<void(bool)> hide;
 };

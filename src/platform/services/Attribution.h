@@ -3,10 +3,10 @@
 // itself is never written out).
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/ContextSlot.h"
 
 class EventQueue;
@@ -32,7 +32,7 @@ class QueuedAttribution : public AttributionService {
     void TrackEvent(const AttributionEvent& event) override;
     void SetQueue(EventQueue* q) { queue = q; }
     // Told the name of each tracked event (tests, the scenario runner).
-    std::function<void(const std::string& name)> onTrack;
+    Callback<void(const std::string& name)> onTrack;
 
   private:
     EventQueue* queue;

@@ -38,7 +38,12 @@ std::vector<std::string> FileEventStore::Load() {
             Log::Error("Event queue: a damaged line " + std::to_string(lines.size() + 1) + " of " +
                        path + " is left out");
     }
-    return lines; // a last line without its newline was still being written: no event yet
+    // A last line without its newline was still being written when the process died: its event
+    // had not been logged yet. It is cut off, or the next append would join onto it and turn a
+    // logged event into a damaged line.
+    if (start < text.size() && ::truncate(path.c_str(), static_cast<off_t>(start)) != 0)
+        Log::Error("Event queue: cannot cut the unfinished last line off " + path);
+    return lines;
 }
 
 bool FileEventStore::Append(const std::string& line) {

@@ -33,7 +33,8 @@ class MemoryEventStore : public EventStore {
 };
 
 // A JSON-lines file: appends are synced to disk one by one; a torn last line (the process died
-// while writing it) is left out when loading, since its event had not been logged yet.
+// while writing it) is left out when loading, since its event had not been logged yet, and cut
+// off the file so that the next append starts a line of its own.
 class FileEventStore : public EventStore {
   public:
     explicit FileEventStore(std::string path);

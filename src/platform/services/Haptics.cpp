@@ -12,7 +12,7 @@ std::unique_ptr<HapticsBackend>& Backend() {
     return backend;
 }
 struct HapticsListeners {
-    std::map<int, std::function<void(HapticPattern)>> listeners;
+    std::map<int, Callback<void(HapticPattern)>> listeners;
     int next = 1;
 };
 HapticsListeners& S() {
@@ -43,7 +43,7 @@ void Haptics::UseBackend(std::unique_ptr<HapticsBackend> backend) {
     Backend() = std::move(backend);
 }
 
-int Haptics::AddListener(std::function<void(HapticPattern)> listener) {
+int Haptics::AddListener(Callback<void(HapticPattern)> listener) {
     S().listeners[S().next] = std::move(listener);
     return S().next++;
 }

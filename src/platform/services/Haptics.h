@@ -1,8 +1,9 @@
 // Haptic feedback patterns, played through the platform's backend.
 #pragma once
 
-#include <functional>
 #include <memory>
+
+#include "base/Callback.h"
 
 enum class HapticPattern { Selection, Success, MediumImpact };
 
@@ -19,6 +20,6 @@ class Haptics {
     static void Play(HapticPattern pattern);
     // Without a backend nothing vibrates (desktop); listeners still hear every pulse.
     static void UseBackend(std::unique_ptr<HapticsBackend> backend);
-    static int AddListener(std::function<void(HapticPattern)> listener);
+    static int AddListener(Callback<void(HapticPattern)> listener);
     static void RemoveListener(int handle);
 };

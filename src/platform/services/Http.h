@@ -3,9 +3,9 @@
 // thread.
 #pragma once
 
+#include "base/Callback.h"
 #include "base/Result.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +21,7 @@ struct HttpResult {
 
 class HttpClient {
   public:
-    using Done = std::function<void(const HttpResult&)>;
+    using Done = Callback<void(const HttpResult&)>;
     virtual ~HttpClient() = default;
     // Starts a POST of body to url; done runs from a later Poll().
     virtual void Post(const std::string& url, std::string body, const std::string& contentType,

@@ -3,9 +3,9 @@
 // screen position; and the events a placement reports. Answers arrive on the main thread.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/ContextSlot.h"
 #include "platform/ui/UiRect.h"
 
@@ -13,21 +13,21 @@ enum class BannerPosition { BottomCenter, TopCenter };
 
 // What an interstitial placement reports; failures carry an error code.
 struct InterstitialHandlers {
-    std::function<void(const std::string& placement)> loaded;
-    std::function<void(const std::string& placement, int error)> loadFailed;
-    std::function<void(const std::string& placement, int error)> displayFailed;
-    std::function<void(const std::string& placement)> hidden;
+    Callback<void(const std::string& placement)> loaded;
+    Callback<void(const std::string& placement, int error)> loadFailed;
+    Callback<void(const std::string& placement, int error)> displayFailed;
+    Callback<void(const std::string& placement)> hidden;
 };
 
 // What a rewarded placement reports; the reward carries its label and amount.
 struct RewardedHandlers {
-    std::function<void(const std::string& placement)> loaded;
-    std::function<void(const std::string& placement, int error)> loadFailed;
-    std::function<void(const std::string& placement, int error)> displayFailed;
-    std::function<void(const std::string& placement)> displayed;
-    std::function<void(const std::string& placement)> clicked;
-    std::function<void(const std::string& placement)> hidden;
-    std::function<void(const std::string& placement, const std::string& label, int amount)>
+    Callback<void(const std::string& placement)> loaded;
+    Callback<void(const std::string& placement, int error)> loadFailed;
+    Callback<void(const std::string& placement, int error)> displayFailed;
+    Callback<void(const std::string& placement)> displayed;
+    Callback<void(const std::string& placement)> clicked;
+    Callback<void(const std::string& placement)> hidden;
+    Callback<void(const std::string& placement, const std::string& label, int amount)>
         rewardReceived;
 };
 
@@ -38,7 +38,7 @@ class MediationService {
     static inline InstanceSlot<MediationService> instance;
 
     // Subscriptions answer a handle for Unsubscribe; a subscriber that goes away unsubscribes.
-    virtual int OnSdkInitialized(std::function<void()> handler) = 0;
+    virtual int OnSdkInitialized(Callback<void()> handler) = 0;
     virtual int SubscribeInterstitial(InterstitialHandlers handlers) = 0;
     virtual int SubscribeRewarded(RewardedHandlers handlers) = 0;
     virtual void Unsubscribe(int handle) = 0;

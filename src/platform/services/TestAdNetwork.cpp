@@ -106,7 +106,7 @@ template <class H, class F> void TestAdNetwork::Each(const std::map<int, H>& sub
         call(h);
 }
 
-int TestAdNetwork::OnSdkInitialized(std::function<void()> handler) {
+int TestAdNetwork::OnSdkInitialized(Callback<void()> handler) {
     initHandlers[nextHandle] = std::move(handler);
     return nextHandle++;
 }

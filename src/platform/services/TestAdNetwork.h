@@ -5,12 +5,12 @@
 // is shown; the game's clock, tweens and routines run on beneath it untouched.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/services/Mediation.h"
 
 class World;
@@ -38,9 +38,9 @@ class TestAdNetwork : public MediationService {
     // Delivers the answers that are due; `now` is real seconds of the run.
     void Poll(double now);
     // Every service call and event, as ("load", "interstitial") and the like.
-    std::function<void(const std::string& what, const std::string& placement)> onReport;
+    Callback<void(const std::string& what, const std::string& placement)> onReport;
 
-    int OnSdkInitialized(std::function<void()> handler) override;
+    int OnSdkInitialized(Callback<void()> handler) override;
     int SubscribeInterstitial(InterstitialHandlers handlers) override;
     int SubscribeRewarded(RewardedHandlers handlers) override;
     void Unsubscribe(int handle) override;
@@ -85,7 +85,7 @@ class TestAdNetwork : public MediationService {
     };
     struct Pending {
         double at;
-        std::function<void()> deliver;
+        Callback<void()> deliver;
     };
 
     Slot& SlotOf(const std::string& placement, Kind kind);
@@ -102,7 +102,7 @@ class TestAdNetwork : public MediationService {
     bool hasConsent = false, initialized = false, initRequested = false;
     double now = 0;
     int nextHandle = 1;
-    std::map<int, std::function<void()>> initHandlers;
+    std::map<int, Callback<void()>> initHandlers;
     std::map<int, InterstitialHandlers> interstitialSubs;
     std::map<int, RewardedHandlers> rewardedSubs;
     std::map<std::string, Slot> slots;

@@ -9,12 +9,12 @@
 #include "platform/ContextSlot.h"
 
 namespace {
-std::function<void(const std::string&)>& Backend() {
-    static std::function<void(const std::string&)> backend;
+Callback<void(const std::string&)>& Backend() {
+    static Callback<void(const std::string&)> backend;
     return backend;
 }
 struct UrlListeners {
-    std::map<int, std::function<void(const std::string&)>> listeners;
+    std::map<int, Callback<void(const std::string&)>> listeners;
     int next = 1;
 };
 UrlListeners& S() {
@@ -45,11 +45,11 @@ void UrlOpener::Open(const std::string& url) {
         fn(url);
 }
 
-void UrlOpener::SetBackend(std::function<void(const std::string&)> open) {
+void UrlOpener::SetBackend(Callback<void(const std::string&)> open) {
     Backend() = std::move(open);
 }
 
-int UrlOpener::AddListener(std::function<void(const std::string&)> listener) {
+int UrlOpener::AddListener(Callback<void(const std::string&)> listener) {
     S().listeners[S().next] = std::move(listener);
     return S().next++;
 }

@@ -1,9 +1,10 @@
 // Opening a link in the system browser or store (a new tab on the web).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "base/Callback.h"
 
 class UrlOpener {
   public:
@@ -13,7 +14,7 @@ class UrlOpener {
     // An absolute http:// or https:// address with a host and no blanks or control characters.
     static bool IsWebLink(std::string_view url);
     // The backend opens the link; listeners (tests, the scenario runner) hear every request.
-    static void SetBackend(std::function<void(const std::string&)> open);
-    static int AddListener(std::function<void(const std::string&)> listener);
+    static void SetBackend(Callback<void(const std::string&)> open);
+    static int AddListener(Callback<void(const std::string&)> listener);
     static void RemoveListener(int handle);
 };

@@ -3,11 +3,11 @@
 // without a backend (headless runs) the player keeps its state and shows nothing.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 
@@ -27,8 +27,8 @@ class VideoStream {
     virtual std::string Failure() const { return {}; }
 };
 
-using VideoBackend = std::function<std::unique_ptr<VideoStream>(const std::string& clip,
-                                                                const std::string& texture)>;
+using VideoBackend =
+    Callback<std::unique_ptr<VideoStream>(const std::string& clip, const std::string& texture)>;
 
 class VideoPlayer : public Component {
   public:
@@ -39,7 +39,7 @@ class VideoPlayer : public Component {
     bool isPlaying() const { return playing; }
     // Called when the clip turns out unplayable, and on each later Play of it: the clip is not
     // fetched again in this run and its failure is logged once.
-    std::function<void()> onFailure;
+    Callback<void()> onFailure;
     bool Failed() const { return unplayable.count(clip) != 0; }
 
     void Update() override;

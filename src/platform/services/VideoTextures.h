@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "base/Callback.h"
 
 struct VideoPicture {
     int width = 0, height = 0;
@@ -18,7 +19,7 @@ class VideoTextures {
   public:
     static void Publish(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
     // Fills the bound GL texture `texture` when a new picture is ready; answers whether it did.
-    using Uploader = std::function<bool(unsigned texture)>;
+    using Uploader = Callback<bool(unsigned texture)>;
     static void SetUploader(const std::string& name, Uploader upload);
     static void Remove(const std::string& name);
 

@@ -4,15 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "base/Callback.h"
 
 // The machine's clock and zone database; the backend of each target installs its own.
 struct WallClockSource {
-    std::function<int64_t()> utcNow; // ticks since 0001-01-01 UTC
+    Callback<int64_t()> utcNow; // ticks since 0001-01-01 UTC
     // Local minus UTC at a UTC instant, in ticks; an empty zone is the machine's own.
-    std::function<int64_t(const std::string& zone, int64_t utcTicks)> offsetAt;
-    std::function<std::string()> zoneName; // the machine's zone, for messages and the runner
+    Callback<int64_t(const std::string& zone, int64_t utcTicks)> offsetAt;
+    Callback<std::string()> zoneName; // the machine's zone, for messages and the runner
 };
 
 class WallClock {

@@ -2,9 +2,9 @@
 // listeners. Among overlapping buttons the topmost interactable one takes the tap.
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -14,7 +14,7 @@ class Button : public Component {
   public:
     bool interactable = true;
 
-    void AddListener(std::function<void()> fn) { listeners.push_back(std::move(fn)); }
+    void AddListener(Callback<void()> fn) { listeners.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners.clear(); }
     int ListenerCount() const { return static_cast<int>(listeners.size()); }
 
@@ -33,6 +33,6 @@ class Button : public Component {
     void FixedUpdate() override; // polls the pointer
 
   private:
-    std::vector<std::function<void()>> listeners;
+    std::vector<Callback<void()>> listeners;
     bool pressed = false; // the current press began on this button
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/StableSort.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -59,14 +60,13 @@ std::vector<Canvas*> RootCanvases(const World& world) {
     for (const auto& root : world.Roots())
         for (Canvas* c : root->GetComponentsInChildren<Canvas>())
             if (c->enabled && IsRootCanvas(c->gameObject)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    StableSort(out,
+               [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
 namespace {
-void Visit(SceneObject* obj, UiVisit v, const std::function<void(const UiVisit&)>& fn) {
+void Visit(SceneObject* obj, UiVisit v, const Callback<void(const UiVisit&)>& fn) {
     v.object = obj;
     if (const CanvasGroup* g = obj->GetComponent<CanvasGroup>(); g && g->enabled) {
         v.groupAlpha *= g->alpha;
@@ -84,7 +84,7 @@ void Visit(SceneObject* obj, UiVisit v, const std::function<void(const UiVisit&)
 }
 } // namespace
 
-void VisitUi(const World& world, const std::function<void(const UiVisit&)>& fn) {
+void VisitUi(const World& world, const Callback<void(const UiVisit&)>& fn) {
     for (Canvas* c : RootCanvases(world)) {
         UiVisit v;
         v.canvas = c;

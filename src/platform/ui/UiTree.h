@@ -2,9 +2,9 @@
 // object under the root canvases in draw order, carrying the groups' alpha and switches.
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/ui/UiRect.h"
 
 class Canvas;
@@ -39,4 +39,4 @@ struct UiVisit {
 // Active, enabled canvases with no canvas above them, by sorting order (ties: scene order).
 std::vector<Canvas*> RootCanvases(const World& world);
 // Every active object of every root canvas, parents before children, canvas after canvas.
-void VisitUi(const World& world, const std::function<void(const UiVisit&)>& fn);
+void VisitUi(const World& world, const Callback<void(const UiVisit&)>& fn);

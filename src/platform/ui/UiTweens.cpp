@@ -11,8 +11,7 @@
 namespace Tweens {
 namespace {
 template <class V>
-TweenPtr On(const Component* c, std::function<V()> get, std::function<void(V)> set, V to,
-            double duration) {
+TweenPtr On(const Component* c, Callback<V()> get, Callback<void(V)> set, V to, double duration) {
     auto t = std::make_shared<ValueTween<V>>(std::move(get), std::move(set), to, duration);
     t->SetTarget(c->gameObject);
     World::Current().Tweens().Add(t);

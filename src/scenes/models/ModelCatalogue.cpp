@@ -4,7 +4,7 @@
 #include <cassert>
 
 ModelCatalogue::ModelCatalogue() {
-    auto add = [&](std::string name, std::function<ModelInfo()> build) {
+    auto add = [&](std::string name, Callback<ModelInfo()> build) {
         auto e = std::make_unique<Entry>();
         e->build = std::move(build);
         models.emplace(std::move(name), std::move(e));

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Callback.h"
 #include "scenes/models/Models.h"
 
 class ModelCatalogue {
@@ -28,7 +29,7 @@ class ModelCatalogue {
 
   private:
     struct Entry {
-        std::function<ModelInfo()> build;
+        Callback<ModelInfo()> build;
         std::once_flag once;
         std::optional<ModelInfo> model;
     };

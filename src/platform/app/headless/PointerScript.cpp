@@ -24,7 +24,7 @@ size_t PointerScript::Pending() const {
     return q ? q->size() : 0;
 }
 
-void PointerScript::Enqueue(std::function<void()> action) {
+void PointerScript::Enqueue(Callback<void()> action) {
     if (auto q = queue.lock()) q->push_back(std::move(action));
 }
 

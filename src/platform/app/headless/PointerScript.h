@@ -3,10 +3,10 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "base/Callback.h"
 #include "platform/Math.h"
 
 class World;
@@ -36,8 +36,8 @@ class PointerScript {
     bool Attached() const { return !queue.expired(); }
 
   private:
-    using Queue = std::deque<std::function<void()>>;
-    void Enqueue(std::function<void()> action);
+    using Queue = std::deque<Callback<void()>>;
+    void Enqueue(Callback<void()> action);
     World& world; // touched only while attached, when the hook (and so the world) still exists
     // The hook in the world owns the queue and the script only watches it, so a script that
     // outlives its world, or whose hook a newer script replaced, reaches nothing that is gone.

@@ -203,7 +203,7 @@ void NativeAppBackend::WaitForWork(double timeoutSeconds) {
     waitTimeout = timeoutSeconds;
 }
 
-void NativeAppBackend::Run(const std::function<bool(double dt)>& frame) {
+void NativeAppBackend::Run(const Callback<bool(double dt)>& frame) {
     double last = glfwGetTime();
     while (!glfwWindowShouldClose(window)) {
         glfwPollEvents();

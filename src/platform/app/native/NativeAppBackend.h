@@ -3,10 +3,10 @@
 // shows only the part of the window a frame drew where the window system lets it.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/PrefsBackend.h"
 #include "platform/app/AppBackend.h"
 #include "platform/services/VideoPlayer.h"
@@ -20,7 +20,7 @@ class NativeAppBackend : public AppBackend {
     ~NativeAppBackend() override;
 
     bool Init(const AppConfig& config, std::string& error) override;
-    void Run(const std::function<bool(double dt)>& frame) override;
+    void Run(const Callback<bool(double dt)>& frame) override;
     // The sleep happens after the frame has been shown, before the next one starts.
     void WaitForWork(double timeoutSeconds) override;
     int FramebufferWidth() const override { return fbWidth; }

@@ -180,11 +180,11 @@ WebAppBackend* gBackend = nullptr; // the page's one backend, for the page's eve
 
 // The browser gives the program no threads: background work runs in a task of its own between
 // two frames (the page keeps painting the frame before it).
-void RunLater(std::function<void()> run) {
-    auto* held = new std::function<void()>(std::move(run));
+void RunLater(Callback<void()> run) {
+    auto* held = new Callback<void()>(std::move(run));
     emscripten_async_call(
         [](void* arg) {
-            auto* fn = static_cast<std::function<void()>*>(arg);
+            auto* fn = static_cast<Callback<void()>*>(arg);
             (*fn)();
             delete fn;
         },
@@ -295,11 +295,11 @@ std::unique_ptr<HttpClient> WebAppBackend::MakeHttpClient() {
     return std::make_unique<FetchHttpClient>();
 }
 
-std::function<std::string()> WebAppBackend::DeviceIdKeeper() {
+Callback<std::string()> WebAppBackend::DeviceIdKeeper() {
     return WebDeviceId;
 }
 
-std::function<std::string(int64_t)> WebAppBackend::ShortDate() {
+Callback<std::string(int64_t)> WebAppBackend::ShortDate() {
     return WebShortDate;
 }
 
@@ -348,7 +348,7 @@ void WebAppBackend::AppEvent(int kind, bool on) {
     if (handler) handler(on);
 }
 
-void WebAppBackend::Run(const std::function<bool(double dt)>& f) {
+void WebAppBackend::Run(const Callback<bool(double dt)>& f) {
     frame = f;
     if (paused && onPause) onPause(true);
     gg_mark("gridglow-loop");
@@ -361,7 +361,7 @@ std::unique_ptr<AppBackend> MakeAppBackend() {
     return std::make_unique<WebAppBackend>();
 }
 
-std::function<std::unique_ptr<VideoStream>(const std::string&, const std::string&)>
+Callback<std::unique_ptr<VideoStream>(const std::string&, const std::string&)>
 WebAppBackend::MakeVideoBackend(const std::string& /*assetDir: the clips are beside the page*/) {
     return [](const std::string& clip, const std::string& texture) -> std::unique_ptr<VideoStream> {
         return std::make_unique<WebVideoStream>(clip, texture);

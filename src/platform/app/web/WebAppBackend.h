@@ -2,10 +2,10 @@
 // mouse, the browser's frame loop, and the browser's haptics, links and storage.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/Callback.h"
 #include "platform/app/AppBackend.h"
 
 class WebAppBackend : public AppBackend {
@@ -16,7 +16,7 @@ class WebAppBackend : public AppBackend {
     bool Init(const AppConfig& config, std::string& error) override;
     // Hands the frame to the browser's frame loop and never returns to the caller: the
     // caller's locals stay alive for as long as the page lives.
-    void Run(const std::function<bool(double dt)>& frame) override;
+    void Run(const Callback<bool(double dt)>& frame) override;
     void WaitForWork(double) override {}
     bool CanSleep() const override { return false; } // the browser paces frames
     bool KeepsPicture() const override { return keepsDrawingBuffer; }
@@ -27,11 +27,11 @@ class WebAppBackend : public AppBackend {
     void Mark(const char* name) override;
     std::unique_ptr<EventStore> MakeEventStore() override;
     std::unique_ptr<HttpClient> MakeHttpClient() override;
-    std::function<std::string()> DeviceIdKeeper() override;
-    std::function<std::string(int64_t)> ShortDate() override;
+    Callback<std::string()> DeviceIdKeeper() override;
+    Callback<std::string(int64_t)> ShortDate() override;
     std::map<std::string, std::string> SettingOverrides() override;
     // Clips played by the page's video elements, fetched by their URL.
-    std::function<std::unique_ptr<VideoStream>(const std::string&, const std::string&)>
+    Callback<std::unique_ptr<VideoStream>(const std::string&, const std::string&)>
     MakeVideoBackend(const std::string& assetDir) override;
 
     // One turn of the browser's frame loop (called from the loop's callback).
@@ -42,7 +42,7 @@ class WebAppBackend : public AppBackend {
   private:
     void FitCanvas();
 
-    std::function<bool(double)> frame;
+    Callback<bool(double)> frame;
     int context = 0;
     int width = 0, height = 0;
     bool handheld = false;
