@@ -259,8 +259,13 @@ bool DrawFrame(Program& p) {
     target.keepsPicture = p.backend->KeepsPicture();
     const FrameWork work = p.painter.Paint(p.list, p.ui, target);
     LogWork(p, work);
-    if (work == FrameWork::Nothing) p.backend->KeepPicture();
-    return work != FrameWork::Nothing;
+    if (work == FrameWork::Nothing) {
+        p.backend->KeepPicture();
+        return false;
+    }
+    const PixelRect& part = p.painter.Painted();
+    p.backend->ShowPart(part.x0, part.y0, part.x1, part.y1);
+    return true;
 }
 
 // One display frame: advance, draw, then sleep until the next wake-up. False to stop.

@@ -111,3 +111,27 @@ TEST_F(FrameChangeTest, PlayWithItsAmbientMotionRedrawsTheScene) {
     EXPECT_EQ(Frame(), FrameWork::Scene);
     EXPECT_EQ(change.Damage(), (PixelRect{0, 0, kW, kH}));
 }
+
+// What a window must show again: the part drawn, moved to where the frame lies in the window,
+// and all of the window when the whole frame was drawn (its backdrop is filled again then).
+TEST(SurfacePart, MovesThePartDrawnToTheFramesPlaceOrTakesTheWholeSurface) {
+    FrameTarget landscape;
+    landscape.surfaceWidth = 900, landscape.surfaceHeight = 600;
+    landscape.x = 225, landscape.width = 450, landscape.height = 600;
+    FrameTarget portrait;
+    portrait.surfaceWidth = portrait.width = 540;
+    portrait.surfaceHeight = portrait.height = 960;
+    const struct {
+        const FrameTarget& target;
+        PixelRect damage, shown;
+    } cases[] = {
+        {landscape, {10, 20, 110, 60}, {235, 20, 335, 60}},
+        {landscape, {0, 0, 450, 600}, {0, 0, 900, 600}},
+        {portrait, {138, 57, 403, 103}, {138, 57, 403, 103}},
+        {portrait, {0, 0, 540, 960}, {0, 0, 540, 960}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SurfacePart(c.target, c.damage), c.shown)
+            << c.damage.x0 << "," << c.damage.y0 << " in a " << c.target.surfaceWidth
+            << " wide surface";
+}

@@ -63,6 +63,10 @@ class AppBackend {
     // The frame just run drew nothing: what is shown stays as it is (natively, no swap; the
     // page's canvas keeps its drawing buffer anyway).
     virtual void KeepPicture() {}
+    // The frame just run drew only this part of the drawable (pixels from (x0, y0) up to but not
+    // including (x1, y1), origin bottom left): a backend that can show part of a picture shows
+    // only that part. A drawn frame that names no part is shown whole.
+    virtual void ShowPart(int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/) {}
     // Whether the picture shown was lost since the last call (a window uncovered or restored),
     // so the next frame must draw all of it again.
     virtual bool TakePictureLost() { return false; }

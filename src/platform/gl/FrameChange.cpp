@@ -47,6 +47,12 @@ PixelRect Joined(const PixelRect& a, const PixelRect& b) {
 }
 } // namespace
 
+PixelRect SurfacePart(const FrameTarget& t, const PixelRect& damage) {
+    if (damage == PixelRect{0, 0, t.width, t.height})
+        return {0, 0, t.surfaceWidth, t.surfaceHeight};
+    return {t.x + damage.x0, t.y + damage.y0, t.x + damage.x1, t.y + damage.y1};
+}
+
 const char* FrameWorkName(FrameWork work) {
     switch (work) {
     case FrameWork::Nothing:

@@ -42,6 +42,11 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// The part of the target's surface a frame changes when it draws `damage` of its frame: that
+// part moved to where the frame lies, or the whole surface when the whole frame is drawn (the
+// backdrop beside a narrower frame is filled again then).
+PixelRect SurfacePart(const FrameTarget& target, const PixelRect& damage);
+
 class FrameChange {
   public:
     // What this frame needs, which is then taken as what the target shows.

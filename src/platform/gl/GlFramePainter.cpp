@@ -5,6 +5,7 @@
 
 FrameWork GlFramePainter::Paint(const DrawList& list, const UiDrawList& ui, const FrameTarget& t) {
     const FrameWork work = change.Next(list, ui, t);
+    painted = {};
     if (work == FrameWork::Nothing) return work;
     const PixelRect& damage = change.Damage();
     const bool whole = damage == PixelRect{0, 0, t.width, t.height};
@@ -14,5 +15,6 @@ FrameWork GlFramePainter::Paint(const DrawList& list, const UiDrawList& ui, cons
         renderer.DrawScene(list, t.width, t.height, whole ? nullptr : &damage);
     renderer.Present(list, &ui, t.framebuffer, t.width, t.height, t.x, t.y,
                      whole ? nullptr : &damage);
+    painted = SurfacePart(t, damage);
     return work;
 }

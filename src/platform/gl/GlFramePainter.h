@@ -13,9 +13,13 @@ class GlFramePainter {
 
     // Draws what the frame needs into the target and answers what that was.
     FrameWork Paint(const DrawList& list, const UiDrawList& ui, const FrameTarget& target);
+    // The part of the target's surface the last Paint drew (empty when it drew nothing): all a
+    // window that keeps its picture has to show again.
+    const PixelRect& Painted() const { return painted; }
 
     FrameChange change;
 
   private:
     GlRenderer& renderer;
+    PixelRect painted;
 };

@@ -2,6 +2,7 @@
 // join any run).
 #include "platform/gl/GlInterfacePass.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/gl/GlShaders.h"
@@ -11,6 +12,18 @@
 
 namespace {
 constexpr int kFloats = 9; // pos 2, uv 2, colour 4, mode 1
+
+// Whether a quad may touch a pixel of the part (with a pixel to spare): one that cannot is
+// clipped away whole, and every vertex it sends costs the software rasteriser its shading.
+bool MayTouch(const UiQuad& q, const PixelRect& part) {
+    float x0 = q.v[0].pos.x, x1 = x0, y0 = q.v[0].pos.y, y1 = y0;
+    for (const UiVertex& v : q.v) {
+        x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+        y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    }
+    return x1 + 1 >= static_cast<float>(part.x0) && x0 - 1 <= static_cast<float>(part.x1) &&
+           y1 + 1 >= static_cast<float>(part.y0) && y0 - 1 <= static_cast<float>(part.y1);
+}
 } // namespace
 
 void GlInterfacePass::Start() {
@@ -85,13 +98,14 @@ GLuint GlInterfacePass::VideoTexture(const std::string& name) {
     return v.filled ? v.texture : 0;
 }
 
-int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
+int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height, const PixelRect* only) {
     if (ui.quads.empty() || !program) return 0;
     const bool haveAtlas = EnsureAtlas();
     data.clear();
     indices.clear();
     runs.clear();
     for (const UiQuad& q : ui.quads) {
+        if (only && !MayTouch(q, *only)) continue;
         // Atlas quads read the distance field, a video's raw images its picture; art textures
         // are not loaded yet: flat colour, which any run can carry.
         float mode = 2.0f;
@@ -112,6 +126,7 @@ int GlInterfacePass::Draw(const UiDrawList& ui, int width, int height) {
                                      q.color.b, q.color.a, mode});
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+    if (runs.empty()) return 0;
     glUseProgram(program);
     glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/FrameChange.h"
 #include "platform/gl/Gl.h"
 #include "platform/gl/GlShaders.h"
 
@@ -19,8 +20,9 @@ class GlInterfacePass {
     // Issues the program's compile and link without waiting on them; Init waits.
     void Start();
     bool Init(std::string& error);
-    // Returns the draw calls made.
-    int Draw(const UiDrawList& ui, int width, int height);
+    // Returns the draw calls made. only: the part of the frame drawn (the scissor holds the
+    // drawing to it); quads wholly outside it are left out.
+    int Draw(const UiDrawList& ui, int width, int height, const PixelRect* only = nullptr);
 
   private:
     bool EnsureAtlas();

@@ -419,7 +419,7 @@ void GlRenderer::Present(const DrawList& list, const UiDrawList* ui, GLuint targ
         glScissor(clip[0], clip[1], clip[2], clip[3]);
     }
     CompositePass(target, x, y, width, height); // the interface draws in its viewport
-    if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height);
+    if (ui && interfacePass) drawCalls += interfacePass->Draw(*ui, width, height, only);
     glDisable(GL_SCISSOR_TEST);
     OverlayPass(list, target, x, y, width, height, clip);
 }

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "platform/app/native/CurlHttpClient.h"
 #include "platform/app/native/FfmpegVideoStream.h"
+#include "platform/app/native/PartialPresent.h"
 #include "platform/services/EventQueue.h"
 
 #define GLFW_INCLUDE_NONE
@@ -12,6 +13,7 @@
 #include <EGL/egl.h>
 #include <GLFW/glfw3native.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -56,6 +58,8 @@ bool PreserveBackBuffer(GLFWwindow* w) {
            behaviour == EGL_BUFFER_PRESERVED;
 }
 } // namespace
+
+NativeAppBackend::NativeAppBackend() = default;
 
 NativeAppBackend::~NativeAppBackend() {
     if (window) glfwDestroyWindow(window);
@@ -105,9 +109,19 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
 
 bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     virtualClock = config.virtualClock;
-    window = OpenWindow(config, error, true);
+    // A GLX window that copies parts of its back buffer shows the least; failing that, an EGL
+    // window whose swap keeps the back buffer; failing that, whatever window can be had.
+    window = OpenWindow(config, error, false);
     if (!window) return false;
-    preservedSwap = PreserveBackBuffer(window);
+    partial = PartialPresent::Copying(window);
+    if (!partial &&
+        glfwGetWindowAttrib(window, GLFW_CONTEXT_CREATION_API) != GLFW_EGL_CONTEXT_API) {
+        glfwDestroyWindow(window);
+        window = OpenWindow(config, error, true);
+        if (!window) return false;
+    }
+    preservedSwap = partial || PreserveBackBuffer(window);
+    if (!partial && preservedSwap) partial = PartialPresent::Damaging(window);
     glfwSetWindowUserPointer(window, this);
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -115,7 +129,10 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     });
     glfwSetCursorPosCallback(
         window, [](GLFWwindow* w, double, double) { Pointer(w, &Input::PointerMove); });
+    // Sizes are read when they change, not every frame: each read is a round trip to the X
+    // server.
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { Self(w)->UpdateSizes(); });
+    glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { Self(w)->UpdateSizes(); });
     // A minimised window pauses the game: the frame driver then asks to sleep until the next
     // window event, so the program waits in glfwWaitEvents and uses no CPU.
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
@@ -156,6 +173,31 @@ bool NativeAppBackend::TakePictureLost() {
     return lost;
 }
 
+void NativeAppBackend::ShowPart(int x0, int y0, int x1, int y1) {
+    part[0] = x0, part[1] = y0, part[2] = x1, part[3] = y1;
+    partNamed = true;
+}
+
+const char* NativeAppBackend::ShowsPartsBy() const {
+    return !partial ? "swap" : partial->CopiesParts() ? "copy" : "damage";
+}
+
+void NativeAppBackend::Show() {
+    int x0 = 0, y0 = 0, x1 = fbWidth, y1 = fbHeight;
+    if (partNamed) {
+        x0 = std::clamp(part[0], 0, fbWidth), y0 = std::clamp(part[1], 0, fbHeight);
+        x1 = std::clamp(part[2], x0, fbWidth), y1 = std::clamp(part[3], y0, fbHeight);
+    }
+    if (partial && partial->CopiesParts()) {
+        // Nothing to copy is nothing to show; the back buffer is never swapped here.
+        if (x1 > x0 && y1 > y0) partial->Show(x0, y0, x1 - x0, y1 - y0);
+    } else if (partial && partNamed && x1 > x0 && y1 > y0) {
+        partial->Show(x0, y0, x1 - x0, y1 - y0);
+    } else {
+        glfwSwapBuffers(window);
+    }
+}
+
 void NativeAppBackend::WaitForWork(double timeoutSeconds) {
     waitRequested = true;
     waitTimeout = timeoutSeconds;
@@ -165,16 +207,16 @@ void NativeAppBackend::Run(const Callback<bool(double dt)>& frame) {
     double last = glfwGetTime();
     while (!glfwWindowShouldClose(window)) {
         glfwPollEvents();
-        UpdateSizes();
         double now = glfwGetTime();
         double dt = now - last;
         last = now;
         keepPicture = false;
+        partNamed = false;
         if (!frame(dt)) break;
         // A frame that drew nothing leaves the front buffer showing: swapping would bring up a
         // back buffer of whatever the driver left there.
         if (!keepPicture) {
-            glfwSwapBuffers(window);
+            Show();
             if (!firstFrameShown) {
                 firstFrameShown = true;
                 Mark("gridglow-first-frame");

@@ -1,7 +1,9 @@
 // The desktop target: a GLFW window with an OpenGL ES 3.0 context (Mesa natively, also under
-// Xvfb), the mouse as the pointer, and a frame loop that sleeps on window events when idle.
+// Xvfb), the mouse as the pointer, and a frame loop that sleeps on window events when idle and
+// shows only the part of the window a frame drew where the window system lets it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/Callback.h"
@@ -10,10 +12,11 @@
 #include "platform/services/VideoPlayer.h"
 
 struct GLFWwindow;
+class PartialPresent;
 
 class NativeAppBackend : public AppBackend {
   public:
-    NativeAppBackend() = default;
+    NativeAppBackend();
     ~NativeAppBackend() override;
 
     bool Init(const AppConfig& config, std::string& error) override;
@@ -26,7 +29,11 @@ class NativeAppBackend : public AppBackend {
     bool IsHandheld() const override { return false; }
     bool KeepsPicture() const override { return preservedSwap; }
     void KeepPicture() override { keepPicture = true; }
+    void ShowPart(int x0, int y0, int x1, int y1) override;
     bool TakePictureLost() override;
+    // How the window shows the part of its picture a frame drew: "copy" (that part copied from
+    // the back buffer), "damage" (a preserved swap told the part) or "swap" (all of it).
+    const char* ShowsPartsBy() const;
     void Mark(const char* name) override;
     // Clips decoded by FFmpeg on a worker thread.
     VideoBackend MakeVideoBackend(const std::string& assetDir) override;
@@ -45,6 +52,8 @@ class NativeAppBackend : public AppBackend {
 
   private:
     void UpdateSizes();
+    // Shows what the frame drew: the part it named where the window can show a part.
+    void Show();
 
     GLFWwindow* window = nullptr;
     int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
@@ -53,6 +62,9 @@ class NativeAppBackend : public AppBackend {
     bool firstFrameShown = false;
     bool keepPicture = false; // the frame drew nothing: no swap
     bool pictureLost = false;
-    bool preservedSwap = false; // the swap keeps the back buffer's contents
+    bool preservedSwap = false; // the back buffer keeps its contents from frame to frame
+    std::unique_ptr<PartialPresent> partial; // how it shows part of its picture, if it can
+    int part[4] = {0, 0, 0, 0};              // x0, y0, x1, y1 of what this frame drew
+    bool partNamed = false;
     double waitTimeout = 0;
 };
