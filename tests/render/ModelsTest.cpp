@@ -61,7 +61,9 @@ TEST(Models, EveryTemplateMeshExistsAndFitsItsMaterialSlots) {
         ASSERT_NE(m, nullptr) << u.object << " names a model the catalogue lacks";
         names.insert(m->name);
         EXPECT_LE(m->SlotCount(), u.materials) << m->name << " colours a slot its renderer lacks";
-        if (m->glowSlot >= 0) EXPECT_LT(m->glowSlot, u.materials) << m->name;
+        if (m->glowSlot >= 0) {
+            EXPECT_LT(m->glowSlot, u.materials) << m->name;
+        }
     }
     // The contract's colour slots carry the badge: power slot 0, building slot 1, runner slot 2.
     EXPECT_EQ(FindModel("power")->badgeSlot, 0);

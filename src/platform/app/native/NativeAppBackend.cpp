@@ -109,8 +109,9 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
 
 bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     virtualClock = config.virtualClock;
-    // A GLX window that copies parts of its back buffer shows the least; failing that, an EGL
-    // window whose swap keeps the back buffer; failing that, whatever window can be had.
+    // Drawing in software, a GLX window that copies parts of its back buffer shows the least;
+    // failing that, an EGL window whose swap keeps the back buffer; failing that, whatever window
+    // can be had.
     window = OpenWindow(config, error, false);
     if (!window) return false;
     partial = PartialPresent::Copying(window);

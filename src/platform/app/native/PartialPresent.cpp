@@ -50,11 +50,26 @@ bool HasWord(const char* list, const char* word) {
     return list &&
            (std::string(" ") + list + " ").find(std::string(" ") + word + " ") != std::string::npos;
 }
+
+// A copy is not held to the display's refresh, so it is only taken where frames are drawn in
+// software: no swap of those waits for the refresh either, and it is there that the whole-window
+// send costs the most. A GPU keeps its swap, which waits for the refresh and does not tear.
+bool DrawsInSoftware() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(glfwGetProcAddress("glGetString"));
+    const unsigned int rendererName = 0x1F01; // GL_RENDERER
+    const unsigned char* renderer = getString ? getString(rendererName) : nullptr;
+    if (!renderer) return false;
+    std::string name(reinterpret_cast<const char*>(renderer));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
 } // namespace
 
 std::unique_ptr<PartialPresent> PartialPresent::Copying(GLFWwindow* window) {
     if (glfwGetWindowAttrib(window, GLFW_CONTEXT_CREATION_API) != GLFW_NATIVE_CONTEXT_API ||
-        !glfwExtensionSupported("GLX_MESA_copy_sub_buffer"))
+        !glfwExtensionSupported("GLX_MESA_copy_sub_buffer") || !DrawsInSoftware())
         return nullptr;
     auto copy =
         reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(glfwGetProcAddress("glXCopySubBufferMESA"));

@@ -11,8 +11,8 @@ class PartialPresent {
   public:
     virtual ~PartialPresent() = default;
 
-    // Through GLX, when the window's context is GLX's and the driver copies parts of the back
-    // buffer to the window; none otherwise.
+    // Through GLX, when the window's context is GLX's, frames are drawn in software and the
+    // driver copies parts of the back buffer to the window; none otherwise.
     static std::unique_ptr<PartialPresent> Copying(GLFWwindow* window);
     // Through an EGL swap that takes the changed part, when the display offers one; none
     // otherwise. Only worth having on a swap that preserves the back buffer.
