@@ -92,7 +92,7 @@ if (!fs.existsSync(iconStamp) || fs.readFileSync(iconStamp, 'utf8') !== iconHash
 const rawSize = (f) => fs.statSync(path.join(out, f)).size;
 const page = fs.readFileSync(path.join(src, 'index.html'), 'utf8').replace(
   /\/\*__GRIDGLOW_DOWNLOAD_SIZES__\*\/\{[^}]*\}/,
-  JSON.stringify({ wasm: rawSize('gridglow.wasm'), data: 0 }));
+  JSON.stringify({ wasm: rawSize('gridglow.wasm') }));
 put('index.html', page);
 put('manifest.webmanifest', fs.readFileSync(path.join(src, 'manifest.webmanifest')));
 
