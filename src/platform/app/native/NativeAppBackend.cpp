@@ -86,7 +86,8 @@ GLFWwindow* NativeAppBackend::OpenWindow(const AppConfig& config, std::string& e
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
+    // Shown by Init once it has chosen its window: a window tried and closed again never shows.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     // The scene draws into the renderer's own targets; the house shown over the interface is
     // drawn last, straight into the window, and needs a depth buffer there.
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
@@ -123,6 +124,7 @@ bool NativeAppBackend::Init(const AppConfig& config, std::string& error) {
     }
     preservedSwap = partial || PreserveBackBuffer(window);
     if (!partial && preservedSwap) partial = PartialPresent::Damaging(window);
+    if (config.visible) glfwShowWindow(window);
     glfwSetWindowUserPointer(window, this);
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
