@@ -17,23 +17,28 @@ constexpr uint8_t kOffMap = 255;
 
 struct CellForm {
     int32_t width = 0;
+    int32_t height = 0;
     bool bytes = false;
     explicit CellForm(CellIndex mapSize)
-        : width(mapSize.x),
+        : width(mapSize.x), height(mapSize.y),
           bytes(mapSize.x > 0 && mapSize.y > 0 && int64_t{mapSize.x} * mapSize.y < kOffMap) {}
-    bool OnMap(CellIndex c, int32_t height) const {
-        return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height;
-    }
+    bool OnMap(CellIndex c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
 };
 
-void Cell(ByteWriter& w, const CellForm& form, int32_t height, CellIndex c) {
-    if (form.bytes && form.OnMap(c, height)) {
+void Cell(ByteWriter& w, const CellForm& form, CellIndex c) {
+    if (form.bytes && form.OnMap(c)) {
         w.U8(static_cast<uint8_t>(c.y * form.width + c.x));
         return;
     }
     if (form.bytes) w.U8(kOffMap);
     w.SignedVarint(c.x);
     w.SignedVarint(c.y);
+}
+
+void Cells(ByteWriter& w, const CellForm& form, const std::vector<CellIndex>& cells) {
+    w.Varint(static_cast<uint32_t>(cells.size()));
+    for (CellIndex c : cells)
+        Cell(w, form, c);
 }
 
 class Reader {
@@ -48,7 +53,7 @@ class Reader {
         uint8_t b = 0;
         if (!r.U8(b)) return false;
         if (b == kOffMap) return Pair(c);
-        if (b >= form.width * height) return Fail("a cell lies past its map's last cell");
+        if (b >= form.width * form.height) return Fail("a cell lies past its map's last cell");
         c = {b % form.width, b / form.width};
         return true;
     }
@@ -92,7 +97,6 @@ class Reader {
     bool Record(Stage& s) {
         if (!Int(s.stageNumber) || !Pair(s.mapSize) || !Int(s.colorCount)) return false;
         form = CellForm(s.mapSize);
-        height = s.mapSize.y;
         return Cells(s.powersIndex) && Cells(s.buildingIndex) && Cells(s.obstacleIndex) &&
                Cells(s.emptyIndex) && Changers(s.directionChangerIndex) &&
                Teleports(s.teleportIndex) && Cells(s.coinIndex);
@@ -111,7 +115,6 @@ class Reader {
     ByteReader r;
     std::string error;
     CellForm form{CellIndex{}};
-    int32_t height = 0;
 };
 
 } // namespace
@@ -128,26 +131,19 @@ std::string BakeStageList(const StageData& data, const std::set<int32_t>& unplay
         w.SignedVarint(s.mapSize.y);
         w.SignedVarint(s.colorCount);
         const CellForm form(s.mapSize);
-        auto cell = [&](CellIndex c) { Cell(w, form, s.mapSize.y, c); };
-        for (const auto* list :
-             {&s.powersIndex, &s.buildingIndex, &s.obstacleIndex, &s.emptyIndex}) {
-            w.Varint(static_cast<uint32_t>(list->size()));
-            for (CellIndex c : *list)
-                cell(c);
-        }
+        for (const auto* list : {&s.powersIndex, &s.buildingIndex, &s.obstacleIndex, &s.emptyIndex})
+            Cells(w, form, *list);
         w.Varint(static_cast<uint32_t>(s.directionChangerIndex.size()));
         for (const DirectionChanger& d : s.directionChangerIndex) {
             w.Varint(static_cast<uint32_t>(d.direction));
-            cell(d.index);
+            Cell(w, form, d.index);
         }
         w.Varint(static_cast<uint32_t>(s.teleportIndex.size()));
         for (const Teleport& t : s.teleportIndex) {
-            cell(t.index);
-            cell(t.exitIndex);
+            Cell(w, form, t.index);
+            Cell(w, form, t.exitIndex);
         }
-        w.Varint(static_cast<uint32_t>(s.coinIndex.size()));
-        for (CellIndex c : s.coinIndex)
-            cell(c);
+        Cells(w, form, s.coinIndex);
     }
     w.Varint(static_cast<uint32_t>(unplayable.size()));
     for (int32_t n : unplayable)
