@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,54 @@ TEST_F(EngineTest, AnInactiveObjectWakesWhenSwitchedOn) {
     EXPECT_EQ(gCalls, std::vector<std::string>{"child.Awake"});
     Frames(1);
     EXPECT_EQ(p->frames, 1);
+}
+
+TEST_F(EngineTest, AChildFollowsEverySwitchAndMoveAboveIt) {
+    SceneObject* root = world.CreateObject("root");
+    SceneObject* mid = root->CreateChild("mid");
+    Probe* leaf = AddProbe("leaf", mid);
+    SceneObject* off = world.CreateObject("off");
+    off->SetActive(false);
+    leaf->enabled = false;
+    Frames(1);
+    EXPECT_FALSE(leaf->isStarted()) << "a disabled component waits for its start";
+    leaf->enabled = true;
+    Frames(1);
+    EXPECT_EQ(leaf->frames, 1);
+
+    // Each step: what changes, then whether the leaf is active and whether it updates.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool active;
+    };
+    const Step steps[] = {
+        {"grandparent off", [&] { root->SetActive(false); }, false},
+        {"parent off under an inactive grandparent", [&] { mid->SetActive(false); }, false},
+        {"grandparent on, parent still off", [&] { root->SetActive(true); }, false},
+        {"parent on", [&] { mid->SetActive(true); }, true},
+        {"moved under an inactive object", [&] { leaf->gameObject->SetParent(off); }, false},
+        {"that object switched on", [&] { off->SetActive(true); }, true},
+        {"that object off, then moved to the roots",
+         [&] {
+             off->SetActive(false);
+             leaf->gameObject->SetParent(nullptr);
+         },
+         true},
+        {"moved back under its parent", [&] { leaf->gameObject->SetParent(mid); }, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        const int before = leaf->frames;
+        Frames(1);
+        EXPECT_EQ(leaf->gameObject->ActiveInHierarchy(), s.active) << s.what;
+        EXPECT_EQ(leaf->IsActiveAndEnabled(), s.active) << s.what;
+        EXPECT_EQ(leaf->frames - before, s.active ? 1 : 0) << s.what;
+    }
+    SceneObject* late = off->CreateChild("late");
+    EXPECT_FALSE(late->ActiveInHierarchy()) << "a child made under an inactive object";
+    SceneObject::Destroy(mid);
+    EXPECT_FALSE(leaf->gameObject->ActiveInHierarchy()) << "destroyed with its parent";
 }
 
 TEST_F(EngineTest, DestroyIsImmediateAndKeptAliveObjectsSurviveASceneLoad) {

@@ -1,0 +1,65 @@
+// The lobby's main-thread cost per display frame, without GL: the world's frame (its physics
+// steps, starts, updates, routines and tweens), the scene walk and the interface's draw list,
+// while only "Touch to Start" pulses. The figure the desktop and the phones pay besides drawing.
+#include <benchmark/benchmark.h>
+
+#include "platform/Input.h"
+#include "platform/gl/SceneCollector.h"
+#include "platform/ui/UiDrawList.h"
+#include "scenes/GameApp.h"
+
+namespace {
+constexpr int kW = 540, kH = 960;
+
+void BM_LobbyFrame(benchmark::State& state) {
+    Screen::width = kW;
+    Screen::height = kH;
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.seed = 1;
+    GameApp app(o);
+    app.Start();
+    app.AdvanceSeconds(8.0); // past the splash: the lobby stands
+    SceneCollector collector;
+    DrawList list;
+    UiDrawList ui;
+    for (auto _ : state) {
+        app.Frame(1.0 / 60);
+        collector.Collect(app.GetWorld(), kW, kH, list);
+        ui.Build(app.GetWorld());
+    }
+    state.counters["quads"] = static_cast<double>(ui.quads.size());
+    state.counters["meshes"] = static_cast<double>(list.meshes.size());
+}
+BENCHMARK(BM_LobbyFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The parts alone, on the same standing lobby.
+void BM_LobbyPart(benchmark::State& state) {
+    Screen::width = kW;
+    Screen::height = kH;
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.seed = 1;
+    GameApp app(o);
+    app.Start();
+    app.AdvanceSeconds(8.0);
+    SceneCollector collector;
+    DrawList list;
+    UiDrawList ui;
+    const int part = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (part == 0) app.Frame(1.0 / 60);
+        if (part == 1) collector.Collect(app.GetWorld(), kW, kH, list);
+        if (part == 2) ui.Build(app.GetWorld());
+    }
+}
+BENCHMARK(BM_LobbyPart)
+    ->ArgName("world0_scene1_ui2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+} // namespace
+
+BENCHMARK_MAIN();
