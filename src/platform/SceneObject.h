@@ -100,7 +100,7 @@ template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args) {
 
 template <class T> T* SceneObject::GetComponent() const {
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -116,7 +116,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeSelf) return;
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& ch : children)
         ch->CollectInChildren(out, includeInactive);
 }

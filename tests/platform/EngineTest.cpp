@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -427,5 +428,40 @@ TEST_F(EngineTest, AnExceptionEscapingARoutineIsLoggedAndEndsTheProgram) {
                 Frames(60);
             },
             "error: A routine ended by an exception: the board ran out of cells");
+    }
+}
+
+namespace {
+// A second base sits at a step from the Component part; many kinds share the remembered casts.
+class Tagged {
+  public:
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedProbe : public Component, public Tagged {};
+template <int N> class Kind : public Component {};
+template <int... N> void AddKinds(SceneObject* o, std::integer_sequence<int, N...>) {
+    (o->AddComponent<Kind<N>>(), ...);
+}
+template <int... N> bool FindsEachKind(SceneObject* o, std::integer_sequence<int, N...>) {
+    return ((o->GetComponent<Kind<N>>() ==
+             dynamic_cast<Kind<N>*>(o->Components()[static_cast<size_t>(N)].get())) &&
+            ...);
+}
+} // namespace
+
+TEST_F(EngineTest, ComponentLookupsAnswerAsAFullCastDoes) {
+    SceneObject* o = world.CreateObject("o");
+    constexpr auto kinds = std::make_integer_sequence<int, 100>{};
+    AddKinds(o, kinds);
+    auto* probe = o->AddComponent<TaggedProbe>();
+    for (int pass = 0; pass < 3; ++pass) { // the first pass fills the memory, later ones use it
+        EXPECT_TRUE(FindsEachKind(o, kinds));
+        Tagged* tagged = o->GetComponent<Tagged>();
+        ASSERT_EQ(tagged, static_cast<Tagged*>(probe)) << "the second base, not the first";
+        EXPECT_EQ(tagged->tag, 7);
+        EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+        EXPECT_EQ(ComponentCast<const Kind<3>>(probe), nullptr);
+        EXPECT_EQ(ComponentCast<Kind<3>>(nullptr), nullptr);
     }
 }

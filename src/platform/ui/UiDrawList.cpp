@@ -131,15 +131,15 @@ void UiDrawList::Build(const World& world, const FontAtlas& atlas) {
     VisitUi(world, [&](const UiVisit& v) {
         if (v.groupAlpha <= 0) return;
         for (const auto& c : v.object->Components()) {
-            auto* g = dynamic_cast<const Graphic*>(c.get());
+            auto* g = ComponentCast<const Graphic>(c.get());
             if (!g || !g->enabled) continue;
             float alpha = g->color.a * v.groupAlpha;
             if (alpha <= 0) continue;
-            if (auto* img = dynamic_cast<const Image*>(g))
+            if (auto* img = ComponentCast<const Image>(c.get()))
                 AppendImageQuads(*img, v.space, WithAlpha(img->color, alpha), atlas, *this);
-            else if (auto* raw = dynamic_cast<const RawImage*>(g))
+            else if (auto* raw = ComponentCast<const RawImage>(c.get()))
                 AppendRaw(*raw, v.space, alpha, *this);
-            else if (auto* text = dynamic_cast<const Text*>(g))
+            else if (auto* text = ComponentCast<const Text>(c.get()))
                 AppendGlyphs(*text, v.space, alpha, atlas, *this);
         }
     });
