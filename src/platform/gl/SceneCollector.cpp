@@ -67,6 +67,9 @@ class Walker {
 
     void Visit(const SceneObject& o, const Mat4& parent) {
         if (!o.ActiveSelf()) return;
+        // Most objects (the interface's) draw nothing here and have no children: their
+        // matrix is made only when something uses it.
+        if (o.ChildCount() == 0 && !DrawsHere(o)) return;
         Mat4 world = parent * LocalMatrix(o);
         for (auto& c : o.Components()) {
             Component* comp = c.get();
@@ -84,6 +87,14 @@ class Walker {
         }
         for (int i = 0; i < o.ChildCount(); ++i)
             Visit(*o.GetChild(i), world);
+    }
+
+    static bool DrawsHere(const SceneObject& o) {
+        for (auto& c : o.Components())
+            if (c->enabled &&
+                (ComponentCast<Renderer>(c.get()) || ComponentCast<ParticleSystem>(c.get())))
+                return true;
+        return false;
     }
 
     std::vector<LineItem> lines;
