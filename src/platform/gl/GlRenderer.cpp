@@ -39,6 +39,7 @@ void Scissor(const PixelRect& r) {
 // the final stretch. The part is already as wide as any halo that changed in it can reach, so
 // the blurred glow outside these texels is what it was.
 PixelRect GlowPart(const PixelRect& part, int width, int height, int glowW, int glowH) {
+    if (part.Empty()) return {};
     auto down = [](int v, int glow, int full) {
         return static_cast<int>(int64_t{v} * glow / full);
     };
@@ -414,18 +415,21 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     Present(list, ui, target, width, height, x, y);
 }
 
-void GlRenderer::DrawScene(const DrawList& list, int width, int height, const PixelRect* only) {
+void GlRenderer::DrawScene(const DrawList& list, int width, int height, const PixelRect* only,
+                           const PixelRect* glowOnly) {
     drawCalls = 0;
     if (width <= 0 || height <= 0) return;
     // A kept image of another size has nothing to keep.
-    if (targets.width != width || targets.height != height) only = nullptr;
+    if (targets.width != width || targets.height != height) only = glowOnly = nullptr;
     EnsureTargets(width, height);
     UploadFrame(list);
     ScenePass(list, width, height, only);
-    glowPart = only ? GlowPart(*only, width, height, targets.glowW, targets.glowH)
-                    : PixelRect{0, 0, targets.glowW, targets.glowH};
-    GlowPass(list);
-    BlurPass();
+    glowPart = glowOnly ? GlowPart(*glowOnly, width, height, targets.glowW, targets.glowH)
+                        : PixelRect{0, 0, targets.glowW, targets.glowH};
+    if (!glowPart.Empty()) {
+        GlowPass(list);
+        BlurPass();
+    }
     ++sceneDraws;
     sceneFresh = true;
 }
@@ -566,6 +570,7 @@ void GlRenderer::ScenePass(const DrawList& list, int width, int height, const Pi
     DrawSprites(list, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
@@ -581,6 +586,8 @@ void GlRenderer::GlowPass(const DrawList& list) {
     Scissor(glowPart);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     DrawMeshes(list, true);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

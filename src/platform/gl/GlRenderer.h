@@ -42,9 +42,10 @@ class GlRenderer {
     // its glow into the renderer's kept image of width x height pixels; Present composites the
     // kept image into the target, then draws the interface and the overlay models over it. A
     // Present without a DrawScene of the same size first draws nothing.
-    // only: the part of the kept image to draw again (the rest stays as it is); its glow is
-    // always made whole.
-    void DrawScene(const DrawList& list, int width, int height, const PixelRect* only = nullptr);
+    // only: the part of the kept image to draw again (the rest stays as it is); glowOnly: the
+    // part of its glow to draw and blur again, none when empty (null: all of it).
+    void DrawScene(const DrawList& list, int width, int height, const PixelRect* only = nullptr,
+                   const PixelRect* glowOnly = nullptr);
     // only: the part of the frame to draw (frame pixels); the rest of the target is left as it
     // is. The pixels drawn are those a whole Present gives.
     void Present(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height,
