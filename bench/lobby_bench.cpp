@@ -3,6 +3,8 @@
 // while only "Touch to Start" pulses. The figure the desktop and the phones pay besides drawing.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "platform/Input.h"
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
@@ -11,50 +13,38 @@
 namespace {
 constexpr int kW = 540, kH = 960;
 
-void BM_LobbyFrame(benchmark::State& state) {
+// A game past its splash, on the virtual clock: the lobby stands.
+std::unique_ptr<GameApp> Lobby() {
     Screen::width = kW;
     Screen::height = kH;
     GameOptions o;
     o.memoryPrefs = true;
     o.seed = 1;
-    GameApp app(o);
-    app.Start();
-    app.AdvanceSeconds(8.0); // past the splash: the lobby stands
-    SceneCollector collector;
-    DrawList list;
-    UiDrawList ui;
-    for (auto _ : state) {
-        app.Frame(1.0 / 60);
-        collector.Collect(app.GetWorld(), kW, kH, list);
-        ui.Build(app.GetWorld());
-    }
-    state.counters["quads"] = static_cast<double>(ui.quads.size());
-    state.counters["meshes"] = static_cast<double>(list.meshes.size());
+    auto app = std::make_unique<GameApp>(o);
+    app->Start();
+    app->AdvanceSeconds(8.0);
+    return app;
 }
-BENCHMARK(BM_LobbyFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The parts alone, on the same standing lobby.
-void BM_LobbyPart(benchmark::State& state) {
-    Screen::width = kW;
-    Screen::height = kH;
-    GameOptions o;
-    o.memoryPrefs = true;
-    o.seed = 1;
-    GameApp app(o);
-    app.Start();
-    app.AdvanceSeconds(8.0);
+// One display frame's work (part 3: all of it), or one part alone on the same standing lobby.
+void BM_LobbyFrame(benchmark::State& state) {
+    std::unique_ptr<GameApp> lobby = Lobby();
+    GameApp& app = *lobby;
     SceneCollector collector;
     DrawList list;
     UiDrawList ui;
     const int part = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (part == 0) app.Frame(1.0 / 60);
-        if (part == 1) collector.Collect(app.GetWorld(), kW, kH, list);
-        if (part == 2) ui.Build(app.GetWorld());
+        if (part == 0 || part == 3) app.Frame(1.0 / 60);
+        if (part == 1 || part == 3) collector.Collect(app.GetWorld(), kW, kH, list);
+        if (part == 2 || part == 3) ui.Build(app.GetWorld());
     }
+    state.counters["quads"] = static_cast<double>(ui.quads.size());
+    state.counters["meshes"] = static_cast<double>(list.meshes.size());
 }
-BENCHMARK(BM_LobbyPart)
-    ->ArgName("world0_scene1_ui2")
+BENCHMARK(BM_LobbyFrame)
+    ->ArgName("world0_scene1_ui2_all3")
+    ->Arg(3)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
