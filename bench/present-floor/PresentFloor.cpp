@@ -1,12 +1,12 @@
-// The least a frame of the lobby can cost here: the game's window (540x960, the desktop backend)
-// and frame loop (the game's frame driver pacing it), each frame one box cleared and shown, no
-// more. scripts/measure-paused-cpu measures the lobby against it, so its figure reads on any
-// machine. usage: gridglow-present-floor [--box X0,Y0,X1,Y1] [--quit-after SECONDS] [--draw-log
-// FILE] The box is in window pixels from the bottom left, up to but not including (X1, Y1); the
-// draw log gets one line per frame, as the game's does: "whole" for the first, then "box".
+// The least a frame of the lobby can cost here: the game's window (540x960, the desktop
+// backend) and frame loop (the game's frame driver pacing it), each frame one box cleared and
+// shown, no more. scripts/measure-paused-cpu measures the lobby against it, so its figure reads
+// on any machine.
+//   gridglow-present-floor [--box X0,Y0,X1,Y1] [--quit-after SECONDS] [--draw-log FILE]
+// The box is in window pixels from the bottom left, up to but not including (X1, Y1); the draw
+// log gets one line per frame, as the game's does: "whole" for the first, then "box".
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
