@@ -7,6 +7,7 @@
 #include "platform/FrameDriver.h"
 #include "platform/Render.h"
 #include "platform/gl/FrameChange.h"
+#include "platform/gl/HaloKernel.h"
 #include "platform/gl/SceneCollector.h"
 #include "platform/ui/UiDrawList.h"
 #include "support/GameFixture.h"
@@ -110,6 +111,64 @@ TEST_F(FrameChangeTest, PlayWithItsAmbientMotionRedrawsTheScene) {
     target.keepsPicture = false;
     EXPECT_EQ(Frame(), FrameWork::Scene);
     EXPECT_EQ(change.Damage(), (PixelRect{0, 0, kW, kH}));
+}
+
+// Only what glows is drawn into the glow: a plain model that moves is drawn again where it was
+// and is, with no halo's reach and no glow redrawn; a glowing one, or one whose glow goes on,
+// has its glow drawn and blurred again as far as its halo reaches.
+TEST(FrameChangeGlow, OnlyWhatGlowsBringsTheHalosReachAndRedrawsTheGlow) {
+    ModelInfo cube;
+    ModelMesh& mesh = cube.parts.emplace_back().mesh;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f})
+                mesh.vertices.push_back({{x, y, z}, {0, 1, 0}, 0, {1, 1, 1}});
+    mesh.indices = {0, 1, 2};
+    const Vec4 lit{1, 0, 0, 0};
+    struct Case {
+        const char* name;
+        Vec4 flagsWas, flagsNow;
+        float moveBy; // world units along x
+        bool glowRedrawn;
+    } cases[] = {
+        {"a plain model moves", {}, {}, 1, false},
+        {"a glowing model moves", lit, lit, 1, true},
+        {"a model's glow goes on", {}, lit, 0, true},
+        {"a model's glow goes off", lit, {}, 0, true},
+    };
+    const int reach = HaloReachPixels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.view = MakeRenderView(nullptr, kW, kH);
+        MeshInstance m;
+        m.model = &cube;
+        m.flags = c.flagsWas;
+        list.meshes = {m};
+        UiDrawList ui;
+        FrameTarget target;
+        target.width = target.surfaceWidth = kW;
+        target.height = target.surfaceHeight = kH;
+        target.keepsPicture = true;
+        FrameChange change;
+        ASSERT_EQ(change.Next(list, ui, target), FrameWork::Scene);
+        list.meshes[0].flags = c.flagsNow;
+        list.meshes[0].world = glm::translate(Mat4(1), Vec3(c.moveBy, 0, 0));
+        ASSERT_EQ(change.Next(list, ui, target), FrameWork::Scene);
+        const PixelRect& d = change.Damage();
+        const PixelRect& g = change.GlowDamage();
+        const Vec3 centre = list.view.ToPixels(Vec3(c.moveBy, 0, 0));
+        EXPECT_TRUE(d.x0 < centre.x && centre.x < d.x1 && d.y0 < centre.y && centre.y < d.y1);
+        const int modelWidth = static_cast<int>(list.view.ToPixels(Vec3(0.5f, 0, 0)).x -
+                                                list.view.ToPixels(Vec3(-0.5f, 0, 0)).x);
+        if (c.glowRedrawn) {
+            EXPECT_TRUE(g.x0 <= d.x0 && g.y0 <= d.y0 && d.x1 <= g.x1 && d.y1 <= g.y1);
+            EXPECT_GE(g.y1 - g.y0, 2 * reach) << "the halo's reach on either side";
+        } else {
+            EXPECT_TRUE(g.Empty()) << "the kept glow is still right";
+            EXPECT_LE(d.x1 - d.x0, modelWidth * 2 + 4) << "where it was and is, and a pixel";
+        }
+    }
 }
 
 // What a window must show again: the part drawn, moved to where the frame lies in the window,

@@ -63,6 +63,11 @@ TEST(FrameReuse, EveryFrameDrawsOnlyWhatChangedAndLooksAsAFullDraw) {
         {"coins",
          "--size 540x960 --stage 11 --after 5.5 --fps 20 --script " + test + "/shot-script.jsonl",
          4, "scene", true},
+        // The runner's selection pulse: a glowing model grows and shrinks, so the halo around
+        // it is blurred again in the part drawn again.
+        {"pulse",
+         "--size 540x960 --stage 11 --after 4.4 --fps 20 --script " + test + "/shot-script.jsonl",
+         4, "scene", true},
     };
     const fs::path dir =
         fs::temp_directory_path() / ("gridglow-reuse-" + std::to_string(::getpid()));

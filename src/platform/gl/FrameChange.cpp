@@ -145,21 +145,27 @@ void FrameChange::Cover(const MeshInstance& m, const RenderView& view, PixelRect
     Grow(out, x0, y0, x1, y1);
 }
 
-bool FrameChange::SceneDamage(const DrawList& list, PixelRect& out) {
+bool FrameChange::SceneDamage(const DrawList& list, PixelRect& out, PixelRect& glowOut) {
     if (!(list.view == scene.view) || !(list.background == scene.background) ||
         list.sprites != scene.sprites || list.meshes.size() != scene.meshes.size() ||
         list.ribbons.indices != scene.ribbons.indices ||
         list.ribbons.vertices.size() != scene.ribbons.vertices.size())
         return false;
-    out = {};
+    out = glowOut = {};
+    // Only glowing models are drawn into the glow, so another one changes the scene where it
+    // lies and nothing more.
+    auto glows = [](const MeshInstance& m) {
+        return m.flags.x > 0 || m.flags.y > 0 || m.flags.z > 0;
+    };
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshInstance& was = scene.meshes[i];
         const MeshInstance& now = list.meshes[i];
         if (was == now) continue;
         if (!was.model || !now.model || was.model->screenFill || now.model->screenFill)
             return false;
-        Cover(was, scene.view, out);
-        Cover(now, list.view, out);
+        PixelRect& into = glows(was) || glows(now) ? glowOut : out;
+        Cover(was, scene.view, into);
+        Cover(now, list.view, into);
     }
     // A ribbon's triangles with a vertex that moved, where they were and where they are.
     const std::vector<RibbonVertex>& was = scene.ribbons.vertices;
@@ -174,10 +180,12 @@ bool FrameChange::SceneDamage(const DrawList& list, PixelRect& out) {
         for (size_t k = t; k < t + 3; ++k)
             for (const Vec3& p :
                  {scene.view.ToPixels(was[tri[k]].pos), list.view.ToPixels(now[tri[k]].pos)})
-                Grow(out, p.x, p.y, p.x, p.y);
+                Grow(glowOut, p.x, p.y, p.x, p.y); // lines glow
     }
-    // What changed may glow, and its halo reaches beyond it.
-    out = Widened(out, HaloReachPixels() + 1);
+    // A glowing part's halo reaches beyond it; a pixel's margin holds every sample a moved
+    // edge can cover.
+    glowOut = Widened(glowOut, HaloReachPixels() + 1);
+    out = Joined(Widened(out, 1), glowOut);
     return true;
 }
 
@@ -197,16 +205,23 @@ FrameWork FrameChange::Next(const DrawList& list, const UiDrawList& list2d,
 
     // Only a frame of the same size in the same place can draw over what the target shows.
     PixelRect sceneDamage;
+    glowDamage = {};
     const bool partial = samePlace && where.keepsPicture && haveImage && !alwaysDrawScene &&
                          where.width == target.width && where.height == target.height &&
-                         (sceneSame || SceneDamage(list, sceneDamage)) &&
+                         (sceneSame || SceneDamage(list, sceneDamage, glowDamage)) &&
                          InterfaceDamage(list2d, videosChanged, damage);
-    if (partial) damage = Joined(damage, sceneDamage);
-    if (partial)
-        damage = {std::clamp(damage.x0, 0, where.width), std::clamp(damage.y0, 0, where.height),
-                  std::clamp(damage.x1, 0, where.width), std::clamp(damage.y1, 0, where.height)};
-    else
-        damage = {0, 0, where.width, where.height};
+    auto onFrame = [&](const PixelRect& r) {
+        return r.Empty()
+                   ? PixelRect{}
+                   : PixelRect{std::clamp(r.x0, 0, where.width), std::clamp(r.y0, 0, where.height),
+                               std::clamp(r.x1, 0, where.width), std::clamp(r.y1, 0, where.height)};
+    };
+    if (partial) {
+        damage = onFrame(Joined(damage, sceneDamage));
+        glowDamage = onFrame(glowDamage);
+    } else {
+        damage = glowDamage = {0, 0, where.width, where.height};
+    }
     if (!sceneSame) {
         scene.view = list.view;
         scene.background = list.background;

@@ -55,9 +55,13 @@ class FrameChange {
     // next frame draws its interface again, and its scene too when the kept image went with it.
     void Forget(bool keptImageToo);
     // The part of the frame that must be drawn again on a target that keeps its picture: where
-    // the quads and models that changed were and are now (with the reach of their glow); all of
-    // it otherwise. The kept image is drawn again there only.
+    // the quads and models that changed were and are now (with the reach of the halo of those
+    // that glow); all of it otherwise. The kept image is drawn again there only.
     const PixelRect& Damage() const { return damage; }
+    // Of a scene frame, the part whose glow must be drawn and blurred again: where glowing
+    // models and lines changed, with their halo's reach; empty when nothing that glows changed
+    // (the kept glow is still right), all of the frame when all of it is drawn.
+    const PixelRect& GlowDamage() const { return glowDamage; }
 
     // Every frame draws its scene in full (the reference the kept image's pictures must match).
     bool alwaysDrawScene = false;
@@ -68,9 +72,9 @@ class FrameChange {
     // Where the interface's quads differ from the kept ones, and where its videos' pictures
     // changed; false when that cannot be bounded (the textures' names differ).
     bool InterfaceDamage(const UiDrawList& list, bool videosChanged, PixelRect& out) const;
-    // Likewise where the scene differs from the kept image; false when that cannot be bounded
-    // (a new camera, backdrop or sprites, models added or removed).
-    bool SceneDamage(const DrawList& list, PixelRect& out);
+    // Likewise where the scene differs from the kept image, and where its glow does; false when
+    // that cannot be bounded (a new camera, backdrop or sprites, models added or removed).
+    bool SceneDamage(const DrawList& list, PixelRect& out, PixelRect& glowOut);
     // A model instance's bounds on the frame.
     void Cover(const MeshInstance& m, const RenderView& view, PixelRect& out);
     // Each video a raw quad shows and the serial of its picture; an uploader's picture cannot be
@@ -85,6 +89,6 @@ class FrameChange {
     std::vector<std::pair<std::string, uint64_t>> videos, videosNow;
     bool fontLoaded = false;
     bool haveImage = false, havePicture = false;
-    PixelRect damage;
+    PixelRect damage, glowDamage;
     std::unordered_map<const ModelMesh*, std::pair<Vec3, Vec3>> bounds; // each mesh's, once
 };

@@ -12,7 +12,8 @@ FrameWork GlFramePainter::Paint(const DrawList& list, const UiDrawList& ui, cons
     if (whole && (t.width < t.surfaceWidth || t.height < t.surfaceHeight))
         renderer.Fill(t.framebuffer, t.surfaceWidth, t.surfaceHeight, t.backdrop);
     if (work == FrameWork::Scene)
-        renderer.DrawScene(list, t.width, t.height, whole ? nullptr : &damage);
+        renderer.DrawScene(list, t.width, t.height, whole ? nullptr : &damage,
+                           whole ? nullptr : &change.GlowDamage());
     renderer.Present(list, &ui, t.framebuffer, t.width, t.height, t.x, t.y,
                      whole ? nullptr : &damage);
     painted = SurfacePart(t, damage);

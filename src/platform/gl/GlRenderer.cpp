@@ -29,6 +29,28 @@ void* Offset(size_t bytes) {
 void Uniform(GLint location, const Mat4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]);
 }
+
+void Scissor(const PixelRect& r) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
+// The glow texels under a part of the frame, with one to spare around it for the filtering of
+// the final stretch. The part is already as wide as any halo that changed in it can reach, so
+// the blurred glow outside these texels is what it was.
+PixelRect GlowPart(const PixelRect& part, int width, int height, int glowW, int glowH) {
+    if (part.Empty()) return {};
+    auto down = [](int v, int glow, int full) {
+        return static_cast<int>(int64_t{v} * glow / full);
+    };
+    auto up = [](int v, int glow, int full) {
+        return static_cast<int>((int64_t{v} * glow + full - 1) / full);
+    };
+    return {std::max(0, down(part.x0, glowW, width) - 1),
+            std::max(0, down(part.y0, glowH, height) - 1),
+            std::min(glowW, up(part.x1, glowW, width) + 1),
+            std::min(glowH, up(part.y1, glowH, height) + 1)};
+}
 } // namespace
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -135,8 +157,8 @@ void GlRenderer::ReleaseTargets() {
     glDeleteRenderbuffers(1, &t.msaaDepth);
     glDeleteFramebuffers(1, &t.sceneFbo);
     glDeleteTextures(1, &t.sceneTex);
-    glDeleteFramebuffers(2, t.glowFbo);
-    glDeleteTextures(2, t.glowTex);
+    glDeleteFramebuffers(3, t.glowFbo);
+    glDeleteTextures(3, t.glowTex);
     glDeleteRenderbuffers(1, &t.glowDepth);
     t = Targets{};
 }
@@ -193,7 +215,7 @@ void GlRenderer::EnsureTargets(int width, int height) {
     glGenRenderbuffers(1, &t.glowDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.glowDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.glowW, t.glowH);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         t.glowTex[i] = ColourTexture(t.glowW, t.glowH);
         t.glowFbo[i] = TextureTarget(t.glowTex[i]);
     }
@@ -393,16 +415,21 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, GLuint target,
     Present(list, ui, target, width, height, x, y);
 }
 
-void GlRenderer::DrawScene(const DrawList& list, int width, int height, const PixelRect* only) {
+void GlRenderer::DrawScene(const DrawList& list, int width, int height, const PixelRect* only,
+                           const PixelRect* glowOnly) {
     drawCalls = 0;
     if (width <= 0 || height <= 0) return;
     // A kept image of another size has nothing to keep.
-    if (targets.width != width || targets.height != height) only = nullptr;
+    if (targets.width != width || targets.height != height) only = glowOnly = nullptr;
     EnsureTargets(width, height);
     UploadFrame(list);
     ScenePass(list, width, height, only);
-    GlowPass(list);
-    BlurPass();
+    glowPart = glowOnly ? GlowPart(*glowOnly, width, height, targets.glowW, targets.glowH)
+                        : PixelRect{0, 0, targets.glowW, targets.glowH};
+    if (!glowPart.Empty()) {
+        GlowPass(list);
+        BlurPass();
+    }
     ++sceneDraws;
     sceneFresh = true;
 }
@@ -543,6 +570,7 @@ void GlRenderer::ScenePass(const DrawList& list, int width, int height, const Pi
     DrawSprites(list, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
@@ -555,8 +583,11 @@ void GlRenderer::GlowPass(const DrawList& list) {
     // Emissive surfaces only, everything else black so it still hides what is behind it.
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
     glViewport(0, 0, targets.glowW, targets.glowH);
+    Scissor(glowPart);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     DrawMeshes(list, true);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -566,6 +597,7 @@ void GlRenderer::GlowPass(const DrawList& list) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::BlurPass() {
@@ -574,14 +606,18 @@ void GlRenderer::BlurPass() {
     glActiveTexture(GL_TEXTURE0);
     const float sx = 1.0f / static_cast<float>(targets.glowW),
                 sy = 1.0f / static_cast<float>(targets.glowH);
+    // Both passes redo only the part: outside it neither the glow drawn nor the first pass's
+    // result changed, as the part reaches as far as the halo of anything that changed.
+    Scissor(glowPart);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[1]);
     glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
     glUniform2f(blurUniforms.step, sx, 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.glowFbo[2]);
     glBindTexture(GL_TEXTURE_2D, targets.glowTex[1]);
     glUniform2f(blurUniforms.step, 0, sy);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
     drawCalls += 2;
 }
 
@@ -593,7 +629,7 @@ void GlRenderer::CompositePass(GLuint target, int x, int y, int width, int heigh
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.sceneTex);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, targets.glowTex[0]);
+    glBindTexture(GL_TEXTURE_2D, targets.glowTex[2]);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
     glActiveTexture(GL_TEXTURE0);

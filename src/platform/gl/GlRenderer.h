@@ -42,9 +42,10 @@ class GlRenderer {
     // its glow into the renderer's kept image of width x height pixels; Present composites the
     // kept image into the target, then draws the interface and the overlay models over it. A
     // Present without a DrawScene of the same size first draws nothing.
-    // only: the part of the kept image to draw again (the rest stays as it is); its glow is
-    // always made whole.
-    void DrawScene(const DrawList& list, int width, int height, const PixelRect* only = nullptr);
+    // only: the part of the kept image to draw again (the rest stays as it is); glowOnly: the
+    // part of its glow to draw and blur again, none when empty (null: all of it).
+    void DrawScene(const DrawList& list, int width, int height, const PixelRect* only = nullptr,
+                   const PixelRect* glowOnly = nullptr);
     // only: the part of the frame to draw (frame pixels); the rest of the target is left as it
     // is. The pixels drawn are those a whole Present gives.
     void Present(const DrawList& list, const UiDrawList* ui, GLuint target, int width, int height,
@@ -73,7 +74,9 @@ class GlRenderer {
         GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
         GLuint sceneFbo = 0, sceneTex = 0;
         int glowW = 0, glowH = 0;
-        GLuint glowFbo[2] = {0, 0}, glowTex[2] = {0, 0}, glowDepth = 0;
+        // The glow as drawn, after the first blur pass, and blurred: each kept from frame to
+        // frame, so a frame that draws part of the scene again blurs only that part's reach.
+        GLuint glowFbo[3] = {0, 0, 0}, glowTex[3] = {0, 0, 0}, glowDepth = 0;
     };
 
     // Uniform locations, looked up once when the programs are linked.
@@ -101,6 +104,7 @@ class GlRenderer {
     void UploadInstances(const DrawList& list);
     void BuildSpriteVertices(const DrawList& list);
     void ScenePass(const DrawList& list, int width, int height, const PixelRect* only);
+    // Both held to `glowPart`, the part of the glow drawn again.
     void GlowPass(const DrawList& list);
     void BlurPass();
     void CompositePass(GLuint target, int x, int y, int width, int height);
@@ -126,6 +130,7 @@ class GlRenderer {
     GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
     std::unordered_map<const ModelMesh*, GpuMesh> meshes;
     Targets targets;
+    PixelRect glowPart; // in glow texels: this frame's part of the blurred glow drawn again
     std::vector<GLuint> offscreen; // framebuffers and renderbuffers made for screenshots
     std::unique_ptr<GlInterfacePass> interfacePass;
 
