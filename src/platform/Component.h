@@ -1,9 +1,15 @@
 // Base of every behaviour attached to a scene object, with the lifecycle the engine calls.
 #pragma once
 
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "base/Callback.h"
 
@@ -67,3 +73,27 @@ class Component {
     bool destroyed = false;
     std::map<std::string, Callback<void()>> operations;
 };
+
+// dynamic_cast<T*>(c), remembered per dynamic type: the frame's walks ask the same few questions
+// of the same components every frame, and a failed dynamic_cast walks the class tree each time.
+// The step from a Component to its T part is the same for every object of one dynamic type.
+template <class T> T* ComponentCast(const Component* c) {
+    using Bare = std::remove_const_t<T>;
+    if (!c) return nullptr;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    thread_local std::array<Slot, 64> memo{};
+    const std::type_info* type = &typeid(*c);
+    Slot& slot = memo[(reinterpret_cast<std::uintptr_t>(type) >> 4) % memo.size()];
+    auto* base = const_cast<Component*>(c);
+    if (slot.type != type) {
+        Bare* t = dynamic_cast<Bare*>(base);
+        slot.type = type;
+        slot.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(base) : kNone;
+    }
+    if (slot.offset == kNone) return nullptr;
+    return reinterpret_cast<Bare*>(reinterpret_cast<char*>(base) + slot.offset);
+}

@@ -18,6 +18,7 @@ SceneObject* SceneObject::CreateChild(std::string childName) {
     auto child = std::make_unique<SceneObject>(std::move(childName));
     child->world = world;
     child->parent = this;
+    child->activeInHierarchy = activeInHierarchy;
     children.push_back(std::move(child));
     return children.back().get();
 }
@@ -52,6 +53,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
     }
+    RefreshActivity();
 }
 
 SceneObject* SceneObject::Find(std::string_view childName) {
@@ -61,15 +63,18 @@ SceneObject* SceneObject::Find(std::string_view childName) {
     return nullptr;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent)
-        if (!o->activeSelf) return false;
-    return !destroyed;
+void SceneObject::RefreshActivity() {
+    const bool now = activeSelf && !destroyed && (!parent || parent->activeInHierarchy);
+    if (now == activeInHierarchy) return; // the children already agree with an unchanged parent
+    activeInHierarchy = now;
+    for (auto& ch : children)
+        ch->RefreshActivity();
 }
 
 void SceneObject::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
+    RefreshActivity();
     if (value && world && ActiveInHierarchy()) world->WakeTree(this);
 }
 
@@ -111,6 +116,7 @@ void SceneObject::AttachComponent(Component* c) {
 void SceneObject::MarkDestroyed() {
     if (destroyed) return;
     destroyed = true;
+    activeInHierarchy = false;
     for (auto& ch : children)
         ch->MarkDestroyed();
     for (auto& c : components) {

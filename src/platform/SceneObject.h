@@ -34,7 +34,9 @@ class SceneObject {
 
     // Active flag.
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive, SetParent and Destroy: the frame loop asks it of every
+    // component many times per frame.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
 
     // Transform. Local values are relative to the parent.
@@ -74,13 +76,15 @@ class SceneObject {
     void AttachComponent(Component* c);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     void MarkDestroyed();
-    void ActivateTree(); // wakes components that became active
+    // Sets activeInHierarchy from the own flag and the parent's, and passes a change down.
+    void RefreshActivity();
 
     World* world = nullptr;
     SceneObject* parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
+    bool activeInHierarchy = true; // activeSelf here and up every parent, and not destroyed
     bool destroyed = false;
     std::shared_ptr<int> life = std::make_shared<int>(0);
 };
@@ -96,7 +100,7 @@ template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args) {
 
 template <class T> T* SceneObject::GetComponent() const {
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -112,7 +116,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeSelf) return;
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& ch : children)
         ch->CollectInChildren(out, includeInactive);
 }

@@ -108,6 +108,7 @@ void World::AdoptRoot(std::unique_ptr<SceneObject> obj) {
 void World::OnComponentAdded(Component* c) {
     if (auto* col = dynamic_cast<Collider*>(c)) colliders.push_back(col);
     components.push_back(c);
+    unstarted.push_back(c);
     if (c->wantsLateUpdate) lateComponents.push_back(c);
     if (constructionDepth > 0) {
         pendingAwake.push_back(c);
@@ -163,6 +164,8 @@ void World::WakeTree(SceneObject* obj) {
 
 void World::OnComponentDestroyed(Component* c) {
     std::replace(components.begin(), components.end(), c, static_cast<Component*>(nullptr));
+    if (!c->started)
+        std::replace(unstarted.begin(), unstarted.end(), c, static_cast<Component*>(nullptr));
     if (c->wantsLateUpdate)
         std::replace(lateComponents.begin(), lateComponents.end(), c,
                      static_cast<Component*>(nullptr));
@@ -205,12 +208,18 @@ bool World::IsInvoking(const Component* owner, const std::string& op) const {
 }
 
 void World::RunStarts() {
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        if (!c || c->started || !c->awoken || !c->IsActiveAndEnabled()) continue;
+    bool startedAny = false;
+    // By index: a Start may add components, which join this same pass.
+    for (size_t i = 0; i < unstarted.size(); ++i) {
+        Component* c = unstarted[i];
+        if (!c || !c->awoken || !c->IsActiveAndEnabled()) continue;
         c->started = true;
+        unstarted[i] = nullptr;
+        startedAny = true;
         c->Start();
     }
+    if (startedAny)
+        unstarted.erase(std::remove(unstarted.begin(), unstarted.end(), nullptr), unstarted.end());
 }
 
 void World::RunFixedStep() {
@@ -343,6 +352,7 @@ void World::AdvanceAsyncLoads() {
 
 void World::Compact() {
     components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    unstarted.erase(std::remove(unstarted.begin(), unstarted.end(), nullptr), unstarted.end());
     colliders.erase(std::remove(colliders.begin(), colliders.end(), nullptr), colliders.end());
     lateComponents.erase(std::remove(lateComponents.begin(), lateComponents.end(), nullptr),
                          lateComponents.end());
@@ -460,6 +470,7 @@ void World::Clear() {
         r.dead = true;
     Compact();
     components.clear();
+    unstarted.clear();
     colliders.clear();
     lateComponents.clear();
     routines.clear();
@@ -471,8 +482,8 @@ void World::Clear() {
 double World::NextWakeIn() const {
     if (tweens->ActiveCount() > 0 || pendingScene >= 0 || !asyncLoads.empty()) return 0;
     // A scene built at the end of this frame has not started yet: its start-ups are due now.
-    for (const Component* c : components)
-        if (c && c->awoken && !c->started && c->IsActiveAndEnabled()) return 0;
+    for (const Component* c : unstarted)
+        if (c && c->awoken && c->IsActiveAndEnabled()) return 0;
     double soonest = -1;
     auto consider = [&](double at) {
         double in = std::max(0.0, at - Time::time);

@@ -153,6 +153,9 @@ class World {
     std::vector<SceneObject*> keptAlive;
     std::vector<std::unique_ptr<SceneObject>> graveyard;
     std::vector<Component*> components; // creation order; null once destroyed
+    // Those not started yet, in creation order; null once started or destroyed. Starts look
+    // only here, so a frame does not pass over every component that started long ago.
+    std::vector<Component*> unstarted;
     std::vector<Component*> pendingAwake;
     std::vector<Collider*> colliders;
     std::vector<Component*> lateComponents; // those with a late update; null once destroyed

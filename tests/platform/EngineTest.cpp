@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -75,6 +77,54 @@ TEST_F(EngineTest, AnInactiveObjectWakesWhenSwitchedOn) {
     EXPECT_EQ(gCalls, std::vector<std::string>{"child.Awake"});
     Frames(1);
     EXPECT_EQ(p->frames, 1);
+}
+
+TEST_F(EngineTest, AChildFollowsEverySwitchAndMoveAboveIt) {
+    SceneObject* root = world.CreateObject("root");
+    SceneObject* mid = root->CreateChild("mid");
+    Probe* leaf = AddProbe("leaf", mid);
+    SceneObject* off = world.CreateObject("off");
+    off->SetActive(false);
+    leaf->enabled = false;
+    Frames(1);
+    EXPECT_FALSE(leaf->isStarted()) << "a disabled component waits for its start";
+    leaf->enabled = true;
+    Frames(1);
+    EXPECT_EQ(leaf->frames, 1);
+
+    // Each step: what changes, then whether the leaf is active and whether it updates.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool active;
+    };
+    const Step steps[] = {
+        {"grandparent off", [&] { root->SetActive(false); }, false},
+        {"parent off under an inactive grandparent", [&] { mid->SetActive(false); }, false},
+        {"grandparent on, parent still off", [&] { root->SetActive(true); }, false},
+        {"parent on", [&] { mid->SetActive(true); }, true},
+        {"moved under an inactive object", [&] { leaf->gameObject->SetParent(off); }, false},
+        {"that object switched on", [&] { off->SetActive(true); }, true},
+        {"that object off, then moved to the roots",
+         [&] {
+             off->SetActive(false);
+             leaf->gameObject->SetParent(nullptr);
+         },
+         true},
+        {"moved back under its parent", [&] { leaf->gameObject->SetParent(mid); }, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        const int before = leaf->frames;
+        Frames(1);
+        EXPECT_EQ(leaf->gameObject->ActiveInHierarchy(), s.active) << s.what;
+        EXPECT_EQ(leaf->IsActiveAndEnabled(), s.active) << s.what;
+        EXPECT_EQ(leaf->frames - before, s.active ? 1 : 0) << s.what;
+    }
+    SceneObject* late = off->CreateChild("late");
+    EXPECT_FALSE(late->ActiveInHierarchy()) << "a child made under an inactive object";
+    SceneObject::Destroy(mid);
+    EXPECT_FALSE(leaf->gameObject->ActiveInHierarchy()) << "destroyed with its parent";
 }
 
 TEST_F(EngineTest, DestroyIsImmediateAndKeptAliveObjectsSurviveASceneLoad) {
@@ -378,5 +428,40 @@ TEST_F(EngineTest, AnExceptionEscapingARoutineIsLoggedAndEndsTheProgram) {
                 Frames(60);
             },
             "error: A routine ended by an exception: the board ran out of cells");
+    }
+}
+
+namespace {
+// A second base sits at a step from the Component part; many kinds share the remembered casts.
+class Tagged {
+  public:
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedProbe : public Component, public Tagged {};
+template <int N> class Kind : public Component {};
+template <int... N> void AddKinds(SceneObject* o, std::integer_sequence<int, N...>) {
+    (o->AddComponent<Kind<N>>(), ...);
+}
+template <int... N> bool FindsEachKind(SceneObject* o, std::integer_sequence<int, N...>) {
+    return ((o->GetComponent<Kind<N>>() ==
+             dynamic_cast<Kind<N>*>(o->Components()[static_cast<size_t>(N)].get())) &&
+            ...);
+}
+} // namespace
+
+TEST_F(EngineTest, ComponentLookupsAnswerAsAFullCastDoes) {
+    SceneObject* o = world.CreateObject("o");
+    constexpr auto kinds = std::make_integer_sequence<int, 100>{};
+    AddKinds(o, kinds);
+    auto* probe = o->AddComponent<TaggedProbe>();
+    for (int pass = 0; pass < 3; ++pass) { // the first pass fills the memory, later ones use it
+        EXPECT_TRUE(FindsEachKind(o, kinds));
+        Tagged* tagged = o->GetComponent<Tagged>();
+        ASSERT_EQ(tagged, static_cast<Tagged*>(probe)) << "the second base, not the first";
+        EXPECT_EQ(tagged->tag, 7);
+        EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+        EXPECT_EQ(ComponentCast<const Kind<3>>(probe), nullptr);
+        EXPECT_EQ(ComponentCast<Kind<3>>(nullptr), nullptr);
     }
 }

@@ -1,6 +1,7 @@
 // The draw list: order and content of a small interface, group alpha, the fills cut out of an
 // image (area, coverage and texture coordinates), and rounded-rectangle slices.
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 #include "platform/ui/CanvasGroup.h"
@@ -255,4 +256,49 @@ TEST_F(DrawList, RoundedRectanglesSliceTheDiscAndClampTheirRadius) {
     img->gameObject->GetComponent<RectNode>()->sizeDelta = {40, 20}; // radius clamps to 10
     list = Build();
     EXPECT_EQ(list.QuadsOf(img).size(), 6u) << "no middle row is left between the corners";
+}
+
+// A draw list kept from frame to frame reuses a text's layout only while nothing it was laid
+// out from has changed: after each change it draws what a new list draws.
+TEST_F(DrawList, AKeptListLaysATextOutAgainWhenAnythingItDependsOnChanges) {
+    Text* label =
+        Graphic<Text>(nullptr, "label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {300, 100}});
+    label->text = "Touch to start";
+    // Pivoted at its corner, so a new size keeps the rectangle's corner where it was.
+    RectNode* node = label->gameObject->GetComponent<RectNode>();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the words", [&] { label->text = "Touch to begin the game"; }},
+        {"the size", [&] { label->fontSize = 52; }},
+        {"the rectangle",
+         [&] {
+             node->sizeDelta = {180, 240};
+         }},
+        {"the place",
+         [&] {
+             node->anchoredPosition = {30, -40};
+         }},
+        {"the alignment", [&] { label->alignment = TextAnchor::UpperLeft; }},
+        {"the wrap", [&] { label->wrap = false; }},
+        {"the spacing", [&] { label->lineSpacing = 1.5f; }},
+        {"the style", [&] { label->fontStyle = "Book"; }},
+        {"hidden and shown", [&] { label->gameObject->SetActive(false); }},
+        {"shown", [&] { label->gameObject->SetActive(true); }},
+    };
+    UiDrawList kept;
+    for (const Change& c : changes) {
+        c.apply();
+        kept.Build(world);
+        const UiDrawList fresh = Build();
+        ASSERT_EQ(kept.quads.size(), fresh.quads.size()) << c.what;
+        for (size_t i = 0; i < fresh.quads.size(); ++i)
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(kept.quads[i].v[k].pos, fresh.quads[i].v[k].pos) << c.what;
+                EXPECT_EQ(kept.quads[i].v[k].uv, fresh.quads[i].v[k].uv) << c.what;
+            }
+    }
 }

@@ -67,23 +67,34 @@ class Walker {
 
     void Visit(const SceneObject& o, const Mat4& parent) {
         if (!o.ActiveSelf()) return;
+        // Most objects (the interface's) draw nothing here and have no children: their
+        // matrix is made only when something uses it.
+        if (o.ChildCount() == 0 && !DrawsHere(o)) return;
         Mat4 world = parent * LocalMatrix(o);
         for (auto& c : o.Components()) {
             Component* comp = c.get();
             if (!comp->enabled) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp))
+            if (auto* mr = ComponentCast<MeshRenderer>(comp))
                 AddModel(*mr, mr->model, world, nullptr);
-            else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(comp))
+            else if (auto* sr = ComponentCast<SkinnedMeshRenderer>(comp))
                 AddModel(*sr, sr->model, world, o.GetComponent<Animator>());
-            else if (auto* lr = dynamic_cast<LineRenderer*>(comp))
+            else if (auto* lr = ComponentCast<LineRenderer>(comp))
                 AddLine(*lr);
-            else if (auto* tr = dynamic_cast<TrailRenderer*>(comp))
+            else if (auto* tr = ComponentCast<TrailRenderer>(comp))
                 trailsSeen.push_back({tr, &o});
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(comp))
+            else if (auto* ps = ComponentCast<ParticleSystem>(comp))
                 AddEffect(*ps, o, world);
         }
         for (int i = 0; i < o.ChildCount(); ++i)
             Visit(*o.GetChild(i), world);
+    }
+
+    static bool DrawsHere(const SceneObject& o) {
+        for (auto& c : o.Components())
+            if (c->enabled &&
+                (ComponentCast<Renderer>(c.get()) || ComponentCast<ParticleSystem>(c.get())))
+                return true;
+        return false;
     }
 
     std::vector<LineItem> lines;

@@ -70,8 +70,9 @@ void AppendGlyphs(const Text& text, const UiSpace& s, float alpha, const FontAtl
     ts.alignment = text.alignment;
     ts.wrap = text.wrap;
     ts.lineSpacing = text.lineSpacing;
-    TextLayoutResult layout =
-        LayoutText(*face, std::string_view(text.text), ts, s.rect.min, s.rect.size);
+    // Only the shared atlas changes solely by being replaced, which its generation tells.
+    const bool keep = &atlas == &FontAtlas::Shared();
+    const TextLayoutResult& layout = out.LayoutOf(text, *face, ts, s.rect.min, s.rect.size, keep);
     auto pass = [&](Vec2 offset, Color color) {
         if (color.a <= 0) return;
         for (const PlacedGlyph& g : layout.glyphs) {
@@ -97,23 +98,52 @@ void UiDrawList::Build(const World& world) {
     Build(world, FontAtlas::Shared());
 }
 
+const TextLayoutResult& UiDrawList::LayoutOf(const Text& text, const FontFace& face,
+                                             const TextSettings& ts, Vec2 boxMin, Vec2 boxSize,
+                                             bool keep) {
+    if (!keep) {
+        scratch = LayoutText(face, std::string_view(text.text), ts, boxMin, boxSize);
+        return scratch;
+    }
+    KeptLayout& k = keptLayouts[&text];
+    k.usedInBuild = builds;
+    const uint64_t generation = FontAtlas::Generation();
+    if (k.face == &face && k.atlasGeneration == generation && k.text == text.text &&
+        k.settings.fontSize == ts.fontSize && k.settings.alignment == ts.alignment &&
+        k.settings.wrap == ts.wrap && k.settings.lineSpacing == ts.lineSpacing &&
+        k.boxMin == boxMin && k.boxSize == boxSize)
+        return k.layout;
+    k.face = &face;
+    k.atlasGeneration = generation;
+    k.text = text.text;
+    k.settings = ts;
+    k.boxMin = boxMin;
+    k.boxSize = boxSize;
+    k.layout = LayoutText(face, std::string_view(text.text), ts, boxMin, boxSize);
+    return k.layout;
+}
+
 void UiDrawList::Build(const World& world, const FontAtlas& atlas) {
+    ++builds;
     Clear();
     screenWidth = Screen::width;
     screenHeight = Screen::height;
     VisitUi(world, [&](const UiVisit& v) {
         if (v.groupAlpha <= 0) return;
         for (const auto& c : v.object->Components()) {
-            auto* g = dynamic_cast<const Graphic*>(c.get());
+            auto* g = ComponentCast<const Graphic>(c.get());
             if (!g || !g->enabled) continue;
             float alpha = g->color.a * v.groupAlpha;
             if (alpha <= 0) continue;
-            if (auto* img = dynamic_cast<const Image*>(g))
+            if (auto* img = ComponentCast<const Image>(c.get()))
                 AppendImageQuads(*img, v.space, WithAlpha(img->color, alpha), atlas, *this);
-            else if (auto* raw = dynamic_cast<const RawImage*>(g))
+            else if (auto* raw = ComponentCast<const RawImage>(c.get()))
                 AppendRaw(*raw, v.space, alpha, *this);
-            else if (auto* text = dynamic_cast<const Text*>(g))
+            else if (auto* text = ComponentCast<const Text>(c.get()))
                 AppendGlyphs(*text, v.space, alpha, atlas, *this);
         }
     });
+    // Texts not drawn this time (hidden, or gone) give their layouts up.
+    std::erase_if(keptLayouts,
+                  [&](const auto& entry) { return entry.second.usedInBuild != builds; });
 }

@@ -18,12 +18,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/ui/TextLayout.h"
 
 class Component;
 class FontAtlas;
+class Text;
 class World;
 
 enum class UiQuadKind : uint8_t {
@@ -66,4 +69,25 @@ class UiDrawList {
 
     // The quads one component made, in draw order.
     std::vector<const UiQuad*> QuadsOf(const Component* source) const;
+
+    // A text's layout from an earlier build, kept while everything it was laid out from stays
+    // the same: most texts stand still from frame to frame.
+    struct KeptLayout {
+        const FontFace* face = nullptr;
+        uint64_t atlasGeneration = 0;
+        std::string text;
+        TextSettings settings;
+        Vec2 boxMin{0, 0}, boxSize{0, 0};
+        TextLayoutResult layout;
+        uint64_t usedInBuild = 0;
+    };
+    // The layout of a text in its rectangle, from the last build when nothing changed.
+    const TextLayoutResult& LayoutOf(const Text& text, const FontFace& face,
+                                     const TextSettings& settings, Vec2 boxMin, Vec2 boxSize,
+                                     bool keep);
+
+  private:
+    std::unordered_map<const Text*, KeptLayout> keptLayouts;
+    uint64_t builds = 0;
+    TextLayoutResult scratch; // the layout of a text drawn with an atlas of its own
 };

@@ -199,12 +199,14 @@ void FfmpegVideoStream::Advance(double seconds) {
         std::unique_lock<std::mutex> g(lock);
         for (;;) {
             // The newest frame whose time has come; the very first frame shows at once.
+            bool took = false;
             while (!queue.empty() && (queue.front().due <= clock || !shown)) {
                 due = std::move(queue.front());
                 queue.pop_front();
-                have = shown = true;
+                have = shown = took = true;
             }
-            wake.notify_all();
+            // Only a frame taken makes room for the decoder; most display frames take none.
+            if (took) wake.notify_all();
             // A frame still queued is not due yet: every frame due has been seen.
             if (!settle || failed || !queue.empty()) break;
             arrived.wait(g, [&] { return failed || !queue.empty(); });
