@@ -547,12 +547,10 @@ void GlRenderer::ScenePass(const DrawList& list, int width, int height, const Pi
     // Clearing and drawing are held to the part drawn again; the resolve copies only it.
     const PixelRect all{0, 0, width, height};
     const PixelRect& part = only ? *only : all;
-    if (only) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
-    } else {
+    if (only)
+        Scissor(part);
+    else
         glDisable(GL_SCISSOR_TEST);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, targets.msaaFbo);
     glViewport(0, 0, width, height);
     glClearColor(list.background.r, list.background.g, list.background.b, 1);

@@ -24,6 +24,8 @@ struct TextSettings {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;      // break lines to the box width; otherwise they run past it
     float lineSpacing = 1; // multiplies the font's line height
+
+    bool operator==(const TextSettings&) const = default;
 };
 
 struct PlacedGlyph {

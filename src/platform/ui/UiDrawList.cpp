@@ -109,9 +109,7 @@ const TextLayoutResult& UiDrawList::LayoutOf(const Text& text, const FontFace& f
     k.usedInBuild = builds;
     const uint64_t generation = FontAtlas::Generation();
     if (k.face == &face && k.atlasGeneration == generation && k.text == text.text &&
-        k.settings.fontSize == ts.fontSize && k.settings.alignment == ts.alignment &&
-        k.settings.wrap == ts.wrap && k.settings.lineSpacing == ts.lineSpacing &&
-        k.boxMin == boxMin && k.boxSize == boxSize)
+        k.settings == ts && k.boxMin == boxMin && k.boxSize == boxSize)
         return k.layout;
     k.face = &face;
     k.atlasGeneration = generation;
